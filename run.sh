@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds when needed, then starts Vantrel.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+
+vtl_ensure_packages
+vtl_build build
+
+vtl_log "Vantrel is built in build/bin."
+echo "Noch nicht fertig: die Arbeitsoberfläche (vantrel) und der Skript-Interpreter (vtlsl) sind noch nicht eingebaut."
+echo "Bisher gibt es die Bibliotheken und die Tests: ./test.sh"

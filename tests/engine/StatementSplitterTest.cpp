@@ -1,0 +1,133 @@
+#include "engine/StatementSplitter.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+struct SplitCase
+{
+    const char* name;
+    const char16_t* script;
+    QStringList statements;
+    QList<int> endLines;
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase>
+{};
+
+TEST_P(SplitTest, GivesStatementsAndEndLines)
+{
+    const SplitCase& c = GetParam();
+    CZSQL sql{QString::fromUtf16(c.script)};
+    ASSERT_EQ(sql.GetStatements(), c.statements);
+    QList<int> endLines;
+    for (int i = 0; i < sql.GetSize(); ++i)
+        endLines.append(sql.GetLineTo(i));
+    EXPECT_EQ(endLines, c.endLines);
+}
+
+const SplitCase kSplitCases[] = {
+    {"empty", u"", {}, {}},
+    {"whitespace_fallback", u"  \n ", {"  \n "}, {2}},
+    {"comment_only_fallback", u"-- note", {"-- note"}, {1}},
+    {"trailing_comment", u"SELECT 1; -- note", {"SELECT 1"}, {1}},
+    {"no_final_delimiter", u"SELECT 1;SELECT 2", {"SELECT 1", "SELECT 2"}, {1, 1}},
+    {"quoted_delimiters", u"SELECT 'a;b' FROM t;\nSELECT \"x;y\";", {"SELECT 'a;b' FROM t", "SELECT \"x;y\""}, {1, 2}},
+    {"comment_markers_in_quotes", u"SELECT 'a--b', 'c/*d' FROM t;", {"SELECT 'a--b', 'c/*d' FROM t"}, {1}},
+    {"multiline_with_comment", u"SELECT 1;\n\nSELECT a,\n-- drop me\nb FROM t;",
+     {"SELECT 1", "SELECT a,  b FROM t"}, {1, 5}},
+    {"block_comment", u"SELECT /* x; y */ 1;", {"SELECT  1"}, {1}},
+    {"block_comment_spanning_lines", u"SELECT 1 /* a\nb */;", {"SELECT 1"}, {2}},
+    {"final_line_feed_counts", u"SELECT 1\n", {"SELECT 1"}, {2}},
+    {"carriage_returns_stay", u"SELECT 1,\r\n2;", {"SELECT 1,\r 2"}, {2}},
+    {"escape_bracket_splits_inside_quotes", u"{fn CONCAT('a;b', x)}", {"{fn CONCAT('a", "b', x)}"}, {1, 1}},
+    {"single_dash_is_text", u"SELECT 3-1;", {"SELECT 3-1"}, {1}},
+    {"delimiter_dollar", u"DELIMITER $;\nCREATE x BEGIN a; b; END$$\nSELECT 1$",
+     {"CREATE x BEGIN a; b; END", "SELECT 1"}, {2, 3}},
+    {"delimiter_back", u"DELIMITER $;\nA$\nDELIMITER ;$\nB;C", {"A", "B", "C"}, {2, 4, 4}},
+    {"delimiter_alone_is_statement", u"DELIMITER;SELECT 1;", {"DELIMITER", "SELECT 1"}, {1, 1}},
+    {"delimiter_three_words_is_statement", u"DELIMITER $ x;", {"DELIMITER $ x"}, {1}},
+    {"delimiter_dash_never_ends", u"DELIMITER -;SELECT 3-1- SELECT 2", {"SELECT 3-1- SELECT 2"}, {1}},
+    {"delimiter_slash_never_ends", u"DELIMITER /;SELECT 1/2; SELECT 3", {"SELECT 1/2; SELECT 3"}, {1}},
+    {"quoted_delimiter_word", u"\"DELIMITER\" #;\nA#B", {"A", "B"}, {2, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Splitter, SplitTest, ::testing::ValuesIn(kSplitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Splitter, DelimiterOutlivesSetSQL)
+{
+    // The DELIMITER line is not stored, so the text falls back to one statement: itself.
+    CZSQL sql(QStringLiteral("DELIMITER $;"));
+    EXPECT_EQ(sql.GetStatements(), QStringList({"DELIMITER $;"}));
+    sql.SetSQL(QStringLiteral("A;B$C"));
+    EXPECT_EQ(sql.GetStatements(), QStringList({"A;B", "C"}));
+}
+
+TEST(Splitter, LineRangesAndDisplayText)
+{
+    // Statement 1 runs from the line after the first delimiter to line 5, across a comment line.
+    CZSQL sql(QStringLiteral("SELECT 1;\n\nSELECT a,\n-- c\nb FROM t;\nSELECT 2; SELECT 3;"));
+    ASSERT_EQ(sql.GetSize(), 4);
+    EXPECT_EQ(sql.GetLinesAt(0), QStringLiteral("Zeile 1"));
+    EXPECT_EQ(sql.GetLineFrom(1), 2); // the line after the previous delimiter
+    EXPECT_EQ(sql.GetLinesAt(1), QStringLiteral("Zeilen 2-5"));
+    EXPECT_EQ(sql.GetLinesAt(2), QStringLiteral("Zeile 6"));
+    // Two statements on one line: the second's first line lies past its last one.
+    EXPECT_EQ(sql.GetLineFrom(3), 7);
+    EXPECT_EQ(sql.GetLineTo(3), 6);
+    EXPECT_EQ(sql.GetLinesAt(3), QStringLiteral("Zeilen 7-6"));
+    EXPECT_EQ(sql.GetLineFrom(9), 6);
+    EXPECT_EQ(sql.GetLineTo(9), 6);
+    EXPECT_EQ(sql.GetLineTo(-1), 0);
+    EXPECT_THROW(sql.GetLineFrom(-1), std::invalid_argument);
+}
+
+TEST(Splitter, FindLine)
+{
+    CZSQL sql(QStringLiteral("A;\nB;\n\nC;\n\n\n"));
+    ASSERT_EQ(sql.GetSize(), 3);
+    EXPECT_EQ(sql.FindLine(1), 0);
+    EXPECT_EQ(sql.FindLine(2), 1);
+    EXPECT_EQ(sql.FindLine(3), 2);
+    EXPECT_EQ(sql.FindLine(4), 2);
+    // Past the last statement: its end line, not an index.
+    EXPECT_EQ(sql.FindLine(6), 4);
+    EXPECT_EQ(sql.FindLine(0), 4);
+
+    CZSQL empty;
+    EXPECT_THROW(empty.FindLine(1), std::invalid_argument);
+}
+
+TEST(Splitter, IndexRules)
+{
+    CZSQL sql(QStringLiteral("  select 1; UPDATE t SET a=1; SELECT 2"));
+    ASSERT_EQ(sql.GetSize(), 3);
+    EXPECT_TRUE(sql.IsSingleSelectStmt(0));
+    EXPECT_FALSE(sql.IsSingleSelectStmt(1));
+    EXPECT_TRUE(sql.IsSingleSelectStmt(2));
+    EXPECT_FALSE(sql.IsSingleSelectStmt(3));  // equal to the count
+    EXPECT_TRUE(sql.IsSingleSelectStmt(4));   // past the count: statement 0
+    EXPECT_TRUE(sql.IsSingleSelectStmt(-1));  // statement 0
+    EXPECT_THROW(sql.IsSingleSelectStmt(-2), std::invalid_argument);
+    EXPECT_THROW(sql.GetAt(3), std::invalid_argument);
+    EXPECT_THROW(sql.GetAt(-1), std::invalid_argument);
+    EXPECT_FALSE(sql.IsSingleStmt());
+    EXPECT_FALSE(CZSQL().IsSingleSelectStmt(-1));
+}
+
+TEST(Splitter, AppendIgnoresEmptyAndUsesLineCounter)
+{
+    CZSQL sql(QStringLiteral("A;\nB"));
+    EXPECT_TRUE(sql.Append(QString()));
+    EXPECT_EQ(sql.GetSize(), 2);
+    EXPECT_TRUE(sql.Append(QStringLiteral("C")));
+    ASSERT_EQ(sql.GetSize(), 3);
+    EXPECT_EQ(sql.GetLineTo(2), 2);
+}
+
+}

@@ -1,0 +1,6 @@
+#include "ZOdbcVersion.h"
+
+QString ZOdbcVersion()
+{
+    return QStringLiteral(VTL_VERSION);
+}

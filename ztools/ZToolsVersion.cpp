@@ -1,0 +1,6 @@
+#include "ZToolsVersion.h"
+
+QString ZToolsVersion()
+{
+    return QStringLiteral(VTL_VERSION);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The library's own version, "major.minor.patch.build".
+QString ZToolsVersion();
