@@ -1,0 +1,125 @@
+#include "engine/LastError.h"
+#include "engine/Makros.h"
+#include "support/QtPrinters.h"
+#include "support/ReportCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace LE::MAKROS;
+
+// Each test works on names of its own and removes them, as the table is process-wide.
+class Makros : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (const char* name : {".TableName", ".ConnectString", "Kunde", "Leer", ".LastError", "Year"})
+            DeleteMakro(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(Makros, NamesNormaliseToReferenceForm)
+{
+    EXPECT_EQ(DeclareMakro(QStringLiteral("Kunde"), QStringLiteral("Meier")), 1);
+    EXPECT_EQ(DeclareMakro(QStringLiteral("$(Kunde)"), QStringLiteral("x")), 0);
+    QString value;
+    EXPECT_EQ(GetMakroValue(QStringLiteral("$(Kunde)"), value), 1);
+    EXPECT_EQ(value, QStringLiteral("Meier"));
+    EXPECT_EQ(GetMakroValue(QStringLiteral("kunde"), value), 0);  // case matters
+    QStringList keys;
+    GetMakroList(keys);
+    EXPECT_TRUE(keys.contains(QStringLiteral("$(Kunde)")));
+    EXPECT_EQ(DeleteMakro(QStringLiteral("Kunde")), 1);
+    EXPECT_EQ(DeleteMakro(QStringLiteral("Kunde")), 0);
+}
+
+TEST_F(Makros, ExpansionDefaultsAndNotSet)
+{
+    DeclareMakro(QStringLiteral(".TableName"), QString());
+    DeclareMakro(QStringLiteral(".ConnectString"));
+    EXPECT_EQ(Makro(QStringLiteral("SELECT * FROM $(.TableName)"), QString()), QStringLiteral("SELECT * FROM "));
+    EXPECT_EQ(Makro(QStringLiteral("$(.TableName)"), QStringLiteral("???")), QStringLiteral("???"));
+    EXPECT_EQ(Makro(QStringLiteral("$(.ConnectString)"), QStringLiteral("???")), QStringLiteral("< not set >"));
+    SetMakroValue(QStringLiteral(".TableName"), QStringLiteral("kunden"));
+    EXPECT_EQ(Makro(QStringLiteral("SELECT * FROM $(.TableName) JOIN $(.TableName)"), QString()),
+              QStringLiteral("SELECT * FROM kunden JOIN kunden"));
+    EXPECT_EQ(Makro(QStringLiteral("x $(UNBEKANNT) y"), QString()), QStringLiteral("x $(UNBEKANNT) y"));
+}
+
+TEST_F(Makros, SetNeverCreates)
+{
+    EXPECT_EQ(SetMakroValue(QStringLiteral("Leer"), QStringLiteral("v")), 0);
+    QString value = QStringLiteral("unchanged");
+    EXPECT_EQ(GetMakroValue(QStringLiteral("Leer"), value), 0);
+    EXPECT_EQ(value, QStringLiteral("unchanged"));
+    DeclareMakro(QStringLiteral("Leer"), QStringLiteral("a"));
+    EXPECT_EQ(SetMakroValue(QStringLiteral("Leer")), 1);
+    GetMakroValue(QStringLiteral("Leer"), value);
+    EXPECT_EQ(value, QStringLiteral("< not set >"));
+}
+
+TEST_F(Makros, DateAndTimeAreComputedOnRead)
+{
+    EXPECT_EQ(DeclareMakro(QStringLiteral(".Year"), QStringLiteral("1999")), 1);
+    EXPECT_EQ(DeclareMakro(QStringLiteral(".Year"), QStringLiteral("1999")), 1);
+    QString value = QStringLiteral("unchanged");
+    EXPECT_EQ(GetMakroValue(QStringLiteral(".Year"), value), 0);
+    EXPECT_EQ(value, QStringLiteral("unchanged"));
+    EXPECT_EQ(SetMakroValue(QStringLiteral(".Year"), QStringLiteral("2000")), 0);
+    EXPECT_EQ(Makro(QStringLiteral("$(.Year)"), QString()), QString::number(QDate::currentDate().year()));
+
+    const char* keys[] = {".Month", ".Day", ".Hour", ".Minute", ".Second", ".Milliseconds"};
+    const QRegularExpression twoDigits(QStringLiteral("^\\d{2}$"));
+    for (const char* key : keys)
+        DeclareMakro(QString::fromLatin1(key));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(twoDigits.match(Makro(QStringLiteral("$(%1)").arg(QLatin1String(keys[i])))).hasMatch()) << keys[i];
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{3}$")).match(Makro(QStringLiteral("$(.Milliseconds)"))).hasMatch());
+    for (const auto& entry : Table().GetMakros()) {
+        if (entry.first == QLatin1String("$(.Year)")) {
+            EXPECT_EQ(entry.second, QString::number(QDate::currentDate().year()));
+        }
+    }
+}
+
+TEST(MakroEnvironment, LoadsNamesAndCutsAtSecondEquals)
+{
+    ::setenv("VTL_MAKRO_A", "b=c", 1);
+    ::setenv("Path", "lower", 1);
+    CZMakros table(1);
+    QString value;
+    EXPECT_EQ(table.GetMakro(QStringLiteral("VTL_MAKRO_A"), value), 1);
+    EXPECT_EQ(value, QStringLiteral("b"));
+    EXPECT_EQ(table.Expand(QStringLiteral("$(path)"), QString()), QStringLiteral("$(path)"));
+    EXPECT_EQ(table.Expand(QStringLiteral("$(Path)"), QString()), QStringLiteral("lower"));
+    ::unsetenv("VTL_MAKRO_A");
+    ::unsetenv("Path");
+}
+
+class ErrorHolder : public CZLastError
+{
+public:
+    using CZLastError::SetLastError;
+};
+
+TEST_F(Makros, LastErrorFillsMacroAndTellsConsole)
+{
+    vtltest::ReportCollector console;
+    SetMainReportReceiver(&console);
+    DeclareMakro(QStringLiteral(".LastError"));
+    ErrorHolder holder;
+    holder.SetLastError(QStringLiteral("Verbindung verloren"));
+    EXPECT_EQ(Makro(QStringLiteral("$(.LastError)")), QStringLiteral("Verbindung verloren"));
+    ASSERT_EQ(console.reports.size(), 1);
+    EXPECT_EQ(console.reports[0].GetKind(), CZReport::KindError);
+    EXPECT_EQ(holder.GetLastError(1), QStringLiteral("Verbindung verloren"));
+    EXPECT_TRUE(holder.GetLastError().isEmpty());
+    SetMainReportReceiver(nullptr);
+}
+
+}

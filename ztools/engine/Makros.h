@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// The process-wide table of macro variables, referred to as $(Name) in any text. Keys are kept in
+// reference form "$(Name)", case-sensitive. The seven date and time macros are computed whenever
+// they are expanded or listed; their stored value is never used.
+class CZMakros
+{
+public:
+    explicit CZMakros(int loadEnvironment = 1);
+    virtual ~CZMakros() = default;
+
+    // For a date or time macro this stores the current value and answers 0 like a missing macro.
+    int GetMakro(const QString& name, QString& value);
+    // Without a value the macro holds "< not set >".
+    int SetMakro(const QString& name);
+    int SetMakro(const QString& name, const QString& value);
+    int DeclareMakro(const QString& name);
+    int DeclareMakro(const QString& name, const QString& value);
+    int DeleteMakro(const QString& name);
+    int GetMakroList(QStringList& keys) const;
+    // Every entry with its current value (date and time computed now), in table order.
+    QList<std::pair<QString, QString>> GetMakros() const;
+
+    QString Expand(const QString& text, const QString& defaultValue) const;
+
+    void ReadEnvironmentVariables(QStringList& entries) const;
+    void LoadEnvironmentVariables();
+
+    static QString Format(const QString& name);
+    static bool IsDateTimeKey(const QString& key);
+    static QString NotSet() { return QStringLiteral("< not set >"); }
+
+private:
+    int Store(const QString& name, const QString& value, bool declare);
+    QString CurrentValue(const QString& key, const QString& stored) const;
+
+    mutable QMutex m_mutex;
+    QHash<QString, QString> m_table;
+};
+
+namespace LE {
+namespace MAKROS {
+
+CZMakros& Table();
+
+QString Makro(const QString& text, const QString& defaultValue = QString());
+int GetMakroValue(const QString& name, QString& value);
+int SetMakroValue(const QString& name);
+int SetMakroValue(const QString& name, const QString& value);
+int DeclareMakro(const QString& name);
+int DeclareMakro(const QString& name, const QString& value);
+int DeleteMakro(const QString& name);
+int GetMakroList(QStringList& keys);
+
+}
+}
