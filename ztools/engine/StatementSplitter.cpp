@@ -4,6 +4,10 @@
 
 #include <stdexcept>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 [[noreturn]] void ThrowBadIndex(const char* what)
@@ -104,14 +108,45 @@ bool CZSQL::Append(const QString& statement)
     return true;
 }
 
+namespace {
+
+// A necessary condition for a DELIMITER line, cheap enough for every statement: the tokenizer drops
+// quotes and braces and turns no escape into a letter, so the first word can only be DELIMITER when
+// the first nine other characters spell it.
+bool MayBeDelimiterLine(const QString& statement)
+{
+    static const char16_t kWord[] = u"delimiter";
+    if (statement.startsWith(QLatin1Char('{')))
+        return false;
+    int matched = 0;
+    for (const QChar c : statement) {
+        if (c == u'"' || c == u'{' || c == u'}')
+            continue;
+        if (c.toLower().unicode() != kWord[matched])
+            return false;
+        if (++matched == 9)
+            return true;
+    }
+    return false;
+}
+
+// An exact-size copy of the text without white space at either end.
+QString TrimmedCopy(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace())
+        --end;
+    return QString(text.constData() + begin, end - begin);
+}
+
+}
+
 int CZSQL::PreInterprete(const QString& statement)
 {
-    // Cheap test first: most statements cannot tokenize to DELIMITER (quotes and closing braces
-    // vanish in the tokenizer, a leading "{" makes the whole text one word).
-    qsizetype first = 0;
-    while (first < statement.size() && (statement.at(first) == u'"' || statement.at(first) == u'}'))
-        ++first;
-    if (first >= statement.size() || statement.at(first).toLower() != u'd')
+    if (!MayBeDelimiterLine(statement))
         return 0;
     QStringList words;
     if (TokenizeCommand(statement, words) != 0 || words.size() != 2
@@ -121,28 +156,49 @@ int CZSQL::PreInterprete(const QString& statement)
     return 1;
 }
 
-void CZSQL::EndStatement(QString& statement)
-{
-    const QString trimmed = statement.trimmed();
-    if (!PreInterprete(trimmed))
-        Append(trimmed);
-    statement.clear();
-}
-
 namespace {
 
-// Characters that need a rule of their own; everything else is copied in runs.
-struct SpecialTable
+// Finds the next character that needs a rule of its own (line feed, quotes, comment and bracket
+// characters, the delimiter); everything before it is copied as one run. Eight characters are
+// tested at a time where the processor allows.
+class SpecialFinder
 {
-    bool special[128] = {};
-    explicit SpecialTable(QChar delimiter)
+public:
+    explicit SpecialFinder(char16_t delimiter) : m_delimiter(delimiter) {}
+
+    bool IsSpecial(char16_t c) const
     {
-        for (char c : {'\n', '"', '\'', '*', '-', '/', '{', '}'})
-            special[int(c)] = true;
-        if (delimiter.unicode() < 128)
-            special[delimiter.unicode()] = true;
+        switch (c) {
+        case u'\n': case u'"': case u'\'': case u'*': case u'-': case u'/': case u'{': case u'}':
+            return true;
+        default:
+            return c == m_delimiter;
+        }
     }
-    bool IsSpecial(char16_t c, char16_t delimiter) const { return c < 128 ? special[c] : c == delimiter; }
+
+    qsizetype Next(const char16_t* text, qsizetype pos, qsizetype size) const
+    {
+#ifdef __SSE2__
+        const __m128i delimiter = _mm_set1_epi16(short(m_delimiter));
+        while (pos + 8 <= size) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
+            __m128i hit = _mm_cmpeq_epi16(chunk, delimiter);
+            for (const short special : kSpecials)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(special)));
+            const int mask = _mm_movemask_epi8(hit);
+            if (mask)
+                return pos + __builtin_ctz(unsigned(mask)) / 2;
+            pos += 8;
+        }
+#endif
+        while (pos < size && !IsSpecial(text[pos]))
+            ++pos;
+        return pos;
+    }
+
+private:
+    static constexpr short kSpecials[] = {'\n', '"', '\'', '*', '-', '/', '{', '}'};
+    char16_t m_delimiter;
 };
 
 }
@@ -157,55 +213,82 @@ int CZSQL::Parse()
     bool lineComment = false;
     bool blockComment = false;
     bool bracket = false;
-    QString statement;
-    statement.reserve(256);
 
     const QChar* const begin = m_text.constData();
+    const char16_t* const text = reinterpret_cast<const char16_t*>(begin);
     const qsizetype size = m_text.size();
-    SpecialTable table(m_delimiter);
-    for (qsizetype pos = 0; pos < size; ++pos) {
-        const bool inComment = lineComment || blockComment;
-        char16_t c = begin[pos].unicode();
+    SpecialFinder finder(m_delimiter.unicode());
 
-        // Fast paths: ordinary text is copied as one run, comment text skipped up to its end marker.
-        if (!inComment && !table.IsSpecial(c, m_delimiter.unicode())) {
-            const qsizetype start = pos;
-            while (pos + 1 < size && !table.IsSpecial(begin[pos + 1].unicode(), m_delimiter.unicode()))
-                ++pos;
-            statement.append(begin + start, pos - start + 1);
+    // Characters that go into the statement unchanged are not copied one by one: they form a run
+    // of the source that is copied only when something is dropped or replaced, or the statement ends.
+    QString buffer;
+    qsizetype runStart = -1;
+    const auto keep = [&](qsizetype pos) {
+        if (runStart < 0)
+            runStart = pos;
+    };
+    const auto flush = [&](qsizetype end) {
+        if (runStart >= 0) {
+            buffer.append(begin + runStart, end - runStart);
+            runStart = -1;
+        }
+    };
+    const auto endStatement = [&](qsizetype end) {
+        // Most statements are one run of the source: no need to copy them twice.
+        QStringView statement;
+        if (buffer.isEmpty() && runStart >= 0) {
+            statement = QStringView(begin + runStart, end - runStart);
+            runStart = -1;
+        } else {
+            flush(end);
+            statement = buffer;
+        }
+        const QString trimmed = TrimmedCopy(statement);
+        buffer.resize(0);
+        return trimmed;
+    };
+
+    for (qsizetype pos = 0; pos < size; ++pos) {
+        const char16_t c = text[pos];
+        const bool inComment = lineComment || blockComment;
+
+        if (!inComment && !finder.IsSpecial(c)) {
+            keep(pos);
+            pos = finder.Next(text, pos + 1, size) - 1;
             continue;
         }
         if (lineComment && c != u'\n') {
-            while (pos + 1 < size && begin[pos + 1].unicode() != u'\n')
+            while (pos + 1 < size && text[pos + 1] != u'\n')
                 ++pos;
             continue;
         }
         if (blockComment && c != u'\n' && c != u'*') {
-            while (pos + 1 < size && begin[pos + 1].unicode() != u'\n' && begin[pos + 1].unicode() != u'*')
+            while (pos + 1 < size && text[pos + 1] != u'\n' && text[pos + 1] != u'*')
                 ++pos;
             continue;
         }
 
-        const char16_t next = pos + 1 < size ? begin[pos + 1].unicode() : 0;
+        const char16_t next = pos + 1 < size ? text[pos + 1] : 0;
         const bool inQuotes = singleQuote || doubleQuote;
 
         switch (c) {
         case u'\n':
-            statement += QLatin1Char(' ');
+            flush(pos);
+            buffer += QLatin1Char(' ');
             lineComment = false;
             ++m_line;
             continue;
         case u'"':
             if (inComment)
                 continue;
-            statement += QChar(c);
+            keep(pos);
             if (!bracket && !singleQuote)
                 doubleQuote = !doubleQuote;
             continue;
         case u'\'':
             if (inComment)
                 continue;
-            statement += QChar(c);
+            keep(pos);
             if (!bracket && !doubleQuote)
                 singleQuote = !singleQuote;
             continue;
@@ -214,24 +297,28 @@ int CZSQL::Parse()
                 blockComment = false;
                 ++pos;
             } else if (!inComment) {
-                statement += QChar(c);
+                keep(pos);
             }
             continue;
         case u'-':
             if (inComment)
                 continue;
-            if (inQuotes || next != u'-')
-                statement += QChar(c);
-            else
+            if (inQuotes || next != u'-') {
+                keep(pos);
+            } else {
+                flush(pos);
                 lineComment = true;
+            }
             continue;
         case u'/':
             if (inComment)
                 continue;
-            if (!inQuotes && next == u'*')
+            if (!inQuotes && next == u'*') {
+                flush(pos);
                 blockComment = true;
-            else
-                statement += QChar(c);
+            } else {
+                keep(pos);
+            }
             continue;
         case u'{':
             if (inComment)
@@ -239,14 +326,14 @@ int CZSQL::Parse()
             if (!inQuotes && !bracket)
                 bracket = true;
             // A brace that opens nothing still belongs to the text (it may be quoted).
-            statement += QChar(c);
+            keep(pos);
             continue;
         case u'}':
             if (inComment)
                 continue;
             if (!inQuotes && bracket)
                 bracket = false;
-            statement += QChar(c);
+            keep(pos);
             continue;
         default:
             break;
@@ -254,15 +341,18 @@ int CZSQL::Parse()
 
         if (inComment)
             continue;
-        if (c == m_delimiter.unicode() && !inQuotes) {
-            EndStatement(statement);
-            table = SpecialTable(m_delimiter);
-        } else {
-            statement += QChar(c);
+        if (inQuotes) {
+            keep(pos);
+            continue;
         }
+        // The delimiter ends the statement; it never becomes part of one.
+        const QString statement = endStatement(pos);
+        if (!PreInterprete(statement))
+            Append(statement);
+        finder = SpecialFinder(m_delimiter.unicode());
     }
 
-    const QString rest = statement.trimmed();
+    const QString rest = endStatement(size);
     if (!rest.isEmpty())
         Append(rest);
     if (m_statements.isEmpty() && !m_text.isEmpty())

@@ -40,8 +40,6 @@ protected:
     int PreInterprete(const QString& statement);
 
 private:
-    void EndStatement(QString& statement);
-
     QString m_text;
     QStringList m_statements;
     QList<unsigned> m_endLines;
