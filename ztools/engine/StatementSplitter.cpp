@@ -218,6 +218,10 @@ int CZSQL::Parse()
     const char16_t* const text = reinterpret_cast<const char16_t*>(begin);
     const qsizetype size = m_text.size();
     SpecialFinder finder(m_delimiter.unicode());
+    // Room for one statement per delimiter character saves growing the lists over and over.
+    const qsizetype expected = QStringView(m_text).count(m_delimiter) + 1;
+    m_statements.reserve(expected);
+    m_endLines.reserve(expected);
 
     // Characters that go into the statement unchanged are not copied one by one: they form a run
     // of the source that is copied only when something is dropped or replaced, or the statement ends.
