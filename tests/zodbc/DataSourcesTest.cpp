@@ -98,12 +98,20 @@ TEST_F(DataSources, ListIsAppendedTo)
     EXPECT_EQ(list.first(), USER_DSN(QStringLiteral("kept")));
 }
 
-TEST_F(DataSources, SettingsSectionIsNoDataSource)
+TEST_F(DataSources, SettingsSectionsAreNoDataSources)
 {
-    // The per-user file-DSN directory lives in a section of the user's odbc.ini.
+    // The per-user file-DSN directory lives in a section of the user's odbc.ini, and the driver
+    // manager's own settings may stand in a section "ODBC"; it lists both as data sources.
     ASSERT_TRUE(SetFileDSNPath(TestEnvironment::get().fileDsnDir()));
+    SQLSetConfigMode(ODBC_SYSTEM_DSN);
+    ASSERT_TRUE(SQLWritePrivateProfileString("ODBC", "Trace", "No", "odbc.ini"));
+    SQLSetConfigMode(ODBC_BOTH_DSN);
     QList<CZDSN> list;
     GetDataSources(list);
+    SQLSetConfigMode(ODBC_SYSTEM_DSN);
+    SQLRemoveDSNFromIni("ODBC");
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+    EXPECT_FALSE(list.contains(SYSTEM_DSN(QStringLiteral("ODBC"))));
     EXPECT_FALSE(Display(list).join('|').contains(QStringLiteral("ODBC File DSN"))) << Display(list).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(list.size(), 7);
 }
