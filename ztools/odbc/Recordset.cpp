@@ -105,13 +105,19 @@ bool CRecordset::Open(const QString& sql)
         SQLSetStmtAttr(m_hstmt, SQL_ATTR_QUERY_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(SQLULEN(m_database->GetQueryTimeout())), 0);
 
-    rc = SQLExecDirectW(m_hstmt, vtlodbc::Wide(sql), SQLINTEGER(sql.size()));
-    if (rc != SQL_NO_DATA)
-        CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
-    Describe();
-    m_eof = m_fields.isEmpty();
-    if (!m_eof)
-        Fetch();
+    try {
+        rc = SQLExecDirectW(m_hstmt, vtlodbc::Wide(sql), SQLINTEGER(sql.size()));
+        if (rc != SQL_NO_DATA)
+            CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+        Describe();
+        m_eof = m_fields.isEmpty();
+        if (!m_eof)
+            Fetch();
+    } catch (const CDBException&) {
+        // A record set that failed to open is closed, not half open.
+        Close();
+        throw;
+    }
     return true;
 }
 
