@@ -356,6 +356,7 @@ int CZRecordsetReader::Read(CDatabase* database, const QString& sql, int& rowCou
 
     try {
         CZRecordset recordset(database);
+        recordset.SetTextBinding(true);
         if (!recordset.Open(sql)) {
             Error(QStringLiteral("Datensatz kann nicht geöffnet werden."), 1);
         } else {

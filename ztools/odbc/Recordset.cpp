@@ -110,6 +110,8 @@ bool CRecordset::Open(const QString& sql)
         if (rc != SQL_NO_DATA)
             CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
         Describe();
+        if (m_bindText)
+            BindText();
         m_eof = m_fields.isEmpty();
         if (!m_eof)
             Fetch();
@@ -129,6 +131,7 @@ void CRecordset::Close()
     m_eof = true;
     m_fields.clear();
     m_firstRead.clear();
+    m_bound = false;
 }
 
 void CRecordset::Describe()
@@ -159,6 +162,37 @@ void CRecordset::Describe()
     }
 }
 
+void CRecordset::BindText()
+{
+    if (m_fields.isEmpty())
+        return;
+    SQLUINTEGER extensions = 0;
+    SQLGetInfo(m_database->GetHDBC(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+    if ((extensions & (SQL_GD_ANY_COLUMN | SQL_GD_BOUND)) != (SQL_GD_ANY_COLUMN | SQL_GD_BOUND))
+        return;
+    const qsizetype count = m_fields.size();
+    m_boundOffset.resize(count);
+    m_boundChars.resize(count);
+    m_boundIndicator.resize(count);
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        // Room for what most values of the column need; a longer one is read again in full.
+        m_boundChars[i] = std::min<qsizetype>(m_firstRead.at(i), 256);
+        m_boundOffset[i] = total;
+        total += m_boundChars.at(i);
+    }
+    m_boundData.resize(total);
+    for (qsizetype i = 0; i < count; ++i) {
+        const SQLRETURN rc = SQLBindCol(m_hstmt, SQLUSMALLINT(i + 1), SQL_C_WCHAR, m_boundData.data() + m_boundOffset.at(i),
+                                        SQLLEN(m_boundChars.at(i) * qsizetype(sizeof(SQLWCHAR))), &m_boundIndicator[i]);
+        if (!SQL_SUCCEEDED(rc)) {
+            SQLFreeStmt(m_hstmt, SQL_UNBIND);
+            return;
+        }
+    }
+    m_bound = true;
+}
+
 void CRecordset::Fetch()
 {
     const SQLRETURN rc = SQLFetch(m_hstmt);
@@ -178,13 +212,11 @@ void CRecordset::MoveNext()
     Fetch();
 }
 
-int CRecordset::CheckIndex(int index) const
+void CRecordset::ThrowBadIndex(int index) const
 {
     if (m_hstmt == SQL_NULL_HSTMT)
         throw CDBException(SQL_ERROR, QStringLiteral("Der Datensatz ist nicht geöffnet."));
-    if (index < 0 || index >= m_fields.size())
-        throw CDBException(SQL_ERROR, QStringLiteral("Spalte %1 gibt es im Ergebnis nicht.").arg(index));
-    return index;
+    throw CDBException(SQL_ERROR, QStringLiteral("Spalte %1 gibt es im Ergebnis nicht.").arg(index));
 }
 
 int CRecordset::GetFieldIndexByName(const QString& name) const
@@ -264,6 +296,22 @@ bool CRecordset::ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizet
 
 bool CRecordset::ReadWide(int index, QString& value)
 {
+    if (m_bound) {
+        CheckIndex(index);
+        const SQLLEN indicator = m_boundIndicator.at(index);
+        if (indicator == SQL_NULL_DATA) {
+            value.resize(0);
+            return true;
+        }
+        const qsizetype length = indicator >= 0 ? qsizetype(indicator) / qsizetype(sizeof(SQLWCHAR)) : -1;
+        if (length >= 0 && length < m_boundChars.at(index)) {
+            value.resize(length);
+            std::copy_n(m_boundData.constData() + m_boundOffset.at(index), length,
+                        reinterpret_cast<SQLWCHAR*>(value.data()));
+            return false;
+        }
+        // Longer than its buffer: the driver reads bound columns again on request.
+    }
     return ReadChunks(index, SQL_C_WCHAR, value, 1);
 }
 

@@ -22,6 +22,12 @@ public:
     CRecordset(const CRecordset&) = delete;
     CRecordset& operator=(const CRecordset&) = delete;
 
+    // Before Open: have every cell fetched with its row as wide text into buffers bound to the
+    // columns, so that reading a row as text takes one driver call instead of one per cell. Taken
+    // only when the driver can also read bound columns with SQLGetData; values longer than their
+    // buffer and all other kinds of reads still go through SQLGetData.
+    void SetTextBinding(bool bind) { m_bindText = bind; }
+
     // Executes without preparing; false when the connection is missing or closed.
     virtual bool Open(const QString& sql);
     virtual void Close();
@@ -50,11 +56,18 @@ protected:
     bool ReadNarrow(int index, QByteArray& value);
     bool ReadBinary(int index, QByteArray& value);
 
-    int CheckIndex(int index) const;
+    int CheckIndex(int index) const
+    {
+        if (m_hstmt == SQL_NULL_HSTMT || index < 0 || index >= m_fields.size())
+            ThrowBadIndex(index);
+        return index;
+    }
     int IndexOf(const QString& name) const;
 
 private:
+    [[noreturn]] void ThrowBadIndex(int index) const;
     void Describe();
+    void BindText();
     void Fetch();
     template <class Buffer>
     bool ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizetype terminator);
@@ -66,4 +79,10 @@ private:
     bool m_eof = true;
     QList<CODBCFieldInfo> m_fields;
     QList<qsizetype> m_firstRead; // units per column for the first SQLGetData
+    bool m_bindText = false;
+    bool m_bound = false;
+    QList<SQLWCHAR> m_boundData;
+    QList<qsizetype> m_boundOffset; // per column, into m_boundData
+    QList<qsizetype> m_boundChars;  // per column, terminator included
+    QList<SQLLEN> m_boundIndicator;
 };
