@@ -132,6 +132,47 @@ TEST_P(Recordset, ReadsLongValuesCompletelyIntoAReusedBuffer)
     EXPECT_TRUE(rs.IsEOF());
 }
 
+// With text binding a row arrives in one call; every other read of its cells still works.
+TEST_P(Recordset, BoundRowsStillServeEveryKindOfRead)
+{
+    const QString longText = LongText();
+    Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_bound"),
+          QStringLiteral("CREATE TABLE odbc_bound(id INTEGER, body TEXT, d DOUBLE PRECISION)"),
+          QStringLiteral("INSERT INTO odbc_bound VALUES (1, '%1', 0.5)").arg(longText),
+          QStringLiteral("INSERT INTO odbc_bound VALUES (2, NULL, NULL)"),
+          QStringLiteral("INSERT INTO odbc_bound VALUES (3, 'Straße', -1.5)")});
+    CZRecordset rs(m_database.get());
+    rs.SetTextBinding(true);
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT id, body, d FROM odbc_bound ORDER BY id")));
+    QString text;
+    QByteArray narrow;
+    bool isNull = false;
+    CDBVariant value;
+
+    rs.GetFieldValue(1, text, isNull);
+    EXPECT_TRUE(text == longText);
+    rs.GetFieldValue(0, value); // back to an earlier column
+    EXPECT_EQ(value.m_lVal, 1);
+    rs.GetFieldValue(2, value);
+    EXPECT_DOUBLE_EQ(value.m_dblVal, 0.5);
+
+    rs.MoveNext();
+    rs.GetFieldValue(1, text, isNull);
+    EXPECT_TRUE(isNull);
+    rs.GetFieldValue(2, value);
+    EXPECT_EQ(value.m_dwType, CDBVariant::DBVT_NULL);
+
+    rs.MoveNext();
+    rs.GetFieldValue(0, text, isNull);
+    EXPECT_EQ(text, QStringLiteral("3"));
+    rs.GetFieldValue(QStringLiteral("body"), narrow, isNull);
+    EXPECT_EQ(narrow, QStringLiteral("Straße").toUtf8());
+    rs.GetFieldValue(1, text, isNull);
+    EXPECT_EQ(text, QStringLiteral("Straße"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+}
+
 TEST_P(Recordset, DeliversTypedValues)
 {
     Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_typed"),

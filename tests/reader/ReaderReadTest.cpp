@@ -101,16 +101,22 @@ TEST_P(ReaderRead, LongValuesUmlautsAndCjkArriveIntact)
     Exec({QStringLiteral("DROP TABLE IF EXISTS rdr_long"), QStringLiteral("CREATE TABLE rdr_long(id INTEGER, body TEXT)"),
           QStringLiteral("INSERT INTO rdr_long VALUES (1, '%1')").arg(longText),
           QStringLiteral("INSERT INTO rdr_long VALUES (2, NULL)"),
-          QStringLiteral("INSERT INTO rdr_long VALUES (3, 'Ölpreis 上海')")});
+          QStringLiteral("INSERT INTO rdr_long VALUES (3, 'Ölpreis 上海')"),
+          // around the size of a row buffer
+          QStringLiteral("INSERT INTO rdr_long VALUES (4, '%1')").arg(QString(255, QChar(0x6F22))),
+          QStringLiteral("INSERT INTO rdr_long VALUES (5, '%1')").arg(QString(256, QChar(0x6F22))),
+          QStringLiteral("INSERT INTO rdr_long VALUES (6, '%1')").arg(QString(257, QChar(0x6F22)))});
     observer.logCells = false;
     EXPECT_EQ(reader.Read(&database, QStringLiteral("SELECT body FROM rdr_long ORDER BY id"), rows), 1);
-    EXPECT_EQ(rows, 3);
-    ASSERT_EQ(observer.cells.size(), 3);
+    EXPECT_EQ(rows, 6);
+    ASSERT_EQ(observer.cells.size(), 6);
     EXPECT_GT(longText.toUtf8().size(), 500 * 1024);
     EXPECT_EQ(observer.cells.at(0).size(), longText.size());
     EXPECT_TRUE(observer.cells.at(0) == longText);
     EXPECT_TRUE(observer.cells.at(1).isNull());
     EXPECT_EQ(observer.cells.at(2), QStringLiteral("Ölpreis 上海"));
+    for (int i = 3; i < 6; ++i)
+        EXPECT_EQ(observer.cells.at(i), QString(252 + i, QChar(0x6F22)));
 }
 
 // Escape is looked at only after the twelfth row; answering Yes stops the read as a success.
