@@ -2,14 +2,14 @@
 # Runs the benchmarks against an existing build and prints their figures: every figure is a ratio
 # against a reference measured in the same run, never an absolute target.
 #   bench/run.sh [all|splitter|reader]
-# Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 3),
+# Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 5),
 #              VTL_BENCH_SQLITE_ROWS (default 1000000), VTL_BENCH_PG_ROWS (default 200000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 bin="${VTL_BUILD_DIR:-build}/bin"
-rounds="${VTL_BENCH_ROUNDS:-3}"
+rounds="${VTL_BENCH_ROUNDS:-5}"
 what="${1:-all}"
 
 run_splitter() {
@@ -21,16 +21,18 @@ run_splitter() {
 field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# compare LABEL CONNECT SQL SMALL-SQL: reference and reader alternately, then the reader's peak
-# memory on a tenth of the rows against all of them.
+# compare LABEL CONNECT SQL SMALL-SQL: reference and reader alternately (medians of wall and processor
+# time), then the reader's peak memory on a tenth of the rows against all of them.
 compare() {
     local label="$1" connect="$2" sql="$3" small_sql="$4"
-    local ref_times=() rdr_times=() ref_line rdr_line
+    local ref_wall=() rdr_wall=() ref_cpu=() rdr_cpu=() ref_line rdr_line
     for ((i = 0; i < rounds; i++)); do
         ref_line="$("$bin/bench_odbc_reference" "$connect" "$sql")"
         rdr_line="$("$bin/bench_reader" "$connect" "$sql")"
-        ref_times+=("$(field seconds "$ref_line")")
-        rdr_times+=("$(field seconds "$rdr_line")")
+        ref_wall+=("$(field seconds "$ref_line")")
+        rdr_wall+=("$(field seconds "$rdr_line")")
+        ref_cpu+=("$(field cpu "$ref_line")")
+        rdr_cpu+=("$(field cpu "$rdr_line")")
     done
     for key in rows cells chars; do
         if [ "$(field $key "$ref_line")" != "$(field $key "$rdr_line")" ]; then
@@ -40,12 +42,15 @@ compare() {
             exit 1
         fi
     done
-    local small_line ref_median rdr_median
+    local small_line rw rr rc cc
     small_line="$("$bin/bench_reader" "$connect" "$small_sql")"
-    ref_median="$(printf '%s\n' "${ref_times[@]}" | median)"
-    rdr_median="$(printf '%s\n' "${rdr_times[@]}" | median)"
-    printf '| %s | %s | %s | %s s | %s s | %.3f | %s KiB | %s KiB | %s KiB |\n' "$label" "$(field rows "$rdr_line")" \
-        "$(field cells "$rdr_line")" "$ref_median" "$rdr_median" "$(awk -v a="$rdr_median" -v b="$ref_median" 'BEGIN { print a / b }')" \
+    rw="$(printf '%s\n' "${ref_wall[@]}" | median)"
+    rr="$(printf '%s\n' "${rdr_wall[@]}" | median)"
+    rc="$(printf '%s\n' "${ref_cpu[@]}" | median)"
+    cc="$(printf '%s\n' "${rdr_cpu[@]}" | median)"
+    printf '| %s | %s | %s s | %s s | **%.3f** | %s s | %s s | %.3f | %s KiB | %s KiB | %s KiB |\n' "$label" \
+        "$(field rows "$rdr_line")" "$rw" "$rr" "$(awk -v a="$rr" -v b="$rw" 'BEGIN { print a / b }')" \
+        "$rc" "$cc" "$(awk -v a="$cc" -v b="$rc" 'BEGIN { print a / b }')" \
         "$(field peak_kib "$ref_line")" "$(field peak_kib "$small_line")" "$(field peak_kib "$rdr_line")"
 }
 
@@ -102,8 +107,8 @@ SQL
 
     local sql="SELECT id, name, city, amount, stamp FROM bench"
     vtl_log "Reader against the plain ODBC loop, $rounds rounds each, alternately"
-    echo "| source | rows | cells | reference (median) | reader (median) | reader / reference | reference peak | reader peak, 1/10 of the rows | reader peak, all rows |"
-    echo "|---|---|---|---|---|---|---|---|---|"
+    echo "| source | rows | reference wall | reader wall | reader / reference | reference CPU | reader CPU | reader / reference (CPU) | reference peak | reader peak, 1/10 of the rows | reader peak, all rows |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|"
     compare "SQLite (StepAPI=1)" "DRIVER=SQLite3;Database=$work/bench.db;StepAPI=1" "$sql" "$sql LIMIT $((sqlite_rows / 10))"
     compare "PostgreSQL (UseDeclareFetch=1)" "DSN=BenchPgStream;UID=$VTL_PG_USER;PWD=$VTL_PG_PASSWORD" \
         "$sql" "$sql LIMIT $((pg_rows / 10))"
