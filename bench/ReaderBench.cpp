@@ -31,6 +31,7 @@ public:
     long long cells = 0;
     long long characters = 0;
 
+    using CZRecordsetObserver::OnRSRNewCellData;
     int OnRSRNewRow(CZRecordsetReader*, int, const QString&) override
     {
         ++rows;
@@ -48,6 +49,7 @@ public:
 class ErrorPrinter : public CZRecordsetReader
 {
 public:
+    using CZRecordsetReader::SendReport;
     void SendReport(const CZReport& report, int) override
     {
         std::fprintf(stderr, "%s\n", qPrintable(report.GetText()));

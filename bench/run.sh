@@ -2,14 +2,14 @@
 # Runs the benchmarks against an existing build and prints their figures: every figure is a ratio
 # against a reference measured in the same run, never an absolute target.
 #   bench/run.sh [all|splitter|reader]
-# Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 5),
+# Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 7),
 #              VTL_BENCH_SQLITE_ROWS (default 1000000), VTL_BENCH_PG_ROWS (default 200000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 bin="${VTL_BUILD_DIR:-build}/bin"
-rounds="${VTL_BENCH_ROUNDS:-5}"
+rounds="${VTL_BENCH_ROUNDS:-7}"
 what="${1:-all}"
 
 run_splitter() {
@@ -20,6 +20,8 @@ run_splitter() {
 # field NAME LINE: the value of NAME=... in a result line
 field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+best() { sort -g | head -n 1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 # compare LABEL CONNECT SQL SMALL-SQL: reference and reader alternately (medians of wall and processor
 # time), then the reader's peak memory on a tenth of the rows against all of them.
@@ -48,9 +50,11 @@ compare() {
     rr="$(printf '%s\n' "${rdr_wall[@]}" | median)"
     rc="$(printf '%s\n' "${ref_cpu[@]}" | median)"
     cc="$(printf '%s\n' "${rdr_cpu[@]}" | median)"
-    printf '| %s | %s | %s s | %s s | **%.3f** | %s s | %s s | %.3f | %s KiB | %s KiB | %s KiB |\n' "$label" \
-        "$(field rows "$rdr_line")" "$rw" "$rr" "$(awk -v a="$rr" -v b="$rw" 'BEGIN { print a / b }')" \
-        "$rc" "$cc" "$(awk -v a="$cc" -v b="$rc" 'BEGIN { print a / b }')" \
+    printf '| %s | %s | %s s | %s s | **%s** | %s | %s | %s | %s KiB | %s KiB | %s KiB |\n' "$label" \
+        "$(field rows "$rdr_line")" "$rw" "$rr" "$(ratio "$rr" "$rw")" \
+        "$(ratio "$(printf '%s\n' "${rdr_wall[@]}" | best)" "$(printf '%s\n' "${ref_wall[@]}" | best)")" \
+        "$(ratio "$cc" "$rc")" \
+        "$(ratio "$(printf '%s\n' "${rdr_cpu[@]}" | best)" "$(printf '%s\n' "${ref_cpu[@]}" | best)")" \
         "$(field peak_kib "$ref_line")" "$(field peak_kib "$small_line")" "$(field peak_kib "$rdr_line")"
 }
 
@@ -107,7 +111,7 @@ SQL
 
     local sql="SELECT id, name, city, amount, stamp FROM bench"
     vtl_log "Reader against the plain ODBC loop, $rounds rounds each, alternately"
-    echo "| source | rows | reference wall | reader wall | reader / reference | reference CPU | reader CPU | reader / reference (CPU) | reference peak | reader peak, 1/10 of the rows | reader peak, all rows |"
+    echo "| source | rows | reference wall (median) | reader wall (median) | reader / reference, median wall | best wall | median CPU | best CPU | reference peak | reader peak, 1/10 of the rows | reader peak, all rows |"
     echo "|---|---|---|---|---|---|---|---|---|---|---|"
     compare "SQLite (StepAPI=1)" "DRIVER=SQLite3;Database=$work/bench.db;StepAPI=1" "$sql" "$sql LIMIT $((sqlite_rows / 10))"
     compare "PostgreSQL (UseDeclareFetch=1)" "DSN=BenchPgStream;UID=$VTL_PG_USER;PWD=$VTL_PG_PASSWORD" \

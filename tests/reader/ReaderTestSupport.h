@@ -25,6 +25,8 @@ public:
     // Every cell as delivered; a NULL cell is a null text.
     QList<QString> cells;
 
+    using CZRecordsetObserver::OnRSRNewCellData;
+
     int IsActive() const override { return active; }
     void Activate(int a) override { active = a; }
     void GetKeywords(QStringList& words) const override { words += keywords; }
