@@ -119,12 +119,12 @@ TEST_P(ReaderRead, LongValuesUmlautsAndCjkArriveIntact)
         EXPECT_EQ(observer.cells.at(i), QString(252 + i, QChar(0x6F22)));
 }
 
-// The statement itself travels as wide text, however the driver takes it.
+// Whatever text a script holds reaches the driver intact, beyond the BMP too.
 TEST_P(ReaderRead, TextInTheStatementArrivesIntact)
 {
-    EXPECT_EQ(reader.Read(&database, QStringLiteral("SELECT 'Grüße aus Köln, 東京' AS gruss"), rows), 1);
+    EXPECT_EQ(reader.Read(&database, QStringLiteral("SELECT 'Grüße aus Köln, 東京 🚀' AS gruss"), rows), 1);
     EXPECT_EQ(log, QStringList({"Begin", "Opened", "Count 1", "Col 0 gruss", "Row 0 '0'",
-                                "Cell 0 0 Grüße aus Köln, 東京", "EndRow 0", "Closed", "End 1"}));
+                                "Cell 0 0 Grüße aus Köln, 東京 🚀", "EndRow 0", "Closed", "End 1"}));
 }
 
 // Escape is looked at only after the twelfth row; answering Yes stops the read as a success.

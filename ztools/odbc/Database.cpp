@@ -135,7 +135,9 @@ SQLLEN CDatabase::ExecuteSQL(const QString& sql)
     if (m_queryTimeout > 0)
         SQLSetStmtAttr(statement.handle, SQL_ATTR_QUERY_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(SQLULEN(m_queryTimeout)), 0);
-    rc = SQLExecDirectW(statement.handle, vtlodbc::Wide(sql), SQLINTEGER(sql.size()));
+    const QByteArray text = vtlodbc::Narrow(sql);
+    rc = SQLExecDirect(statement.handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                       SQLINTEGER(text.size()));
     if (rc == SQL_NO_DATA)
         return 0;
     CDBException::Check(rc, SQL_HANDLE_STMT, statement.handle);

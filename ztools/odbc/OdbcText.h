@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <sql.h>
@@ -10,9 +11,12 @@ static_assert(sizeof(SQLWCHAR) == sizeof(QChar), "SQLWCHAR must be UTF-16");
 
 namespace vtlodbc {
 
-inline SQLWCHAR* Wide(const QString& text)
+// Statements go to the driver manager as narrow text in the process locale (UTF-8). The drivers
+// here have no wide entry points, and the manager's own wide-to-narrow conversion loses every
+// character outside the BMP; a driver with wide entry points gets the same text converted up.
+inline QByteArray Narrow(const QString& text)
 {
-    return reinterpret_cast<SQLWCHAR*>(const_cast<QChar*>(text.constData()));
+    return text.toLocal8Bit();
 }
 
 inline QString FromWide(const SQLWCHAR* text, qsizetype length)

@@ -106,7 +106,9 @@ bool CRecordset::Open(const QString& sql)
                        reinterpret_cast<SQLPOINTER>(SQLULEN(m_database->GetQueryTimeout())), 0);
 
     try {
-        rc = SQLExecDirectW(m_hstmt, vtlodbc::Wide(sql), SQLINTEGER(sql.size()));
+        const QByteArray text = vtlodbc::Narrow(sql);
+        rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                           SQLINTEGER(text.size()));
         if (rc != SQL_NO_DATA)
             CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
         Describe();
