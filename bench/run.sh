@@ -1,26 +1,145 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks; each prints its figures beside a reference measured in the same run.
-#   bench/run.sh [name...]     (names: splitter, and those the other benchmark scripts add)
+# Runs the benchmarks against an existing build and prints their figures: every figure is a ratio
+# against a reference measured in the same run, never an absolute target.
+#   bench/run.sh [all|splitter|reader|NAME...]   (NAME: any bench/run-NAME.sh script)
+# Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 7),
+#              VTL_BENCH_SQLITE_ROWS (default 1000000), VTL_BENCH_PG_ROWS (default 200000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-vtl_ensure_packages
-vtl_build build
+[ -n "${VTL_BUILD_DIR:-}" ] || { vtl_ensure_packages; vtl_build build; }
 
-want=("$@")
-runs() { [ ${#want[@]} -eq 0 ] || printf '%s\n' "${want[@]}" | grep -qx "$1"; }
+bin="${VTL_BUILD_DIR:-build}/bin"
+rounds="${VTL_BENCH_ROUNDS:-7}"
+what=("${@:-all}")
 
-if runs splitter; then
-    vtl_log "splitter: 20 MB script"
-    build/bin/bench_splitter 20
-fi
+run_splitter() {
+    vtl_log "Statement splitter"
+    "$bin/bench_splitter" 20
+}
 
-# Benchmarks that need data sources or a server have their own scripts: bench/run-<name>.sh
-for script in bench/run-*.sh; do
-    [ -e "$script" ] || continue
-    name="$(basename "$script" .sh)"; name="${name#run-}"
-    if runs "$name"; then
-        vtl_log "$name"
-        bash "$script"
-    fi
+# field NAME LINE: the value of NAME=... in a result line
+field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+best() { sort -g | head -n 1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+# compare LABEL CONNECT SQL SMALL-SQL: reference and reader alternately (medians of wall and processor
+# time), then the reader's peak memory on a tenth of the rows against all of them.
+compare() {
+    local label="$1" connect="$2" sql="$3" small_sql="$4"
+    local ref_wall=() rdr_wall=() ref_cpu=() rdr_cpu=() ref_line rdr_line
+    for ((i = 0; i < rounds; i++)); do
+        ref_line="$("$bin/bench_odbc_reference" "$connect" "$sql")"
+        rdr_line="$("$bin/bench_reader" "$connect" "$sql")"
+        ref_wall+=("$(field seconds "$ref_line")")
+        rdr_wall+=("$(field seconds "$rdr_line")")
+        ref_cpu+=("$(field cpu "$ref_line")")
+        rdr_cpu+=("$(field cpu "$rdr_line")")
+    done
+    for key in rows cells chars; do
+        if [ "$(field $key "$ref_line")" != "$(field $key "$rdr_line")" ]; then
+            echo "$label: the reader saw different $key than the reference:" >&2
+            echo "  reference: $ref_line" >&2
+            echo "  reader:    $rdr_line" >&2
+            exit 1
+        fi
+    done
+    local small_line rw rr rc cc
+    small_line="$("$bin/bench_reader" "$connect" "$small_sql")"
+    rw="$(printf '%s\n' "${ref_wall[@]}" | median)"
+    rr="$(printf '%s\n' "${rdr_wall[@]}" | median)"
+    rc="$(printf '%s\n' "${ref_cpu[@]}" | median)"
+    cc="$(printf '%s\n' "${rdr_cpu[@]}" | median)"
+    printf '| %s | %s | %s s | %s s | **%s** | %s | %s | %s | %s KiB | %s KiB | %s KiB |\n' "$label" \
+        "$(field rows "$rdr_line")" "$rw" "$rr" "$(ratio "$rr" "$rw")" \
+        "$(ratio "$(printf '%s\n' "${rdr_wall[@]}" | best)" "$(printf '%s\n' "${ref_wall[@]}" | best)")" \
+        "$(ratio "$cc" "$rc")" \
+        "$(ratio "$(printf '%s\n' "${rdr_cpu[@]}" | best)" "$(printf '%s\n' "${ref_cpu[@]}" | best)")" \
+        "$(field peak_kib "$ref_line")" "$(field peak_kib "$small_line")" "$(field peak_kib "$rdr_line")"
+}
+
+run_reader() {
+    local sqlite_rows="${VTL_BENCH_SQLITE_ROWS:-1000000}" pg_rows="${VTL_BENCH_PG_ROWS:-200000}"
+    local work pg_dir
+    work="$(mktemp -d /tmp/vtl-bench.XXXXXX)"
+    pg_dir="$(mktemp -d /tmp/vtl-bench-pg.XXXXXX)"
+    trap "scripts/pg-throwaway.sh stop '$pg_dir'; rm -rf '$work'" EXIT
+
+    vtl_log "Reader: preparing $sqlite_rows SQLite rows and $pg_rows PostgreSQL rows"
+    eval "$(scripts/pg-throwaway.sh start "$pg_dir")"
+    mkdir -p "$work/etc" "$work/home"
+    cat >"$work/etc/odbcinst.ini" <<INI
+[SQLite3]
+Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
+[PostgreSQL Unicode]
+Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
+INI
+    : >"$work/etc/odbc.ini"
+    cat >"$work/home/.odbc.ini" <<INI
+[BenchPgStream]
+Driver=PostgreSQL Unicode
+Servername=$VTL_PG_HOST
+Port=$VTL_PG_PORT
+Database=$VTL_PG_DATABASE
+UseDeclareFetch=1
+Fetch=1000
+INI
+    export ODBCSYSINI="$work/etc" ODBCINI="$work/home/.odbc.ini" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+    # integer, two texts (every tenth NULL), real, timestamp
+    sqlite3 "$work/bench.db" <<SQL
+CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount REAL, stamp TIMESTAMP);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $sqlite_rows)
+INSERT INTO bench SELECT i,
+  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
+  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
+  i * 1.25,
+  datetime('2024-01-01 00:00:00', '+' || i || ' seconds')
+FROM n;
+SQL
+    PGPASSWORD="$VTL_PG_PASSWORD" /usr/lib/postgresql/15/bin/psql -q -h "$VTL_PG_HOST" -p "$VTL_PG_PORT" \
+        -U "$VTL_PG_USER" -d "$VTL_PG_DATABASE" >/dev/null <<SQL
+CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount DOUBLE PRECISION, stamp TIMESTAMP);
+INSERT INTO bench SELECT i,
+  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
+  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
+  i * 1.25,
+  TIMESTAMP '2024-01-01 00:00:00' + i * INTERVAL '1 second'
+FROM generate_series(1, $pg_rows) i;
+VACUUM ANALYZE bench;
+SQL
+
+    local sql="SELECT id, name, city, amount, stamp FROM bench"
+    vtl_log "Reader against the plain ODBC loop, $rounds rounds each, alternately"
+    echo "| source | rows | reference wall (median) | reader wall (median) | reader / reference, median wall | best wall | median CPU | best CPU | reference peak | reader peak, 1/10 of the rows | reader peak, all rows |"
+    echo "|---|---|---|---|---|---|---|---|---|---|---|"
+    compare "SQLite (StepAPI=1)" "DRIVER=SQLite3;Database=$work/bench.db;StepAPI=1" "$sql" "$sql LIMIT $((sqlite_rows / 10))"
+    compare "PostgreSQL (UseDeclareFetch=1)" "DSN=BenchPgStream;UID=$VTL_PG_USER;PWD=$VTL_PG_PASSWORD" \
+        "$sql" "$sql LIMIT $((pg_rows / 10))"
+}
+
+# Benchmarks of other areas bring their own script: bench/run-NAME.sh
+run_named() {
+    local script="bench/run-$1.sh"
+    [ -f "$script" ] || { echo "usage: bench/run.sh [all|splitter|reader|NAME...]; no $script" >&2; exit 2; }
+    vtl_log "$1"
+    bash "$script"
+}
+
+for name in "${what[@]}"; do
+    case "$name" in
+        all)
+            run_splitter
+            run_reader
+            for script in bench/run-*.sh; do
+                [ -e "$script" ] || continue
+                name="$(basename "$script" .sh)"
+                run_named "${name#run-}"
+            done
+            ;;
+        splitter) run_splitter ;;
+        reader) run_reader ;;
+        *) run_named "$name" ;;
+    esac
 done

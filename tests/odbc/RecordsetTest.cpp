@@ -1,0 +1,226 @@
+#include "odbc/DBException.h"
+#include "odbc/Database.h"
+#include "odbc/ZRecordset.h"
+#include "support/OdbcBackends.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using vtltest::OdbcBackendTest;
+
+// A text several hundred kilobytes long, umlauts and CJK throughout, with a known end.
+QString LongText()
+{
+    QString text;
+    for (int i = 0; i < 40000; ++i)
+        text += QStringLiteral("äöüß日本語%1;").arg(i % 10);
+    return text + QStringLiteral("Ende");
+}
+
+class Recordset : public OdbcBackendTest
+{
+protected:
+    void SetUp() override
+    {
+        OdbcBackendTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_database = std::make_unique<CDatabase>();
+        ASSERT_NO_THROW(m_database->OpenEx(m_connect));
+    }
+
+    std::unique_ptr<CDatabase> m_database;
+};
+
+TEST_P(Recordset, DescribesTheResultColumns)
+{
+    Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_cols"),
+          QStringLiteral("CREATE TABLE odbc_cols(id INTEGER NOT NULL, name VARCHAR(40), price DOUBLE PRECISION, "
+                         "stamp TIMESTAMP)")});
+    CZRecordset rs(m_database.get());
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT id, name, price, stamp FROM odbc_cols")));
+    EXPECT_TRUE(rs.IsEOF());
+    ASSERT_EQ(rs.GetODBCFieldCount(), 4);
+
+    CODBCFieldInfo info;
+    rs.GetODBCFieldInfo(0, info);
+    EXPECT_EQ(info.m_strName, QStringLiteral("id"));
+    EXPECT_EQ(info.m_nSQLType, SQL_INTEGER);
+    if (IsPostgres()) { // the SQLite driver calls every column nullable
+        EXPECT_EQ(info.m_nNullability, SQL_NO_NULLS);
+    }
+    rs.GetODBCFieldInfo(1, info);
+    EXPECT_EQ(info.m_strName, QStringLiteral("name"));
+    EXPECT_TRUE(info.m_nSQLType == SQL_VARCHAR || info.m_nSQLType == SQL_WVARCHAR) << info.m_nSQLType;
+    EXPECT_EQ(info.m_nPrecision, 40u);
+    EXPECT_EQ(info.m_nNullability, SQL_NULLABLE);
+    rs.GetODBCFieldInfo(2, info);
+    EXPECT_TRUE(info.m_nSQLType == SQL_DOUBLE || info.m_nSQLType == SQL_FLOAT) << info.m_nSQLType;
+    rs.GetODBCFieldInfo(3, info);
+    EXPECT_TRUE(info.m_nSQLType == SQL_TYPE_TIMESTAMP || info.m_nSQLType == SQL_TIMESTAMP) << info.m_nSQLType;
+    EXPECT_THROW(rs.GetODBCFieldInfo(4, info), CDBException);
+}
+
+TEST_P(Recordset, ReadsCellsAsWideAndNarrowTextWithTheirNullFlag)
+{
+    Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_cells"),
+          QStringLiteral("CREATE TABLE odbc_cells(id INTEGER, name VARCHAR(40), note VARCHAR(40))"),
+          QStringLiteral("INSERT INTO odbc_cells VALUES (1, 'Müller', NULL)"),
+          QStringLiteral("INSERT INTO odbc_cells VALUES (2, '', '東京 Straße')")});
+    CZRecordset rs(m_database.get());
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT id, name, note FROM odbc_cells ORDER BY id")));
+
+    QString text = QStringLiteral("vorher");
+    QByteArray narrow = "vorher";
+    bool isNull = true;
+    rs.GetFieldValue(0, text, isNull);
+    EXPECT_EQ(text, QStringLiteral("1"));
+    EXPECT_FALSE(isNull);
+    rs.GetFieldValue(QStringLiteral("NAME"), text, isNull); // by name, case does not matter
+    EXPECT_EQ(text, QStringLiteral("Müller"));
+    rs.GetFieldValue(2, narrow, isNull);
+    EXPECT_TRUE(narrow.isEmpty());
+    EXPECT_TRUE(isNull);
+
+    rs.MoveNext();
+    ASSERT_FALSE(rs.IsEOF());
+    rs.GetFieldValue(QStringLiteral("id"), narrow, isNull);
+    EXPECT_EQ(narrow, QByteArray("2"));
+    rs.GetFieldValue(1, text, isNull);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(isNull); // an empty text is not NULL
+    rs.GetFieldValue(2, text, isNull);
+    EXPECT_EQ(text, QStringLiteral("東京 Straße"));
+
+    EXPECT_THROW(rs.GetFieldValue(3, text, isNull), CDBException);
+    EXPECT_THROW(rs.GetFieldValue(-1, text, isNull), CDBException);
+    EXPECT_THROW(rs.GetFieldValue(QStringLiteral("gibtsnicht"), text, isNull), CDBException);
+
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+// One buffer serves every cell: a short value after a long one must not keep the long one's tail.
+TEST_P(Recordset, ReadsLongValuesCompletelyIntoAReusedBuffer)
+{
+    const QString longText = LongText();
+    Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_long"),
+          QStringLiteral("CREATE TABLE odbc_long(id INTEGER, body TEXT)"),
+          QStringLiteral("INSERT INTO odbc_long VALUES (1, '%1')").arg(longText),
+          QStringLiteral("INSERT INTO odbc_long VALUES (2, 'kurz')"),
+          QStringLiteral("INSERT INTO odbc_long VALUES (3, '%1')").arg(longText.left(5000))});
+    CZRecordset rs(m_database.get());
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT body, body FROM odbc_long ORDER BY id")));
+    QString text;
+    QByteArray narrow;
+    bool isNull = true;
+    const QString expected[] = {longText, QStringLiteral("kurz"), longText.left(5000)};
+    for (const QString& value : expected) {
+        ASSERT_FALSE(rs.IsEOF());
+        rs.GetFieldValue(0, text, isNull);
+        EXPECT_FALSE(isNull);
+        EXPECT_EQ(text.size(), value.size());
+        EXPECT_TRUE(text == value);
+        rs.GetFieldValue(1, narrow, isNull);
+        EXPECT_TRUE(narrow == value.toUtf8()) << narrow.size() << " bytes instead of " << value.toUtf8().size();
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+// With text binding a row arrives in one call; every other read of its cells still works.
+TEST_P(Recordset, BoundRowsStillServeEveryKindOfRead)
+{
+    const QString longText = LongText();
+    Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_bound"),
+          QStringLiteral("CREATE TABLE odbc_bound(id INTEGER, body TEXT, d DOUBLE PRECISION)"),
+          QStringLiteral("INSERT INTO odbc_bound VALUES (1, '%1', 0.5)").arg(longText),
+          QStringLiteral("INSERT INTO odbc_bound VALUES (2, NULL, NULL)"),
+          QStringLiteral("INSERT INTO odbc_bound VALUES (3, 'Straße', -1.5)")});
+    CZRecordset rs(m_database.get());
+    rs.SetTextBinding(true);
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT id, body, d FROM odbc_bound ORDER BY id")));
+    QString text;
+    QByteArray narrow;
+    bool isNull = false;
+    CDBVariant value;
+
+    rs.GetFieldValue(1, text, isNull);
+    EXPECT_TRUE(text == longText);
+    rs.GetFieldValue(0, value); // back to an earlier column
+    EXPECT_EQ(value.m_lVal, 1);
+    rs.GetFieldValue(2, value);
+    EXPECT_DOUBLE_EQ(value.m_dblVal, 0.5);
+
+    rs.MoveNext();
+    rs.GetFieldValue(1, text, isNull);
+    EXPECT_TRUE(isNull);
+    rs.GetFieldValue(2, value);
+    EXPECT_EQ(value.m_dwType, CDBVariant::DBVT_NULL);
+
+    rs.MoveNext();
+    rs.GetFieldValue(0, text, isNull);
+    EXPECT_EQ(text, QStringLiteral("3"));
+    rs.GetFieldValue(QStringLiteral("body"), narrow, isNull);
+    EXPECT_EQ(narrow, QStringLiteral("Straße").toUtf8());
+    rs.GetFieldValue(1, text, isNull);
+    EXPECT_EQ(text, QStringLiteral("Straße"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+TEST_P(Recordset, DeliversTypedValues)
+{
+    Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_typed"),
+          QStringLiteral("CREATE TABLE odbc_typed(i INTEGER, d DOUBLE PRECISION, s VARCHAR(20), t TIMESTAMP, n INTEGER)"),
+          QStringLiteral("INSERT INTO odbc_typed VALUES (-42, 2.5, 'Grüße', '2024-02-29 13:45:07', NULL)")});
+    CZRecordset rs(m_database.get());
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT i, d, s, t, n FROM odbc_typed")));
+    CDBVariant value;
+    rs.GetFieldValue(0, value);
+    EXPECT_EQ(value.m_dwType, CDBVariant::DBVT_LONG);
+    EXPECT_EQ(value.m_lVal, -42);
+    rs.GetFieldValue(1, value);
+    EXPECT_EQ(value.m_dwType, CDBVariant::DBVT_DOUBLE);
+    EXPECT_DOUBLE_EQ(value.m_dblVal, 2.5);
+    rs.GetFieldValue(2, value);
+    EXPECT_EQ(value.m_dwType, CDBVariant::DBVT_WSTRING);
+    EXPECT_EQ(value.m_strVal, QStringLiteral("Grüße"));
+    rs.GetFieldValue(QStringLiteral("t"), value, SQL_C_TIMESTAMP);
+    EXPECT_EQ(value.m_dwType, CDBVariant::DBVT_DATE);
+    EXPECT_EQ(value.ToString(), QStringLiteral("2024-02-29 13:45:07"));
+    rs.GetFieldValue(4, value);
+    EXPECT_EQ(value.m_dwType, CDBVariant::DBVT_NULL);
+    EXPECT_TRUE(value.ToString().isNull());
+}
+
+TEST_P(Recordset, AStatementThatFailsThrowsTheDriversDiagnostic)
+{
+    CZRecordset rs(m_database.get());
+    try {
+        rs.Open(QStringLiteral("SELECT * FROM odbc_gibt_es_nicht"));
+        FAIL() << "no exception";
+    } catch (const CDBException& error) {
+        EXPECT_EQ(error.GetRetCode(), SQL_ERROR);
+        EXPECT_TRUE(error.GetErrorText().contains(QStringLiteral("odbc_gibt_es_nicht"))) << error.what();
+    }
+    EXPECT_FALSE(rs.IsOpen());
+}
+
+TEST_P(Recordset, KeepsTheConnectStringAndRefusesAClosedConnection)
+{
+    CZRecordset rs(m_database.get());
+    EXPECT_EQ(rs.GetDefaultConnect(), m_database->GetConnect());
+    EXPECT_EQ(CZRecordset(nullptr, QStringLiteral("DSN=x")).GetDefaultConnect(), QStringLiteral("DSN=x"));
+    m_database->Close();
+    EXPECT_FALSE(rs.Open(QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(CZRecordset(nullptr).Open(QStringLiteral("SELECT 1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Recordset, ::testing::ValuesIn(vtltest::kOdbcBackends), vtltest::OdbcBackendName);
+
+}

@@ -1,0 +1,410 @@
+#include "odbc/Recordset.h"
+
+#include "odbc/DBException.h"
+#include "odbc/Database.h"
+#include "odbc/OdbcText.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+
+namespace {
+
+// Room for the first read of a cell, in characters; longer values are completed in further reads.
+qsizetype FirstRead(const CODBCFieldInfo& field)
+{
+    switch (field.m_nSQLType) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        if (field.m_nPrecision > 0)
+            return qsizetype(std::clamp<SQLULEN>(field.m_nPrecision + 1, 32, 4096));
+        return 4096;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_LONGVARBINARY:
+    case SQL_VARBINARY:
+    case SQL_BINARY:
+        return 4096;
+    default:
+        // Numbers, dates, intervals, GUIDs as text all fit comfortably.
+        return 64;
+    }
+}
+
+SQLSMALLINT DefaultCType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_BIT:
+        return SQL_C_BIT;
+    case SQL_TINYINT:
+        return SQL_C_UTINYINT;
+    case SQL_SMALLINT:
+        return SQL_C_SSHORT;
+    case SQL_INTEGER:
+        return SQL_C_SLONG;
+    case SQL_REAL:
+        return SQL_C_FLOAT;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        return SQL_C_DOUBLE;
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return SQL_C_TIMESTAMP;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return SQL_C_BINARY;
+    default:
+        // Text, and whatever has no exact C counterpart (BIGINT, DECIMAL, NUMERIC, GUID), as wide text.
+        return SQL_C_WCHAR;
+    }
+}
+
+template <class Buffer>
+qsizetype TerminatorAt(const Buffer& buffer, qsizetype from, qsizetype to)
+{
+    using Unit = typename Buffer::value_type;
+    for (qsizetype i = from; i < to; ++i)
+        if (buffer.at(i) == Unit(0))
+            return i;
+    return to;
+}
+
+}
+
+CRecordset::CRecordset(CDatabase* database) : m_database(database)
+{
+}
+
+CRecordset::~CRecordset()
+{
+    if (m_hstmt != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+}
+
+bool CRecordset::Open(const QString& sql)
+{
+    Close();
+    if (!m_database || !m_database->IsOpen())
+        return false;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_database->GetHDBC(), &m_hstmt);
+    if (!SQL_SUCCEEDED(rc)) {
+        m_hstmt = SQL_NULL_HSTMT;
+        throw CDBException::FromHandle(rc, SQL_HANDLE_DBC, m_database->GetHDBC());
+    }
+    // Both are the defaults; saying so keeps drivers from building a scrollable cursor.
+    SQLSetStmtAttr(m_hstmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+    SQLSetStmtAttr(m_hstmt, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
+    if (m_database->GetQueryTimeout() > 0)
+        SQLSetStmtAttr(m_hstmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(SQLULEN(m_database->GetQueryTimeout())), 0);
+
+    try {
+        const QByteArray text = vtlodbc::Narrow(sql);
+        rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                           SQLINTEGER(text.size()));
+        if (rc != SQL_NO_DATA)
+            CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+        Describe();
+        if (m_bindText)
+            BindText();
+        m_eof = m_fields.isEmpty();
+        if (!m_eof)
+            Fetch();
+    } catch (const CDBException&) {
+        // A record set that failed to open is closed, not half open.
+        Close();
+        throw;
+    }
+    return true;
+}
+
+void CRecordset::Close()
+{
+    if (m_hstmt != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+    m_hstmt = SQL_NULL_HSTMT;
+    m_eof = true;
+    m_fields.clear();
+    m_firstRead.clear();
+    m_bound = false;
+}
+
+void CRecordset::Describe()
+{
+    SQLSMALLINT count = 0;
+    CDBException::Check(SQLNumResultCols(m_hstmt, &count), SQL_HANDLE_STMT, m_hstmt);
+    m_fields.reserve(count);
+    m_firstRead.reserve(count);
+    for (SQLUSMALLINT column = 1; column <= SQLUSMALLINT(count); ++column) {
+        CODBCFieldInfo info;
+        SQLWCHAR name[256];
+        SQLSMALLINT nameLength = 0;
+        SQLRETURN rc = SQLDescribeColW(m_hstmt, column, name, SQLSMALLINT(std::size(name)), &nameLength,
+                                       &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
+                                       &info.m_nNullability);
+        CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+        if (nameLength >= SQLSMALLINT(std::size(name))) {
+            QList<SQLWCHAR> longName(nameLength + 1);
+            rc = SQLDescribeColW(m_hstmt, column, longName.data(), SQLSMALLINT(longName.size()), &nameLength,
+                                 &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale, &info.m_nNullability);
+            CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+            info.m_strName = vtlodbc::FromWide(longName.constData(), qMin<qsizetype>(nameLength, longName.size() - 1));
+        } else {
+            info.m_strName = vtlodbc::FromWide(name, qMax<SQLSMALLINT>(nameLength, 0));
+        }
+        m_firstRead.append(FirstRead(info));
+        m_fields.append(info);
+    }
+}
+
+void CRecordset::BindText()
+{
+    if (m_fields.isEmpty())
+        return;
+    SQLUINTEGER extensions = 0;
+    SQLGetInfo(m_database->GetHDBC(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+    if ((extensions & (SQL_GD_ANY_COLUMN | SQL_GD_BOUND)) != (SQL_GD_ANY_COLUMN | SQL_GD_BOUND))
+        return;
+    const qsizetype count = m_fields.size();
+    m_boundOffset.resize(count);
+    m_boundChars.resize(count);
+    m_boundIndicator.resize(count);
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        // Room for what most values of the column need; a longer one is read again in full.
+        m_boundChars[i] = std::min<qsizetype>(m_firstRead.at(i), 256);
+        m_boundOffset[i] = total;
+        total += m_boundChars.at(i);
+    }
+    m_boundData.resize(total);
+    for (qsizetype i = 0; i < count; ++i) {
+        const SQLRETURN rc = SQLBindCol(m_hstmt, SQLUSMALLINT(i + 1), SQL_C_WCHAR, m_boundData.data() + m_boundOffset.at(i),
+                                        SQLLEN(m_boundChars.at(i) * qsizetype(sizeof(SQLWCHAR))), &m_boundIndicator[i]);
+        if (!SQL_SUCCEEDED(rc)) {
+            SQLFreeStmt(m_hstmt, SQL_UNBIND);
+            return;
+        }
+    }
+    m_bound = true;
+}
+
+void CRecordset::Fetch()
+{
+    const SQLRETURN rc = SQLFetch(m_hstmt);
+    if (rc == SQL_NO_DATA) {
+        m_eof = true;
+        return;
+    }
+    CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+}
+
+void CRecordset::MoveNext()
+{
+    if (m_hstmt == SQL_NULL_HSTMT)
+        throw CDBException(SQL_ERROR, QStringLiteral("Der Datensatz ist nicht geöffnet."));
+    if (m_eof)
+        throw CDBException(SQL_ERROR, QStringLiteral("Der Datensatz steht schon am Ende."));
+    Fetch();
+}
+
+void CRecordset::ThrowBadIndex(int index) const
+{
+    if (m_hstmt == SQL_NULL_HSTMT)
+        throw CDBException(SQL_ERROR, QStringLiteral("Der Datensatz ist nicht geöffnet."));
+    throw CDBException(SQL_ERROR, QStringLiteral("Spalte %1 gibt es im Ergebnis nicht.").arg(index));
+}
+
+int CRecordset::GetFieldIndexByName(const QString& name) const
+{
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).m_strName == name)
+            return int(i);
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).m_strName.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int CRecordset::IndexOf(const QString& name) const
+{
+    const int index = GetFieldIndexByName(name);
+    if (index < 0)
+        throw CDBException(SQL_ERROR, QStringLiteral("Spalte '%1' gibt es im Ergebnis nicht.").arg(name));
+    return index;
+}
+
+void CRecordset::GetODBCFieldInfo(int index, CODBCFieldInfo& info) const
+{
+    info = GetODBCFieldInfo(index);
+}
+
+const CODBCFieldInfo& CRecordset::GetODBCFieldInfo(int index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        throw CDBException(SQL_ERROR, QStringLiteral("Spalte %1 gibt es im Ergebnis nicht.").arg(index));
+    return m_fields.at(index);
+}
+
+// Reads into the buffer's own memory: resizing keeps its capacity, so a buffer that is used cell
+// after cell stops allocating once it has seen the longest value.
+template <class Buffer>
+bool CRecordset::ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizetype terminator)
+{
+    constexpr qsizetype unit = qsizetype(sizeof(typename Buffer::value_type));
+    const SQLUSMALLINT column = SQLUSMALLINT(CheckIndex(index) + 1);
+    qsizetype have = 0;
+    qsizetype room = m_firstRead.at(index);
+    buffer.resize(room);
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(m_hstmt, column, cType, buffer.data() + have, SQLLEN((room - have) * unit),
+                                        &indicator);
+        if (rc == SQL_NO_DATA)
+            break; // read completely before, or nothing more after the last chunk
+        if (!SQL_SUCCEEDED(rc))
+            throw CDBException::FromHandle(rc, SQL_HANDLE_STMT, m_hstmt);
+        if (indicator == SQL_NULL_DATA) {
+            buffer.resize(0);
+            return true;
+        }
+        const qsizetype space = room - have - terminator;
+        const bool known = indicator != SQL_NO_TOTAL && indicator >= 0;
+        const qsizetype rest = known ? qsizetype(indicator) / unit : 0;
+        if (rc == SQL_SUCCESS || (known && rest <= space)) {
+            if (known)
+                have += std::min(rest, space);
+            else
+                have = terminator ? TerminatorAt(buffer, have, have + space) : have + space;
+            break;
+        }
+        // Truncated: the buffer is full up to its terminator. A driver manager that converts text
+        // may leave it short, so believe the terminator rather than the arithmetic.
+        const bool full = !terminator || buffer.at(room - 1) == typename Buffer::value_type(0);
+        have = full ? have + space : TerminatorAt(buffer, have, have + space);
+        const qsizetype needed = known && rest > space ? have + (rest - space) + terminator : room * 2;
+        room = std::max(needed, have + 4096);
+        buffer.resize(room);
+    }
+    buffer.resize(have);
+    return false;
+}
+
+bool CRecordset::ReadWide(int index, QString& value)
+{
+    if (m_bound) {
+        CheckIndex(index);
+        const SQLLEN indicator = m_boundIndicator.at(index);
+        if (indicator == SQL_NULL_DATA) {
+            value.resize(0);
+            return true;
+        }
+        const qsizetype length = indicator >= 0 ? qsizetype(indicator) / qsizetype(sizeof(SQLWCHAR)) : -1;
+        if (length >= 0 && length < m_boundChars.at(index)) {
+            value.resize(length);
+            std::copy_n(m_boundData.constData() + m_boundOffset.at(index), length,
+                        reinterpret_cast<SQLWCHAR*>(value.data()));
+            return false;
+        }
+        // Longer than its buffer: the driver reads bound columns again on request.
+    }
+    return ReadChunks(index, SQL_C_WCHAR, value, 1);
+}
+
+bool CRecordset::ReadNarrow(int index, QByteArray& value)
+{
+    return ReadChunks(index, SQL_C_CHAR, value, 1);
+}
+
+bool CRecordset::ReadBinary(int index, QByteArray& value)
+{
+    return ReadChunks(index, SQL_C_BINARY, value, 0);
+}
+
+template <class T>
+bool CRecordset::ReadFixed(int index, SQLSMALLINT cType, T& target)
+{
+    const SQLUSMALLINT column = SQLUSMALLINT(CheckIndex(index) + 1);
+    SQLLEN indicator = 0;
+    const SQLRETURN rc = SQLGetData(m_hstmt, column, cType, &target, SQLLEN(sizeof target), &indicator);
+    if (rc == SQL_NO_DATA)
+        return true;
+    CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+    return indicator == SQL_NULL_DATA;
+}
+
+void CRecordset::GetFieldValue(int index, CDBVariant& value, SQLSMALLINT cType)
+{
+    CheckIndex(index);
+    if (cType == SQL_C_DEFAULT)
+        cType = DefaultCType(m_fields.at(index).m_nSQLType);
+    value.Clear();
+    bool isNull = false;
+    int type = CDBVariant::DBVT_NULL;
+    switch (cType) {
+    case SQL_C_BIT: {
+        unsigned char bit = 0;
+        isNull = ReadFixed(index, SQL_C_BIT, bit);
+        value.m_boolVal = bit != 0;
+        type = CDBVariant::DBVT_BOOL;
+        break;
+    }
+    case SQL_C_UTINYINT:
+    case SQL_C_TINYINT:
+        isNull = ReadFixed(index, SQL_C_UTINYINT, value.m_chVal);
+        type = CDBVariant::DBVT_UCHAR;
+        break;
+    case SQL_C_SSHORT:
+    case SQL_C_SHORT:
+        isNull = ReadFixed(index, SQL_C_SSHORT, value.m_iVal);
+        type = CDBVariant::DBVT_SHORT;
+        break;
+    case SQL_C_SLONG:
+    case SQL_C_LONG:
+        isNull = ReadFixed(index, SQL_C_SLONG, value.m_lVal);
+        type = CDBVariant::DBVT_LONG;
+        break;
+    case SQL_C_FLOAT:
+        isNull = ReadFixed(index, SQL_C_FLOAT, value.m_fltVal);
+        type = CDBVariant::DBVT_SINGLE;
+        break;
+    case SQL_C_DOUBLE:
+        isNull = ReadFixed(index, SQL_C_DOUBLE, value.m_dblVal);
+        type = CDBVariant::DBVT_DOUBLE;
+        break;
+    case SQL_C_TIMESTAMP:
+    case SQL_C_TYPE_TIMESTAMP:
+        isNull = ReadFixed(index, SQL_C_TYPE_TIMESTAMP, value.m_date);
+        type = CDBVariant::DBVT_DATE;
+        break;
+    case SQL_C_CHAR:
+        isNull = ReadNarrow(index, value.m_binaryVal);
+        type = CDBVariant::DBVT_ASTRING;
+        break;
+    case SQL_C_WCHAR:
+        isNull = ReadWide(index, value.m_strVal);
+        type = CDBVariant::DBVT_WSTRING;
+        break;
+    case SQL_C_BINARY:
+        isNull = ReadBinary(index, value.m_binaryVal);
+        type = CDBVariant::DBVT_BINARY;
+        break;
+    default:
+        throw CDBException(SQL_ERROR, QStringLiteral("Der C-Typ %1 wird nicht unterstützt.").arg(cType));
+    }
+    if (isNull)
+        value.Clear();
+    else
+        value.m_dwType = type;
+}
+
+void CRecordset::GetFieldValue(const QString& name, CDBVariant& value, SQLSMALLINT cType)
+{
+    GetFieldValue(IndexOf(name), value, cType);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "odbc/DBVariant.h"
+#include "odbc/FieldInfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <sql.h>
+
+class CDatabase;
+
+// A forward-only, read-only result of one statement executed directly on a connection. After Open
+// the record set stands on the first row (or at its end). Every failure throws CDBException.
+// Columns are 0-based; many drivers deliver the cells of a row only in increasing column order.
+class CRecordset
+{
+public:
+    explicit CRecordset(CDatabase* database);
+    virtual ~CRecordset();
+    CRecordset(const CRecordset&) = delete;
+    CRecordset& operator=(const CRecordset&) = delete;
+
+    // Before Open: have every cell fetched with its row as wide text into buffers bound to the
+    // columns, so that reading a row as text takes one driver call instead of one per cell. Taken
+    // only when the driver can also read bound columns with SQLGetData; values longer than their
+    // buffer and all other kinds of reads still go through SQLGetData.
+    void SetTextBinding(bool bind) { m_bindText = bind; }
+
+    // Executes without preparing; false when the connection is missing or closed.
+    virtual bool Open(const QString& sql);
+    virtual void Close();
+    bool IsOpen() const { return m_hstmt != SQL_NULL_HSTMT; }
+    bool IsEOF() const { return m_eof; }
+    void MoveNext();
+
+    int GetODBCFieldCount() const { return int(m_fields.size()); }
+    void GetODBCFieldInfo(int index, CODBCFieldInfo& info) const;
+    const CODBCFieldInfo& GetODBCFieldInfo(int index) const;
+    // Exact match first, then ignoring case; -1 when there is no such column.
+    int GetFieldIndexByName(const QString& name) const;
+
+    // The cell in the requested C type; SQL_C_DEFAULT picks one from the column's SQL type.
+    // Text and binary values are read completely, however long.
+    void GetFieldValue(int index, CDBVariant& value, SQLSMALLINT cType = SQL_C_DEFAULT);
+    void GetFieldValue(const QString& name, CDBVariant& value, SQLSMALLINT cType = SQL_C_DEFAULT);
+
+    CDatabase* GetDatabase() const { return m_database; }
+    SQLHSTMT GetHSTMT() const { return m_hstmt; }
+
+protected:
+    // Read the cell completely into the given buffer, reusing its memory; answer true for NULL
+    // (the buffer is then empty).
+    bool ReadWide(int index, QString& value);
+    bool ReadNarrow(int index, QByteArray& value);
+    bool ReadBinary(int index, QByteArray& value);
+
+    int CheckIndex(int index) const
+    {
+        if (m_hstmt == SQL_NULL_HSTMT || index < 0 || index >= m_fields.size())
+            ThrowBadIndex(index);
+        return index;
+    }
+    int IndexOf(const QString& name) const;
+
+private:
+    [[noreturn]] void ThrowBadIndex(int index) const;
+    void Describe();
+    void BindText();
+    void Fetch();
+    template <class Buffer>
+    bool ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizetype terminator);
+    template <class T>
+    bool ReadFixed(int index, SQLSMALLINT cType, T& target);
+
+    CDatabase* m_database;
+    SQLHSTMT m_hstmt = SQL_NULL_HSTMT;
+    bool m_eof = true;
+    QList<CODBCFieldInfo> m_fields;
+    QList<qsizetype> m_firstRead; // units per column for the first SQLGetData
+    bool m_bindText = false;
+    bool m_bound = false;
+    QList<SQLWCHAR> m_boundData;
+    QList<qsizetype> m_boundOffset; // per column, into m_boundData
+    QList<qsizetype> m_boundChars;  // per column, terminator included
+    QList<SQLLEN> m_boundIndicator;
+};
