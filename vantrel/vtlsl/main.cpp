@@ -1,9 +1,66 @@
-#include "shell/ProductInfo.h"
+#include "ZDSN.h"
+#include "ZDataSources.h"
+#include "engine/Makros.h"
+#include "engine/UserInterface.h"
 #include "vtlsl/VtlslOptions.h"
+#include "vtlsl/VtlslRunner.h"
+#include "vtlsl/VtlslUserInterface.h"
+#include "workbench/DirectConnections.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
 
 #include <cstdio>
+
+namespace {
+
+int UsageError(const QString& message)
+{
+    std::fprintf(stderr, "vtlsl: %s\n", qPrintable(message));
+    return 2;
+}
+
+// A display string names its type; a plain name is looked up as a user, then as a system data source.
+bool ResolveDataSource(const QString& text, CZDSN& dsn)
+{
+    CZDSN parsed;
+    if (parsed.Create(text)) {
+        dsn = parsed;
+        return true;
+    }
+    QList<CZDSN> known;
+    KELV::ODBC::GetDataSources(known);
+    for (const int type : {CZDSN::DSN_USER, CZDSN::DSN_SYSTEM}) {
+        for (const CZDSN& candidate : std::as_const(known)) {
+            if (candidate.GetType() == type && candidate.GetDSN() == text) {
+                dsn = candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ReadScript(const QString& name, QString& text, QString& path)
+{
+    QFile file;
+    if (name == QLatin1String("-")) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            return false;
+    } else {
+        file.setFileName(name);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        path = QFileInfo(name).absoluteFilePath();
+    }
+    text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+}
 
 int main(int argc, char** argv)
 {
@@ -11,14 +68,52 @@ int main(int argc, char** argv)
     VtlslOptions options;
     QString error;
     if (!options.Parse(QCoreApplication::arguments(), error)) {
-        std::fprintf(stderr, "vtlsl: %s\n%s", qPrintable(error), qPrintable(VtlslOptions::Usage()));
+        UsageError(error);
+        std::fputs(qPrintable(VtlslOptions::Usage()), stderr);
         return 2;
     }
     if (options.help) {
         std::fputs(qPrintable(VtlslOptions::Usage()), stdout);
         return 0;
     }
-    std::fprintf(stderr, "vtlsl (%s): Der Skript-Interpreter ist noch nicht eingebaut.\n",
-                 qPrintable(ProductInfo::versionLine()));
-    return 2;
+
+    QString script;
+    QString documentPath;
+    if (!ReadScript(options.script, script, documentPath))
+        return UsageError(QStringLiteral("Das Skript '%1' kann nicht gelesen werden.").arg(options.script));
+
+    const QString configDir = options.configDir.isEmpty()
+        ? QDir::homePath() + QStringLiteral("/.config/VTL")
+        : QFileInfo(options.configDir).absoluteFilePath();
+    LE::MAKROS::DeclareMakro(QStringLiteral(".ConfigDir"), configDir);
+
+    CZDSN dsn;
+    if (!options.dsn.isEmpty() && !ResolveDataSource(options.dsn, dsn))
+        return UsageError(QStringLiteral("Die Datenquelle '%1' ist nicht bekannt.").arg(options.dsn));
+
+    CVtlslUserInterface userInterface(options.yes);
+    CZUserInterface::SetCurrent(&userInterface);
+    CVtlslUserInterface::InstallInterruptHandler();
+    CVtlslConsole console;
+    SetMainReportReceiver(&console);
+
+    CDirectConnections connections(qEnvironmentVariable("VTL_UID"), qEnvironmentVariable("VTL_PWD"));
+    CVtlslOutput output;
+    CVtlslWindow window(output);
+    CVtlslRunner runner(connections, &window, options, documentPath, dsn);
+    runner.AddObserver(&output);
+
+    int status = 0;
+    if (dsn.IsValid() && !connections.Connect(dsn)) {
+        std::fprintf(stderr, "vtlsl: Es konnte keine Verbindung zur Datenquelle '%s' aufgebaut werden: %s\n",
+                     qPrintable(dsn.GetDSN()), qPrintable(connections.GetLastError()));
+        status = 1;
+    } else {
+        status = runner.RunScript(script, options.checkOnly ? 1 : 0) ? 0 : 1;
+    }
+
+    runner.RemoveObserver(&output);
+    SetMainReportReceiver(nullptr);
+    CZUserInterface::SetCurrent(nullptr);
+    return status;
 }

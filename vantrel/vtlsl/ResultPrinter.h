@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/RecordsetObserver.h"
+
+#include <QStringList>
+
+#include <cstdio>
+
+// Prints each result set as it streams in: a text table or CSV on a stream, at most maxRows rows
+// (0: all). It stands where a script window has its result grid.
+class CResultPrinter : public CZRecordsetObserver
+{
+public:
+    enum Format { Text, Csv };
+
+    CResultPrinter(std::FILE* out, Format format, int maxRows);
+
+    int IsActive() const override { return 1; }
+    int OnRSRBegin(CZRecordsetReader* reader, CDatabase* database) override;
+    int OnRSRNewCol(CZRecordsetReader* reader, int column, const CODBCFieldInfo& info) override;
+    int OnRSRNewRow(CZRecordsetReader* reader, int row, const QString& rowText) override;
+    int OnRSRNewCellData(CZRecordsetReader* reader, int column, int row, const QString* text) override;
+    int OnRSREndRow(CZRecordsetReader* reader, int row) override;
+    int OnRSREnd(CZRecordsetReader* reader, int result) override;
+
+    int GetRowCount() const { return m_rows; }
+
+private:
+    void PrintHeader();
+    void AppendField(const QString& value, int column);
+    void Flush();
+
+    std::FILE* m_out;
+    Format m_format;
+    int m_maxRows;
+    QStringList m_names;
+    QList<int> m_widths;
+    bool m_headerDone = false;
+    int m_rows = 0;
+    QString m_line;  // reused for every row
+};

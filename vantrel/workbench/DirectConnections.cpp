@@ -1,0 +1,113 @@
+#include "workbench/DirectConnections.h"
+
+#include "ZDSN.h"
+#include "engine/Report.h"
+#include "odbc/DBException.h"
+#include "odbc/Database.h"
+
+#include <sqlext.h>
+
+struct CDirectConnections::Connection
+{
+    CDatabase database;
+    QString keywords;
+};
+
+namespace {
+
+// ODBC's quoting of a connect-string value: braces, with a closing brace doubled.
+QString Braced(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(QLatin1String("}"), QLatin1String("}}"));
+    return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+QString ReadKeywords(const CDatabase& database)
+{
+    QByteArray buffer(10000, '\0');
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(database.GetHDBC(), SQL_KEYWORDS, buffer.data(), SQLSMALLINT(buffer.size()), &length)))
+        return QString();
+    return QString::fromUtf8(buffer.constData()).replace(QLatin1Char(','), QLatin1Char(' ')).toLower();
+}
+
+}
+
+CDirectConnections::CDirectConnections(const QString& user, const QString& password)
+    : m_user(user), m_password(password)
+{
+}
+
+CDirectConnections::~CDirectConnections()
+{
+    m_password.fill(QLatin1Char('\0'));
+}
+
+CDatabase* CDirectConnections::GetDatabase(const CZDSN& dsn)
+{
+    const auto it = m_open.constFind(dsn.GetAsString());
+    return it == m_open.constEnd() ? nullptr : &(*it)->database;
+}
+
+QString CDirectConnections::GetKeywords(const CZDSN& dsn)
+{
+    const auto it = m_open.constFind(dsn.GetAsString());
+    return it == m_open.constEnd() ? QString() : (*it)->keywords;
+}
+
+bool CDirectConnections::Connect(const CZDSN& dsn)
+{
+    if (!dsn.IsValid())
+        return false;
+    if (GetDatabase(dsn))
+        return true;
+    auto connection = std::make_shared<Connection>();
+    try {
+        if (dsn.IsFileDSN() || dsn.IsMyFileDSN()) {
+            QString connect = dsn.GetConnectString();
+            if (!m_user.isEmpty())
+                connect += QStringLiteral(";UID=") + Braced(m_user);
+            if (!m_password.isEmpty())
+                connect += QStringLiteral(";PWD=") + Braced(m_password);
+            connection->database.OpenEx(connect);
+            connect.fill(QLatin1Char('\0'));
+        } else {
+            connection->database.Open(dsn.GetDSN(), m_user, m_password);
+        }
+    } catch (const CDBException& exception) {
+        m_lastError = exception.GetErrorText();
+        return false;
+    }
+    connection->keywords = ReadKeywords(connection->database);
+    m_open.insert(dsn.GetAsString(), connection);
+    return true;
+}
+
+bool CDirectConnections::Disconnect(const CZDSN& dsn)
+{
+    const auto it = m_open.find(dsn.GetAsString());
+    if (it == m_open.end())
+        return false;
+    (*it)->database.Close();
+    m_open.erase(it);
+    return true;
+}
+
+bool CDirectConnections::ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report)
+{
+    rowCount = -1;
+    try {
+        rowCount = long(database->ExecuteSQL(sql));
+        return true;
+    } catch (const CDBException& exception) {
+        report.SetError(QStringLiteral("SQL-State %1: %2 (Database)").arg(exception.GetSqlState(), exception.GetErrorText()));
+        return false;
+    }
+}
+
+void CDirectConnections::RefreshCatalog(CDatabase*)
+{
+    // No catalog cache here; counted so that tests can see when a run asks for one.
+    ++m_refreshes;
+}

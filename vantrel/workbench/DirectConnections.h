@@ -1,0 +1,39 @@
+#pragma once
+
+#include "workbench/SQLConnections.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+// Connections that a script run opens itself, with a user and password given up front: user and
+// system data sources through SQLConnect (nothing in the credentials is parsed), file data sources
+// through their connect string with the credentials in braces. Keyed like the registry, by the
+// data source's display string.
+class CDirectConnections : public CSQLConnections
+{
+public:
+    CDirectConnections(const QString& user = QString(), const QString& password = QString());
+    ~CDirectConnections() override;
+
+    CDatabase* GetDatabase(const CZDSN& dsn) override;
+    QString GetKeywords(const CZDSN& dsn) override;
+    bool Connect(const CZDSN& dsn) override;
+    bool Disconnect(const CZDSN& dsn) override;
+    bool ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report) override;
+    void RefreshCatalog(CDatabase* database) override;
+
+    // The driver's message of the last failed connect (never holds the password).
+    const QString& GetLastError() const { return m_lastError; }
+    int GetCount() const { return int(m_open.size()); }
+    int GetCatalogRefreshCount() const { return m_refreshes; }
+
+private:
+    struct Connection;
+    QString m_user;
+    QString m_password;
+    QHash<QString, std::shared_ptr<Connection>> m_open;
+    QString m_lastError;
+    int m_refreshes = 0;
+};

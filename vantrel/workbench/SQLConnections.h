@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class CDatabase;
+class CZDSN;
+class CZReport;
+
+// What a script run needs of the program's open connections. The desktop and vtlsl both answer
+// it from the connection registry; tests may answer it with plain connections.
+class CSQLConnections
+{
+public:
+    virtual ~CSQLConnections() = default;
+
+    // The open connection of a data source, or null.
+    virtual CDatabase* GetDatabase(const CZDSN& dsn) = 0;
+    // The driver's keywords of an open connection: lower case, blank-separated.
+    virtual QString GetKeywords(const CZDSN& dsn) = 0;
+    // Connects without a login dialog; true when the data source is connected afterwards.
+    virtual bool Connect(const CZDSN& dsn) = 0;
+    // May ask the user first; true when the connection was closed.
+    virtual bool Disconnect(const CZDSN& dsn) = 0;
+    // Runs a statement without a result set. On success rowCount holds the affected rows (-1 when the
+    // driver has no count); on failure `report` holds the connection's diagnostic.
+    virtual bool ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report) = 0;
+    // After a statement that may have changed the catalog.
+    virtual void RefreshCatalog(CDatabase* database) = 0;
+};

@@ -1,0 +1,517 @@
+#include "workbench/SQLInterpreter.h"
+
+#include "engine/Makros.h"
+#include "engine/RecordsetObserver.h"
+#include "engine/ReportReceiver.h"
+#include "odbc/DBException.h"
+#include "workbench/SQLConnections.h"
+
+#include <QThread>
+#include <QTime>
+
+namespace {
+
+const QString kParameterList2 = QStringLiteral("%1: Unzulässige Parameterliste. Es werden 2 Parameter erwartet.");
+const QString kWrongType = QStringLiteral("%1 %2: Falscher Parameter (SYSTEM_DSN, FILE_DSN oder USER_DSN erwartet).");
+const QString kParameterInvalid = QStringLiteral("%1: Parameter '%2' ist unzulässig.");
+const QString kWrongParameterType = QStringLiteral("%1 %2: Falscher Parametertyp '%3'.");
+const QString kNotDisconnected = QStringLiteral("Verbindung zu Datenquelle '%1' konnte nicht beendet werden.");
+const QString kUnknownStatement = QStringLiteral("%1: Unbekannte Anweisung.");
+
+bool Is(const QString& word, const char* expected)
+{
+    return word.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+}
+
+CSQLInterpreter::CSQLInterpreter(CSQLConnections& connections, CZReportReceiver* window)
+    : CZRecordsetReader(window), m_connections(connections)
+{
+}
+
+CSQLInterpreter::~CSQLInterpreter()
+{
+    RemoveGrids();
+}
+
+void CSQLInterpreter::GetKeywords(QStringList& keywords) const
+{
+    CZRecordsetReader::GetKeywords(keywords);
+    for (const char* word : {"EXIT", "MESSAGE", "TYPE", "GRIDVIEW", "ON", "OFF", "MAXROWS", "CONNECT", "GOTO",
+                             "EXTENDED", "CHECK", "DISCONNECT", "SYSTEM_DSN", "USER_DSN", "FILE_DSN"})
+        keywords.append(QString::fromLatin1(word));
+}
+
+void CSQLInterpreter::SendReport(const CZReport& report, int alsoMain)
+{
+    if (m_settings.outputPane) {
+        CZRecordsetReader::SendReport(report, alsoMain);
+        return;
+    }
+    if (alsoMain)
+        SendReportTo(report, nullptr);
+}
+
+CZRecordsetObserver* CSQLInterpreter::CreateGrid(const QString&, int)
+{
+    return nullptr;
+}
+
+void CSQLInterpreter::ShowGrid(CZRecordsetObserver*)
+{
+}
+
+void CSQLInterpreter::DestroyGrids(const QList<CZRecordsetObserver*>&)
+{
+}
+
+void CSQLInterpreter::SetStatusText(const QString& text)
+{
+    m_runStatus = text;
+}
+
+void CSQLInterpreter::Pause(int milliseconds)
+{
+    QThread::msleep(milliseconds);
+}
+
+QStringList CSQLInterpreter::GetOdbcKeywords() const
+{
+    return {};
+}
+
+void CSQLInterpreter::RemoveGrids()
+{
+    if (m_grids.isEmpty())
+        return;
+    for (CZRecordsetObserver* grid : std::as_const(m_grids))
+        RemoveObserver(grid);
+    const QList<CZRecordsetObserver*> grids = m_grids;
+    m_grids.clear();
+    DestroyGrids(grids);
+}
+
+bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
+{
+    ClearOutput();
+    if (m_settings.outputPane)
+        ShowOutputPane();
+    RemoveGrids();
+    if (text.isEmpty())
+        return true;
+
+    BeginWaitCursor();
+    CZReport& report = GetReport();
+    report.SetSource(GetDocumentDSN().GetAsString());
+    Info(QStringLiteral("Vantrel - Scripting Language (VTL-SL) Interpreter"), 1);
+    Info(QString(64, QLatin1Char('-')), 1);
+    Pause(100);
+    report.SetOk();
+    if (HasDocument()) {
+        Info(QStringLiteral("Zeit: %1, Datei: %2")
+                 .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), GetDocumentPath()),
+             1);
+    }
+
+    SetStatusText(QStringLiteral("Bitte warten..."));
+    report.SetContext(GetDocumentPath());
+    m_sql.SetSQL(text);
+    m_clock = CZClock(0);
+    m_gridView = m_settings.gridView;
+    m_maxRows = m_settings.maxRows;
+    m_extendedCheck = false;
+
+    bool ok = false;
+    try {
+        ok = RunPhase(true) && (checkOnly || RunPhase(false));
+        if (!ok) {
+            SetStatusText(QStringLiteral("Fehler"));
+        } else {
+            if (!checkOnly) {
+                m_elapsed = m_clock.GetElapsedTime();
+                Info(QString(), 1);
+                Info(QStringLiteral("Die Anweisung(en) wurde(n) in %1 msecs. erfolgreich ausgeführt.").arg(m_elapsed), 0);
+            }
+            SetStatusText(m_clock.GetAsString());
+        }
+    } catch (const CDBException& exception) {
+        Error(exception.GetErrorText(), 0);
+        SetStatusText(QStringLiteral("Fehler"));
+        ok = false;
+    }
+    EndWaitCursor();
+    return ok;
+}
+
+bool CSQLInterpreter::RunPhase(bool check)
+{
+    RSRInit();
+    GetReport().SetOk();
+    m_clock.StartTime();
+    Info(QString(), 1);
+    Info(check ? QStringLiteral("Starte Prüfung des Skripts...") : QStringLiteral("Starte Ausführung..."), 1);
+
+    bool failed = false;
+    CDatabase* database = nullptr;
+    for (int i = 0; i < m_sql.GetSize() && !failed; i = m_current + 1) {
+        m_current = i;
+        const QString statement = LE::MAKROS::Makro(m_sql.GetAt(i), QString());
+        GetReport().SetDetail(m_sql.GetLinesAt(i));
+        const int result = Cmd(database, statement, check ? 1 : 0);
+        if (result == CMD_ERROR) {
+            failed = true;
+        } else if (result == CMD_EXIT) {
+            break;
+        } else if (result == CMD_UNKNOWN) {
+            if (check) {
+                Info(QStringLiteral("Prüfung wird übersprungen. In der Ausführung wird die Anweisung direkt an "
+                                    "die Datenbank übergeben."),
+                     1);
+            } else {
+                failed = ExecuteStatement(i, statement, database) == CMD_ERROR;
+            }
+        }
+    }
+
+    m_clock.StopTime();
+    if (!failed) {
+        Info((check ? QStringLiteral("Prüfung erfolgreich beendet (%1).")
+                    : QStringLiteral("Ausführung erfolgreich beendet (%1)."))
+                 .arg(m_clock.GetAsString()),
+             0);
+    } else {
+        Info(check ? QStringLiteral("Prüfung abgebrochen.") : QStringLiteral("Ausführung abgebrochen."), 0);
+    }
+    RSRExit();
+    return !failed;
+}
+
+int CSQLInterpreter::ExecuteStatement(int index, const QString& statement, CDatabase*& database)
+{
+    if (HasDocument())
+        database = m_connections.GetDatabase(GetDocumentDSN());
+    if (!database) {
+        Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(GetReport().GetSource()), 1);
+        return CMD_ERROR;
+    }
+    long rows = -1;
+    if (m_sql.IsSingleSelectStmt(index)) {
+        int read = 0;
+        if (!Read(database, statement, read))
+            return CMD_ERROR;
+        rows = read;
+    } else {
+        CZReport failure(CZReport::KindError);
+        if (!m_connections.ExecuteSQL(database, statement, rows, failure)) {
+            // The connection's diagnostic, told with this run's source, context and lines.
+            CZReport& report = GetReport();
+            report.SetKind(failure.GetKind());
+            report.SetMessageText(failure.GetMessageText());
+            CZRecordsetReader::SendReport(0);
+            return CMD_ERROR;
+        }
+        if (MayChangeCatalog(statement))
+            m_connections.RefreshCatalog(database);
+    }
+    if (rows >= 0)
+        Info(QStringLiteral("Es waren %1 Zeilen von der Datenbank-Operation betroffen.").arg(rows), 1);
+    else
+        Info(QStringLiteral("Die Datenbank-Operation wurde erfolgreich ausgeführt. Die Anzahl der betroffenen "
+                            "Zeilen wurde nicht ermittelt."),
+             1);
+    return CMD_OK;
+}
+
+bool CSQLInterpreter::MayChangeCatalog(const QString& statement)
+{
+    const QString trimmed = statement.trimmed();
+    for (const char* word : {"INSERT", "UPDATE", "DELETE"}) {
+        const qsizetype length = qsizetype(qstrlen(word));
+        if (trimmed.startsWith(QLatin1String(word), Qt::CaseInsensitive)
+            && (trimmed.size() == length || !trimmed.at(length).isLetterOrNumber()))
+            return false;
+    }
+    return true;
+}
+
+int CSQLInterpreter::RSRBegin(CDatabase* database)
+{
+    const int result = CZRecordsetReader::RSRBegin(database);
+    if (m_gridView) {
+        const QString title = QStringLiteral("Ergebnis %1").arg(m_grids.size() + 1);
+        if (CZRecordsetObserver* grid = CreateGrid(title, m_maxRows)) {
+            if (m_maxRows > 0)
+                Info(QStringLiteral("Die Anzeige im Grid '%1' wird auf maximal %2 Zeilen begrenzt.")
+                         .arg(title)
+                         .arg(m_maxRows),
+                     1);
+            m_grids.append(grid);
+            AddObserver(grid);
+        }
+    }
+    return result;
+}
+
+int CSQLInterpreter::RSREnd(int result)
+{
+    const int answer = CZRecordsetReader::RSREnd(result);
+    if (!m_grids.isEmpty()) {
+        CZRecordsetObserver* newest = m_grids.last();
+        // The grid leaves the reader also after a failure: it must not collect the next query's rows.
+        RemoveObserver(newest);
+        if (result)
+            ShowGrid(newest);
+        else
+            ShowOutputPane();
+    }
+    return answer;
+}
+
+int CSQLInterpreter::ErrorResult(const QString& text)
+{
+    Error(text, 1);
+    return CMD_ERROR;
+}
+
+bool CSQLInterpreter::ParseType(const QString& word, int& type)
+{
+    if (Is(word, "SYSTEM_DSN"))
+        type = CZDSN::DSN_SYSTEM;
+    else if (Is(word, "USER_DSN"))
+        type = CZDSN::DSN_USER;
+    else if (Is(word, "FILE_DSN"))
+        type = CZDSN::DSN_FILE;
+    else
+        return false;
+    return true;
+}
+
+bool CSQLInterpreter::IsNumber(const QString& word)
+{
+    if (word.isEmpty())
+        return false;
+    for (const QChar c : word) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+int CSQLInterpreter::RSRCmd(CDatabase* database, const QString& command, int checkOnly)
+{
+    const int base = CZRecordsetReader::RSRCmd(database, command, checkOnly);
+    if (base != CMD_UNKNOWN)
+        return base;
+    const QStringList& words = GetTokens();
+    if (words.isEmpty())
+        return CMD_UNKNOWN;
+    const QString& first = words.first();
+    if (Is(first, "EXIT"))
+        return CmdExit(checkOnly);
+    if (Is(first, "GOTO"))
+        return CmdGoto(checkOnly);
+    if (Is(first, "CONNECT"))
+        return CmdConnect(checkOnly);
+    if (Is(first, "DISCONNECT"))
+        return CmdDisconnect(checkOnly);
+    if (Is(first, "MESSAGE"))
+        return CmdMessage(checkOnly);
+    if (Is(first, "GRIDVIEW"))
+        return CmdGridView(checkOnly);
+    if (Is(first, "EXTENDED"))
+        return CmdExtended();
+    return CheckSqlWord(command);
+}
+
+int CSQLInterpreter::CmdExit(int checkOnly)
+{
+    if (GetTokens().size() > 1)
+        return ErrorResult(QStringLiteral("Fehler: Die EXIT-Anweisung erwartet keine Parameter."));
+    if (checkOnly)
+        return CMD_OK;
+    Info(QStringLiteral("EXIT: Das Skript wird beendet."), 1);
+    return CMD_EXIT;
+}
+
+int CSQLInterpreter::CmdGoto(int checkOnly)
+{
+    const QStringList& words = GetTokens();
+    if (words.size() != 2)
+        return CMD_OK;
+    if (!IsNumber(words.at(1)))
+        return ErrorResult(kWrongParameterType.arg(words.at(0), words.at(1), words.at(1)));
+    bool ok = false;
+    const int line = words.at(1).toInt(&ok);
+    if (!ok)
+        return ErrorResult(kWrongParameterType.arg(words.at(0), words.at(1), words.at(1)));
+    const int target = m_sql.FindLine(line);
+    if (target - 1 < m_current)
+        return ErrorResult(QStringLiteral("Zurückspringen nicht möglich."));
+    if (!checkOnly) {
+        m_current = target - 1;
+        Info(QStringLiteral("Springe zu Zeile %1.").arg(line), 1);
+    }
+    return CMD_OK;
+}
+
+int CSQLInterpreter::CmdConnect(int checkOnly)
+{
+    const QStringList& words = GetTokens();
+    if (words.size() != 3)
+        return ErrorResult(kParameterList2.arg(words.at(0)));
+    int type = CZDSN::DSN_NONE;
+    if (!ParseType(words.at(1), type))
+        return ErrorResult(kWrongType.arg(words.at(0), words.at(1)));
+    if (checkOnly || !HasDocument())
+        return CMD_OK;
+    const CZDSN dsn(words.at(2), type);
+    if (!m_connections.GetDatabase(dsn)) {
+        Info(QStringLiteral("Stelle Verbindung mit Datenquelle '%1' her...").arg(dsn.GetDSN()), 1);
+        if (!m_connections.Connect(dsn))
+            return ErrorResult(
+                QStringLiteral("Es konnte keine Verbindung zur Datenquelle '%1' aufgebaut werden.").arg(dsn.GetDSN()));
+    }
+    SetDocumentDSN(dsn);
+    GetReport().SetSource(dsn.GetAsString());
+    Info(QStringLiteral("Datenquelle '%1' ausgewählt.").arg(dsn.GetDSN()), 1);
+    return CMD_OK;
+}
+
+int CSQLInterpreter::CmdDisconnect(int checkOnly)
+{
+    const QStringList& words = GetTokens();
+    if (words.size() == 1) {
+        if (!checkOnly && HasDocument()) {
+            const CZDSN dsn = GetDocumentDSN();
+            if (!m_connections.Disconnect(dsn)) {
+                Warn(kNotDisconnected.arg(dsn.GetAsString()), 1);
+                return CMD_WARNING;
+            }
+        }
+        return CMD_OK;
+    }
+    if (words.size() != 3)
+        return ErrorResult(kParameterList2.arg(words.at(0)));
+    int type = CZDSN::DSN_NONE;
+    if (!ParseType(words.at(1), type))
+        return ErrorResult(kWrongType.arg(words.at(0), words.at(1)));
+    if (!checkOnly) {
+        const CZDSN dsn(words.at(2), type);
+        if (!m_connections.Disconnect(dsn)) {
+            Error(kNotDisconnected.arg(dsn.GetAsString()), 1);
+            return CMD_WARNING;
+        }
+    }
+    return CMD_OK;
+}
+
+int CSQLInterpreter::CmdMessage(int checkOnly)
+{
+    const QStringList& words = GetTokens();
+    CZReport message(CZReport::KindInformation);
+    if (!checkOnly && HasDocument())
+        message.SetSource(GetDocumentDSN().GetAsString());
+
+    if (words.size() == 2) {
+        if (!checkOnly)
+            Info(words.at(1), 0);
+        return CMD_OK;
+    }
+    if (words.size() == 4 && Is(words.at(2), "TYPE")) {
+        const QString& kind = words.at(3);
+        int result = CMD_OK;
+        int reportKind = CZReport::KindInformation;
+        if (Is(kind, "E")) {
+            result = CMD_ERROR;
+            reportKind = CZReport::KindError;
+        } else if (Is(kind, "I")) {
+            result = CMD_OK;
+        } else if (Is(kind, "W")) {
+            result = CMD_WARNING;
+            reportKind = CZReport::KindWarning;
+        } else {
+            return ErrorResult(QStringLiteral("Unbekannter TYPE in MESSAGE-Anweisung: '%1'.").arg(kind));
+        }
+        if (checkOnly)
+            return CMD_OK;
+        if (reportKind == CZReport::KindError)
+            Error(words.at(1), 0);
+        else if (reportKind == CZReport::KindWarning)
+            Warn(words.at(1), 0);
+        else
+            Info(words.at(1), 0);
+        message.SetKind(reportKind);
+        message.SetMessageText(words.at(1));
+        message.SetDialog(true);
+        SendReportTo(message, nullptr);
+        return result;
+    }
+    Warn(QStringLiteral("Fehlerhafte Anwendung der MESSAGE-Anweisung."), 1);
+    return CMD_ERROR;
+}
+
+int CSQLInterpreter::CmdGridView(int checkOnly)
+{
+    const QStringList& words = GetTokens();
+    if (words.size() == 2) {
+        const bool on = Is(words.at(1), "ON");
+        if (!on && !Is(words.at(1), "OFF"))
+            return ErrorResult(kParameterInvalid.arg(words.at(0), words.at(1)));
+        if (!checkOnly)
+            m_gridView = on;
+        return CMD_OK;
+    }
+    if (words.size() == 3) {
+        if (!Is(words.at(1), "MAXROWS"))
+            return ErrorResult(kParameterInvalid.arg(words.at(0), words.at(1)));
+        bool ok = IsNumber(words.at(2));
+        const int rows = ok ? words.at(2).toInt(&ok) : 0;
+        if (!ok)
+            return ErrorResult(kWrongParameterType.arg(words.at(0), words.at(1), words.at(2)));
+        if (!checkOnly)
+            m_maxRows = rows;
+        return CMD_OK;
+    }
+    return ErrorResult(
+        QStringLiteral("%1: Unzulässige Parameterliste. Es werden 2 oder 3 Parameter erwartet.").arg(words.at(0)));
+}
+
+int CSQLInterpreter::CmdExtended()
+{
+    // Mistakes are reported, but the run goes on.
+    const QStringList& words = GetTokens();
+    if (words.size() != 3)
+        Error(QStringLiteral("%1: Unzulässige Parameterliste. Es werden 3 Parameter erwartet.").arg(words.at(0)), 1);
+    else if (!Is(words.at(1), "CHECK"))
+        Error(kParameterInvalid.arg(words.at(0), words.at(1)), 1);
+    else if (Is(words.at(2), "ON"))
+        m_extendedCheck = true;
+    else if (Is(words.at(2), "OFF"))
+        m_extendedCheck = false;
+    else
+        Error(QStringLiteral("%1 %2: Parameter '%3' ist unzulässig.").arg(words.at(0), words.at(1), words.at(2)), 1);
+    return CMD_OK;
+}
+
+int CSQLInterpreter::CheckSqlWord(const QString& command)
+{
+    if (!m_extendedCheck)
+        return CMD_UNKNOWN;
+    const QString& first = GetTokens().first();
+    if (GetOdbcKeywords().contains(first, Qt::CaseInsensitive) || command.trimmed().startsWith(QLatin1Char('{')))
+        return CMD_UNKNOWN;
+    if (!HasDocument())
+        return ErrorResult(kUnknownStatement.arg(first));
+    const CZDSN dsn = GetDocumentDSN();
+    if (!m_connections.GetDatabase(dsn)) {
+        Warn(QStringLiteral("Warnung! Anweisung \"%1\" kann nicht geprüft werden: Keine Verbindung zur Datenbank.")
+                 .arg(first),
+             1);
+        return CMD_UNKNOWN;
+    }
+    const QStringList driverWords = m_connections.GetKeywords(dsn).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!driverWords.contains(first, Qt::CaseInsensitive))
+        return ErrorResult(kUnknownStatement.arg(first));
+    return CMD_UNKNOWN;
+}
