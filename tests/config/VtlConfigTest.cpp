@@ -196,9 +196,14 @@ TEST_F(VtlConfig, UnreadableFileIsKeptAsACopyAndReported)
     const QByteArray broken = "<vtl.config><options><grid MaxRows=\"5\"></options>";
     write(path(), broken);
 
-    CVtlConfig reader(path(), true);
-    EXPECT_FALSE(reader.Open());
+    // Every reader falls back to its defaults; the user hears of it once.
+    for (int i = 0; i < 3; ++i) {
+        CVtlConfig reader(path(), true);
+        EXPECT_FALSE(reader.Open());
+    }
     EXPECT_EQ(read(path()), broken);
+    ASSERT_EQ(m_console.reports.size(), 1);
+    EXPECT_EQ(m_console.reports.first().GetKind(), int(CZReport::KindWarning));
 
     // Opening for writing alone changes nothing on disk.
     {
@@ -206,15 +211,15 @@ TEST_F(VtlConfig, UnreadableFileIsKeptAsACopyAndReported)
         ASSERT_TRUE(writer.Open());
     }
     EXPECT_EQ(read(path()), broken);
-    EXPECT_TRUE(m_console.reports.isEmpty());
+    EXPECT_EQ(m_console.reports.size(), 1);
 
     ASSERT_TRUE(saveSection(QStringLiteral("plugins"), QStringLiteral("plugin")));
     const QStringList copies = QDir(m_dir.path()).entryList({QStringLiteral("vtl.config.unlesbar-*")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(read(m_dir.filePath(copies.first())), broken);
-    ASSERT_EQ(m_console.reports.size(), 1);
-    EXPECT_EQ(m_console.reports.first().GetKind(), int(CZReport::KindError));
-    EXPECT_TRUE(m_console.reports.first().GetMessageText().contains(copies.first()));
+    ASSERT_EQ(m_console.reports.size(), 2);
+    EXPECT_EQ(m_console.reports.last().GetKind(), int(CZReport::KindError));
+    EXPECT_TRUE(m_console.reports.last().GetMessageText().contains(copies.first()));
 
     CVtlConfig fresh(path(), true);
     ASSERT_TRUE(fresh.Open());
@@ -236,7 +241,7 @@ TEST_F(VtlConfig, EmptyFileCountsAsMissing)
     write(path(), " \n");
     ASSERT_TRUE(saveSection(QStringLiteral("options"), QStringLiteral("grid")));
     EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("vtl.config.unlesbar-*")}, QDir::Files).isEmpty());
-    EXPECT_TRUE(m_console.reports.isEmpty());
+    EXPECT_TRUE(m_console.reports.isEmpty()) << m_console.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(VtlConfig, CopiesShareOneTreeAndHandlesOutliveTheDocument)

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <pugixml.hpp>
@@ -46,6 +48,25 @@ void setDeclaration(pugi::xml_document& document)
     pugi::xml_node declaration = document.prepend_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
+}
+
+// Every reader of the file would say it again; once per process and state of the file is enough.
+void warnOnce(const QString& path, const QString& reason)
+{
+    static QMutex mutex;
+    static QSet<QString> told;
+    const QFileInfo info(path);
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
+    {
+        QMutexLocker lock(&mutex);
+        if (told.contains(key))
+            return;
+        told.insert(key);
+    }
+    SendWarningReport(QStringLiteral("Die Konfigurationsdatei '%1' ist nicht lesbar (%2). Es gelten die "
+                                     "Voreinstellungen; beim nächsten Speichern wird die Datei aufbewahrt.")
+                          .arg(path, reason));
 }
 
 bool onlyWhiteSpace(const QByteArray& data)
@@ -113,6 +134,8 @@ bool CVtlConfig::Open()
             }
         }
     }
+    if (m_unreadable)
+        warnOnce(m_path, m_unreadableReason);
     if (m_readOnly)
         return false;
 
