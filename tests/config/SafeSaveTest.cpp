@@ -3,6 +3,7 @@
 #include "config/VtlConfig.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -173,6 +174,24 @@ TEST_F(SafeSave, ReplacedFileKeepsItsAccessRights)
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+}
+
+namespace {
+
+TEST_F(SafeSave, LinkedFileIsReplacedWhereItLives)
+{
+    const QString real = m_dir.filePath(QStringLiteral("echt.config"));
+    ASSERT_TRUE(QFile::rename(path(), real));
+    ASSERT_TRUE(QFile::link(real, path()));
+    CVtlConfig config(path(), false);
+    ASSERT_TRUE(config.Open());
+    config.GetNode(QStringLiteral("plugins"), true);
+    config.SetModified(true);
+    ASSERT_TRUE(config.Close());
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_TRUE(read(real).contains("<plugins />"));
 }
 
 }

@@ -48,7 +48,9 @@ void syncFolder(const QByteArray& folder)
 bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error,
                      const std::function<void(const QString&)>& beforeReplace)
 {
-    const QFileInfo info(path);
+    // A linked file is replaced where it really lives, so the link stays a link.
+    const QFileInfo link(path);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
