@@ -71,7 +71,9 @@ public:
     int GetLength() const { return int(m_nodes.size()); }
     CXml GetItem(int index) const { return index >= 0 && index < m_nodes.size() ? m_nodes.at(index) : CXml(); }
     CXml GetFirst(const QString& name) const;
-    const QList<CXml>& Nodes() const { return m_nodes; }
+    const QList<CXml>& Nodes() const& { return m_nodes; }
+    // A temporary list hands its nodes over, so a loop over GetChildren(...).Nodes() is safe.
+    QList<CXml> Nodes() && { return std::move(m_nodes); }
 
 private:
     bool m_valid = false;
