@@ -1,0 +1,109 @@
+#include "config/SafeFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+void syncFolder(const QByteArray& folder)
+{
+    // Makes the rename itself durable; a failure here leaves a consistent file either way.
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}
+
+bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error,
+                     const std::function<void(const QString&)>& beforeReplace)
+{
+    // A linked file is replaced where it really lives, so the link stays a link.
+    const QFileInfo link(path);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                        + QStringLiteral(".tmp-XXXXXX"));
+
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = systemError(errno);
+        return false;
+    }
+    auto fail = [&](int code) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        error = systemError(code);
+        return false;
+    };
+
+    // Keep the rights of the file we replace; a new file is for its owner only.
+    struct stat old {};
+    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    if (!writeAll(fd, data.constData(), data.size()))
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        error = systemError(code);
+        return false;
+    }
+    if (beforeReplace)
+        beforeReplace(QFile::decodeName(temp));
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        error = systemError(code);
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+QString KeepCopyOfFile(const QString& path)
+{
+    const QString stem = path + QStringLiteral(".unlesbar-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = stem;
+    for (int n = 2; QFileInfo::exists(copy); ++n) {
+        if (n > 1000)
+            return QString();
+        copy = stem + QStringLiteral("-%1").arg(n);
+    }
+    return QFile::copy(path, copy) ? copy : QString();
+}

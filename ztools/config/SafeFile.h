@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// Replaces a file as a whole: the new content goes to a temporary file beside the target, is
+// flushed to disk and only then renamed over the target. A crash, a full disk or a missing right
+// leaves the old file exactly as it was. beforeReplace runs between writing and renaming.
+// On failure error holds a German reason and no temporary file is left behind.
+bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error,
+                     const std::function<void(const QString& tempPath)>& beforeReplace = {});
+
+// Copies a file that must not be overwritten to "<name>.unlesbar-YYYYMMDD-HHMMSS" beside it, so
+// the user finds it next to the original. Returns the copy's full name, or an empty text.
+QString KeepCopyOfFile(const QString& path);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "config/Xml.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace pugi {
+class xml_document;
+}
+
+// The configuration file "vtl.config". Instances are short-lived: open, read or rewrite one
+// section, close (which saves). Nothing is cached between two instances, so every save starts
+// from the file as it is on disk and keeps the sections other owners wrote meanwhile.
+// Copies share one parsed tree.
+class CVtlConfig
+{
+public:
+    // Without a file name: "$(.ConfigDir)/vtl.config".
+    explicit CVtlConfig(const QString& file = QString(), bool readOnly = true);
+    CVtlConfig(const CVtlConfig& other);
+    CVtlConfig& operator=(const CVtlConfig& other);
+    // Never saves: whoever wants the changes on disk calls Close.
+    virtual ~CVtlConfig();
+
+    virtual bool Open();
+    virtual bool Close();
+
+    bool IsModified() const { return m_modified; }
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetModified(bool modified) { m_modified = modified && !m_readOnly; }
+    const QString& GetPath() const { return m_path; }
+    bool IsOpen() const { return m_document != nullptr; }
+
+    CXml GetNode(const QString& name, bool create);
+    CXmlList GetChildren(const QString& name);
+    // Path of element names separated by ";", from the root.
+    CXml Find(const QString& path, bool create);
+
+    static QString DefaultPath();
+    static QString RootName() { return QStringLiteral("vtl.config"); }
+
+protected:
+    QString GetTime() const;
+    // The operating-system user, empty when it cannot be told.
+    virtual QString GetLoginName() const;
+    // Runs when the new content is on disk but has not yet replaced the file.
+    virtual void BeforeReplace(const QString& tempPath);
+
+private:
+    CXml Root() const;
+    bool Save();
+
+    std::shared_ptr<pugi::xml_document> m_document;
+    QString m_path;
+    bool m_modified = false;
+    bool m_readOnly = true;
+    // The file existed but could not be read as a configuration: it is kept before it is replaced.
+    bool m_unreadable = false;
+    QString m_unreadableReason;
+};
