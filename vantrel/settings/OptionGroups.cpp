@@ -97,14 +97,18 @@ void COptionsLogInOut::Load()
 
 void COptionsLogInOut::Save()
 {
-    SaveElement(QStringLiteral("init"), [this](CXml& e) {
-        e.SetAttributeInt(QStringLiteral("OpenDB"), m_openDB);
-        e.SetAttributeFlag(QStringLiteral("LoadCursorLib"), m_loadCursorLib);
-        e.SetAttributeInt(QStringLiteral("LoginTimeout"), m_loginTimeout);
-    });
-    SaveElement(QStringLiteral("exit"), [this](CXml& e) {
-        e.SetAttributeInt(QStringLiteral("SaveDocuments"), m_saveDocuments);
-        e.SetAttributeInt(QStringLiteral("QuitConnections"), m_quitConnections);
+    SaveElements({
+        {QStringLiteral("init"),
+         [this](CXml& e) {
+             e.SetAttributeInt(QStringLiteral("OpenDB"), m_openDB);
+             e.SetAttributeFlag(QStringLiteral("LoadCursorLib"), m_loadCursorLib);
+             e.SetAttributeInt(QStringLiteral("LoginTimeout"), m_loginTimeout);
+         }},
+        {QStringLiteral("exit"),
+         [this](CXml& e) {
+             e.SetAttributeInt(QStringLiteral("SaveDocuments"), m_saveDocuments);
+             e.SetAttributeInt(QStringLiteral("QuitConnections"), m_quitConnections);
+         }},
     });
 }
 

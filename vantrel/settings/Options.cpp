@@ -15,12 +15,20 @@ void COptions::LoadElement(const QString& element, const std::function<void(cons
 
 void COptions::SaveElement(const QString& element, const std::function<void(CXml&)>& write) const
 {
+    SaveElements({{element, write}});
+}
+
+void COptions::SaveElements(const std::vector<ElementWriter>& elements) const
+{
     CVtlConfig config(m_configFile, false);
     if (!config.Open())
         return;
-    CXml group = config.GetNode(SectionName(), true).GetChild(element, true);
-    group.RemoveChildren();
-    write(group);
+    CXml options = config.GetNode(SectionName(), true);
+    for (const ElementWriter& element : elements) {
+        CXml group = options.GetChild(element.first, true);
+        group.RemoveChildren();
+        element.second(group);
+    }
     config.SetModified(true);
     // A failed save is reported by the configuration itself.
     config.Close();

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class CXml;
 
@@ -27,6 +29,9 @@ protected:
     void LoadElement(const QString& element, const std::function<void(const CXml&)>& read) const;
     // Empties the group's element (created when missing), lets write fill it and saves the file.
     void SaveElement(const QString& element, const std::function<void(CXml&)>& write) const;
+    // The same for a group of several elements, in one write of the file.
+    using ElementWriter = std::pair<QString, std::function<void(CXml&)>>;
+    void SaveElements(const std::vector<ElementWriter>& elements) const;
 
     QString m_configFile;
 };
