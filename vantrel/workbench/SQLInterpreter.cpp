@@ -229,7 +229,8 @@ bool CSQLInterpreter::MayChangeCatalog(const QString& statement)
     for (const char* word : {"INSERT", "UPDATE", "DELETE"}) {
         const qsizetype length = qsizetype(qstrlen(word));
         if (trimmed.startsWith(QLatin1String(word), Qt::CaseInsensitive)
-            && (trimmed.size() == length || !trimmed.at(length).isLetterOrNumber()))
+            && (trimmed.size() == length
+                || !(trimmed.at(length).isLetterOrNumber() || trimmed.at(length) == u'_')))
             return false;
     }
     return true;

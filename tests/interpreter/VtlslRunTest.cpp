@@ -1,0 +1,190 @@
+// vtlsl as a user runs it: a separate process with its exit status, standard output and error.
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QString Vtlsl()
+{
+    return qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl");
+}
+
+Result RunVtlsl(const QStringList& arguments, const QByteArray& input = QByteArray(),
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(Vtlsl(), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+class VtlslRun : public ::testing::Test
+{
+protected:
+    QString WriteScript(const QString& text)
+    {
+        const QString path = dir.filePath(QStringLiteral("skript.vtlql"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(VtlslRun, PrintsThePaneLinesAndTheResultTable)
+{
+    const QString script = WriteScript(QStringLiteral(
+        "DROP TABLE IF EXISTS vtlsl_k;\nCREATE TABLE vtlsl_k (id INTEGER, name TEXT);\n"
+        "INSERT INTO vtlsl_k VALUES (1, 'Müller'), (2, NULL), (3, 'Weiß');\n"
+        "GRIDVIEW MAXROWS 2;\nSELECT * FROM vtlsl_k ORDER BY id;"));
+    const Result result = RunVtlsl({QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), script});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    const QString context = script + QStringLiteral(" > ");
+    EXPECT_TRUE(result.out.contains(context + QStringLiteral("(Zeile 3): Es waren 3 Zeilen von der Datenbank-Operation betroffen.\n")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("1          | Müller\n")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("2          | NULL\n")));
+    EXPECT_FALSE(result.out.contains(QStringLiteral("Weiß")));  // beyond the row limit
+    EXPECT_TRUE(result.out.contains(QStringLiteral("(2 von 3 Zeilen angezeigt)\n")));
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+}
+
+TEST_F(VtlslRun, CsvAndNoneOutput)
+{
+    const QString script = WriteScript(QStringLiteral("SELECT 'a;b' AS x, NULL AS y, 'c\"d' AS z;"));
+    const Result csv = RunVtlsl({QStringLiteral("--output"), QStringLiteral("csv"), QStringLiteral("--dsn"),
+                            QStringLiteral("[Benutzer-DSN]: VtlSqlite"), script});
+    EXPECT_EQ(csv.status, 0);
+    EXPECT_TRUE(csv.out.contains(QStringLiteral("\nx;y;z\n\"a;b\";;\"c\"\"d\"\n"))) << csv.out.toStdString();
+
+    const Result none = RunVtlsl({QStringLiteral("--output=none"), QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), script});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_FALSE(none.out.contains(QStringLiteral("a;b")));
+    EXPECT_TRUE(none.out.contains(QStringLiteral("Es waren 1 Zeilen von der Datenbank-Operation betroffen.")));
+}
+
+TEST_F(VtlslRun, ExitStatusAndErrorsOnStandardError)
+{
+    const Result failed = RunVtlsl({QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), QStringLiteral("-")},
+                              QByteArray("SELECT * FROM gibt_es_nicht;"));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.out.contains(QStringLiteral("Ausführung abgebrochen.")));
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("gibt_es_nicht")));
+    // Standard input is an untitled document: no context before the lines.
+    EXPECT_TRUE(failed.out.contains(QStringLiteral("\nStarte Ausführung...\n")));
+
+    const Result stopped = RunVtlsl({QStringLiteral("-")}, QByteArray("MESSAGE Halt TYPE E;"));
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_TRUE(stopped.err.contains(QStringLiteral("16;;Halt")));  // the console's copy, kind 16
+
+    const Result check = RunVtlsl({QStringLiteral("--check"), QStringLiteral("-")}, QByteArray("SELECT 1; MESSAGE hallo;"));
+    EXPECT_EQ(check.status, 0);
+    EXPECT_FALSE(check.out.contains(QStringLiteral("Starte Ausführung")));
+}
+
+TEST_F(VtlslRun, UsageErrorsExitWithTwo)
+{
+    const Result unknownOption = RunVtlsl({QStringLiteral("--schnell"), QStringLiteral("-")});
+    EXPECT_EQ(unknownOption.status, 2);
+    EXPECT_TRUE(unknownOption.err.contains(QStringLiteral("Unbekannte Option '--schnell'.")));
+
+    const Result missingFile = RunVtlsl({dir.filePath(QStringLiteral("fehlt.vtlql"))});
+    EXPECT_EQ(missingFile.status, 2);
+    EXPECT_TRUE(missingFile.err.contains(QStringLiteral("kann nicht gelesen werden")));
+
+    const Result unknownDsn = RunVtlsl({QStringLiteral("--dsn"), QStringLiteral("GibtEsNicht"), QStringLiteral("-")});
+    EXPECT_EQ(unknownDsn.status, 2);
+    EXPECT_TRUE(unknownDsn.err.contains(QStringLiteral("Die Datenquelle 'GibtEsNicht' ist nicht bekannt.")));
+
+    const Result help = RunVtlsl({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Aufruf: vtlsl")));
+}
+
+TEST_F(VtlslRun, PlainNamePrefersTheUserDataSource)
+{
+    // VtlTwin exists as user and as system data source, each on a database of its own.
+    const QString script = WriteScript(QStringLiteral("MESSAGE \"$(.ActiveDSN)\";"));
+    const Result result = RunVtlsl({QStringLiteral("--dsn"), QStringLiteral("VtlTwin"), QStringLiteral("-")},
+                              QByteArray("CREATE TABLE IF NOT EXISTS welcher (a INTEGER);"));
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(QFile::exists(vtltest::TestEnvironment::get().root() + QStringLiteral("/twin-user.db")));
+    EXPECT_FALSE(QFile::exists(vtltest::TestEnvironment::get().root() + QStringLiteral("/twin-system.db")));
+}
+
+TEST_F(VtlslRun, CtrlCCancelsARunningQuery)
+{
+    // The SQLite driver hands out rows as they come only with StepAPI; vtlsl reads this data source
+    // in a process of its own, so adding it here leaves the shared list of data sources alone.
+    QFile ini(vtltest::TestEnvironment::get().userOdbcIni());
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite | QIODevice::Append));
+    if (!ini.readAll().contains("[VtlSqliteStream]"))
+        ini.write(QStringLiteral("\n[VtlSqliteStream]\nDriver=SQLite3\nDatabase=%1\nStepAPI=1\n")
+                      .arg(vtltest::TestEnvironment::get().sqliteDatabase())
+                      .toUtf8());
+    ini.close();
+    const QString script = WriteScript(QStringLiteral(
+        "SELECT i FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
+        "SELECT i FROM n);"));
+    QProcess process;
+    process.start(Vtlsl(), {QStringLiteral("--output"), QStringLiteral("none"), QStringLiteral("--dsn"),
+                            QStringLiteral("VtlSqliteStream"), script});
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    // Wait until the query runs.
+    while (!process.readAllStandardOutput().contains("Starte Ausführung") && timer.elapsed() < 10000)
+        process.waitForReadyRead(100);
+    QThread::msleep(300);
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(
+        QStringLiteral("Möchten Sie die laufende Abfrage abbrechen? Ja")));
+}
+
+TEST_F(VtlslRun, PostgresThroughTheEnvironmentLogin)
+{
+    VTL_REQUIRE_POSTGRES();
+    const auto& env = vtltest::TestEnvironment::get();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VTL_UID"), env.pgUser());
+    environment.insert(QStringLiteral("VTL_PWD"), env.pgPassword());
+    const Result result = RunVtlsl({QStringLiteral("--output"), QStringLiteral("csv"), QStringLiteral("--dsn"),
+                               QStringLiteral("VtlPgStream"), QStringLiteral("-")},
+                              QByteArray("SELECT 'Grüße' AS gruss, 42 AS zahl;"), environment);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("gruss;zahl\nGrüße;42\n"))) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(env.pgPassword()));
+    EXPECT_FALSE(result.err.contains(env.pgPassword()));
+
+    const Result wrong = RunVtlsl({QStringLiteral("--dsn"), QStringLiteral("VtlPg"), QStringLiteral("-")},
+                             QByteArray("SELECT 1;"));
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("Es konnte keine Verbindung zur Datenquelle 'VtlPg' aufgebaut werden")));
+}
+
+}
