@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds when needed, then starts Vantrel.
+# Installs what is missing, builds when needed, prepares the demo data source and starts Vantrel:
+# the workbench with a display, otherwise the demo script headless with vtlsl.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
 vtl_ensure_packages
 vtl_build build
+demo_script="$(scripts/demo-setup.sh)"
 
-vtl_log "Vantrel is built in build/bin."
-echo "Noch nicht fertig: die Arbeitsoberfläche (vantrel) und der Skript-Interpreter (vtlsl) sind noch nicht eingebaut."
-echo "Bisher gibt es die Bibliotheken und die Tests: ./test.sh"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && build/bin/vantrel --version >/dev/null 2>&1; then
+    exec build/bin/vantrel "$demo_script"
+fi
+
+vtl_log "Kein Bildschirm: das Demo-Skript läuft mit vtlsl"
+status=0
+build/bin/vtlsl --dsn VantrelDemo "$demo_script" || status=$?
+echo
+echo "Die Arbeitsoberfläche öffnen Sie auf einem Desktop mit ./run.sh (oder build/bin/vantrel);"
+echo "das Demo-Skript liegt in $demo_script, die Datenquelle heißt 'VantrelDemo'."
+exit $status

@@ -64,8 +64,8 @@ TEST_F(VtlslRun, PrintsThePaneLinesAndTheResultTable)
     EXPECT_EQ(result.status, 0) << result.err.toStdString();
     const QString context = script + QStringLiteral(" > ");
     EXPECT_TRUE(result.out.contains(context + QStringLiteral("(Zeile 3): Es waren 3 Zeilen von der Datenbank-Operation betroffen.\n")));
-    EXPECT_TRUE(result.out.contains(QStringLiteral("1          | Müller\n")));
-    EXPECT_TRUE(result.out.contains(QStringLiteral("2          | NULL\n")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("1  | Müller\n")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("2  | NULL\n")));
     EXPECT_FALSE(result.out.contains(QStringLiteral("Weiß")));  // beyond the row limit
     EXPECT_TRUE(result.out.contains(QStringLiteral("(2 von 3 Zeilen angezeigt)\n")));
     EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();

@@ -5,7 +5,7 @@
 namespace {
 
 const QString kNull = QStringLiteral("NULL");
-constexpr int kMaxWidth = 40;
+constexpr int kMaxWidth = 60;
 
 bool NeedsCsvQuotes(const QString& value)
 {
@@ -19,7 +19,7 @@ bool NeedsCsvQuotes(const QString& value)
 }
 
 CResultPrinter::CResultPrinter(std::FILE* out, Format format, int maxRows)
-    : m_out(out), m_format(format), m_maxRows(maxRows)
+    : m_out(out), m_format(format), m_maxRows(maxRows), m_measuring(format == Text)
 {
 }
 
@@ -29,15 +29,15 @@ int CResultPrinter::OnRSRBegin(CZRecordsetReader*, CDatabase*)
     m_widths.clear();
     m_headerDone = false;
     m_rows = 0;
+    m_pending.clear();
+    m_measuring = m_format == Text;
     return 1;
 }
 
 int CResultPrinter::OnRSRNewCol(CZRecordsetReader*, int, const CODBCFieldInfo& info)
 {
     m_names.append(info.m_strName);
-    // Streaming leaves no room to measure the data: the declared size, within limits, sets the width.
-    const int declared = info.m_nPrecision > 0 && info.m_nPrecision < SQLULEN(kMaxWidth) ? int(info.m_nPrecision) : kMaxWidth;
-    m_widths.append(qMax(int(info.m_strName.size()), qMin(declared, kMaxWidth)));
+    m_widths.append(qMin(int(info.m_strName.size()), kMaxWidth));
     return 1;
 }
 
@@ -60,10 +60,23 @@ void CResultPrinter::PrintHeader()
 
 int CResultPrinter::OnRSRNewRow(CZRecordsetReader*, int, const QString&)
 {
-    if (!m_headerDone)
+    if (!m_measuring && !m_headerDone)
         PrintHeader();
     m_line.clear();
+    m_cells.clear();
     return 1;
+}
+
+void CResultPrinter::PrintPending()
+{
+    m_measuring = false;
+    PrintHeader();
+    for (const QStringList& cells : std::as_const(m_pending)) {
+        for (int i = 0; i < cells.size(); ++i)
+            AppendField(cells.at(i), i);
+        Flush();
+    }
+    m_pending.clear();
 }
 
 void CResultPrinter::AppendField(const QString& value, int column)
@@ -92,21 +105,37 @@ int CResultPrinter::OnRSRNewCellData(CZRecordsetReader*, int column, int, const 
 {
     if (m_maxRows > 0 && m_rows >= m_maxRows)
         return 1;
-    AppendField(text ? *text : (m_format == Csv ? QString() : kNull), column);
+    const QString& value = text ? *text : (m_format == Csv ? QString() : kNull);
+    if (m_measuring) {
+        m_cells.append(value);
+        if (column < m_widths.size())
+            m_widths[column] = qMin(qMax(m_widths.at(column), int(value.size())), kMaxWidth);
+        return 1;
+    }
+    AppendField(value, column);
     return 1;
 }
 
 int CResultPrinter::OnRSREndRow(CZRecordsetReader*, int)
 {
-    if (m_maxRows <= 0 || m_rows < m_maxRows)
-        Flush();
+    const bool shown = m_maxRows <= 0 || m_rows < m_maxRows;
     ++m_rows;
+    if (m_measuring) {
+        if (shown)
+            m_pending.append(m_cells);
+        if (m_pending.size() >= kMeasuredRows)
+            PrintPending();
+    } else if (shown) {
+        Flush();
+    }
     return 1;
 }
 
 int CResultPrinter::OnRSREnd(CZRecordsetReader*, int)
 {
-    if (!m_headerDone && !m_names.isEmpty())
+    if (m_measuring)
+        PrintPending();
+    else if (!m_headerDone && !m_names.isEmpty())
         PrintHeader();
     if (m_format == Text) {
         if (m_maxRows > 0 && m_rows > m_maxRows)

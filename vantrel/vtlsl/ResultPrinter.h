@@ -7,7 +7,8 @@
 #include <cstdio>
 
 // Prints each result set as it streams in: a text table or CSV on a stream, at most maxRows rows
-// (0: all). It stands where a script window has its result grid.
+// (0: all). It stands where a script window has its result grid. The text table measures its
+// columns on the first rows (a bounded number), prints them, and streams the rest in those widths.
 class CResultPrinter : public CZRecordsetObserver
 {
 public:
@@ -16,6 +17,7 @@ public:
     CResultPrinter(std::FILE* out, Format format, int maxRows);
 
     int IsActive() const override { return 1; }
+    // A printer joins its reader after the query began (as a new grid does), so it starts ready.
     int OnRSRBegin(CZRecordsetReader* reader, CDatabase* database) override;
     int OnRSRNewCol(CZRecordsetReader* reader, int column, const CODBCFieldInfo& info) override;
     int OnRSRNewRow(CZRecordsetReader* reader, int row, const QString& rowText) override;
@@ -25,8 +27,11 @@ public:
 
     int GetRowCount() const { return m_rows; }
 
+    static constexpr int kMeasuredRows = 200;
+
 private:
     void PrintHeader();
+    void PrintPending();
     void AppendField(const QString& value, int column);
     void Flush();
 
@@ -38,4 +43,7 @@ private:
     bool m_headerDone = false;
     int m_rows = 0;
     QString m_line;  // reused for every row
+    QList<QStringList> m_pending;  // the measured rows, until the table starts
+    QStringList m_cells;
+    bool m_measuring = false;
 };

@@ -1,5 +1,6 @@
 #include "vtlsl/VtlslRunner.h"
 
+#include "engine/Makros.h"
 #include "engine/Report.h"
 
 #include <cstdio>
@@ -36,6 +37,13 @@ CVtlslRunner::CVtlslRunner(CSQLConnections& connections, CZReportReceiver* windo
 }
 
 CVtlslRunner::~CVtlslRunner() = default;
+
+void CVtlslRunner::SetDocumentDSN(const CZDSN& dsn)
+{
+    CSQLInterpreter::SetDocumentDSN(dsn);
+    if (!LE::MAKROS::SetMakroValue(QStringLiteral(".ActiveDSN"), dsn.GetAsString()))
+        LE::MAKROS::DeclareMakro(QStringLiteral(".ActiveDSN"), dsn.GetAsString());
+}
 
 CZRecordsetObserver* CVtlslRunner::CreateGrid(const QString&, int maxRows)
 {
