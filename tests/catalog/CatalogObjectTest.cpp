@@ -184,7 +184,7 @@ TEST(CatalogObject, IdentityUsesTheKeyFieldsOnly)
     EXPECT_FALSE(a->IsSameObject(*c)); // names compare with case
     b->SetText(CODBCTable::REMARKS, QStringLiteral("old"));
     EXPECT_TRUE(a->IsSameObject(*b));
-    EXPECT_EQ(a->GetIdentity(), b->GetIdentity());
+    EXPECT_EQ(a->GetIdentityHash(), b->GetIdentityHash());
 
     // A procedure column is known by name and kind; its type may change.
     auto p = Filled<CODBCProcedureColumn, CODBCProcedureColumn::Slot>({{CODBCProcedureColumn::COLUMN_NAME, "n"}});

@@ -5,15 +5,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-namespace {
-
-constexpr QChar kIdentitySeparator(0x1f);
-
-}
-
 CZODBCObject::CZODBCObject(const Layout& layout, CDatabase* database, const QString& source)
-    : m_layout(layout), m_database(database), m_texts(layout.columns.size()),
-      m_numbers(layout.columns.size(), layout.nullNumber)
+    : m_layout(layout), m_database(database), m_values(layout.columns.size(), Value{QString(), layout.nullNumber})
 {
     m_report.SetSource(source);
 }
@@ -41,24 +34,25 @@ bool CZODBCObject::IsSameObject(const CZODBCObject& other) const
     return true;
 }
 
-QString CZODBCObject::GetIdentity() const
+size_t CZODBCObject::GetIdentityHash() const
 {
-    QString identity;
+    size_t hash = 0;
     for (int slot : m_layout.keySlots) {
-        if (m_layout.columns[size_t(slot)].type == FieldType::Text)
-            identity += Text(slot);
-        else
-            identity += QString::number(Number(slot));
-        identity += kIdentitySeparator;
+        const size_t field = m_layout.columns[size_t(slot)].type == FieldType::Text ? qHash(Text(slot))
+                                                                                    : qHash(Number(slot));
+        hash ^= field + 0x9e3779b9 + (hash << 6) + (hash >> 2);
     }
-    return identity;
+    return hash;
 }
 
 bool CZODBCObject::CheckReturn(SQLRETURN rc)
 {
-    m_check.SetCatalogCall(GetApiDescriptor());
-    const CZReturnCheck::Result result = m_check.Check(rc);
-    m_lastReturn = m_check.GetLastReturn();
+    if (!m_cursor)
+        return false;
+    CZReturnCheck& check = m_cursor->check;
+    check.SetCatalogCall(GetApiDescriptor());
+    const CZReturnCheck::Result result = check.Check(rc);
+    m_lastReturn = check.GetLastReturn();
     for (const QString& text : result.texts) {
         if (result.kind == CZReturnCheck::KindError)
             m_report.SetError(text);
@@ -109,26 +103,26 @@ QString CZODBCObject::GetMacroValue(const QString& macroName) const
 
 bool CZODBCObject::Open()
 {
-    m_check.Reset();
     m_lastReturn = SQL_SUCCESS;
     if (!m_database || m_database->GetHDBC() == SQL_NULL_HDBC || IsOpen())
         return false;
     SQLHSTMT statement = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_database->GetHDBC(), &statement)))
         return false;
-    m_statement = statement;
-    m_check.SetStatement(m_statement);
+    m_cursor = std::make_unique<Cursor>();
+    m_cursor->statement = statement;
+    m_cursor->check.SetStatement(statement);
 
     const size_t count = m_layout.columns.size();
-    m_indicators.assign(count, 0);
-    m_textBuffer.assign(count * TextCapacity, 0);
-    m_longBuffer.assign(count, 0);
-    m_shortBuffer.assign(count, 0);
+    m_cursor->indicators.assign(count, 0);
+    m_cursor->texts.assign(count * TextCapacity, 0);
+    m_cursor->longs.assign(count, 0);
+    m_cursor->shorts.assign(count, 0);
     for (size_t slot = 0; slot < count; ++slot) {
         const Column& column = m_layout.columns[slot];
         const bool bound = column.type == FieldType::Text    ? BindText(column.number, int(slot))
                            : column.type == FieldType::Short ? BindShort(column.number, int(slot))
-                                                  : BindLong(column.number, int(slot));
+                                                             : BindLong(column.number, int(slot));
         if (!bound) {
             Close();
             return false;
@@ -139,27 +133,28 @@ bool CZODBCObject::Open()
 
 bool CZODBCObject::BindLong(SQLUSMALLINT column, int slot)
 {
-    return CheckReturn(SQLBindCol(m_statement, column, SQL_C_LONG, &m_longBuffer[size_t(slot)],
-                                  sizeof(SQLINTEGER), &m_indicators[size_t(slot)]));
+    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_LONG, &m_cursor->longs[size_t(slot)],
+                                  sizeof(SQLINTEGER), &m_cursor->indicators[size_t(slot)]));
 }
 
 bool CZODBCObject::BindShort(SQLUSMALLINT column, int slot)
 {
-    return CheckReturn(SQLBindCol(m_statement, column, SQL_C_SHORT, &m_shortBuffer[size_t(slot)],
-                                  sizeof(SQLSMALLINT), &m_indicators[size_t(slot)]));
+    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_SHORT, &m_cursor->shorts[size_t(slot)],
+                                  sizeof(SQLSMALLINT), &m_cursor->indicators[size_t(slot)]));
 }
 
 bool CZODBCObject::BindText(SQLUSMALLINT column, int slot)
 {
-    return CheckReturn(SQLBindCol(m_statement, column, SQL_C_WCHAR, &m_textBuffer[size_t(slot) * TextCapacity],
-                                  TextCapacity * sizeof(SQLWCHAR), &m_indicators[size_t(slot)]));
+    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_WCHAR,
+                                  &m_cursor->texts[size_t(slot) * TextCapacity], TextCapacity * sizeof(SQLWCHAR),
+                                  &m_cursor->indicators[size_t(slot)]));
 }
 
 bool CZODBCObject::Fetch()
 {
     if (!IsOpen())
         return false;
-    if (!CheckReturn(SQLFetch(m_statement)))
+    if (!CheckReturn(SQLFetch(m_cursor->statement)))
         return false;
     TransferRow();
     return true;
@@ -169,14 +164,15 @@ void CZODBCObject::TransferRow()
 {
     const size_t count = m_layout.columns.size();
     for (size_t slot = 0; slot < count; ++slot) {
-        const SQLLEN indicator = m_indicators[slot];
+        const SQLLEN indicator = m_cursor->indicators[slot];
+        Value& value = m_values[slot];
         switch (m_layout.columns[slot].type) {
         case FieldType::Text: {
             if (indicator == SQL_NULL_DATA) {
-                m_texts[slot] = QString();
+                value.text = QString();
                 break;
             }
-            const SQLWCHAR* text = &m_textBuffer[slot * TextCapacity];
+            const SQLWCHAR* text = &m_cursor->texts[slot * TextCapacity];
             qsizetype length = 0;
             if (indicator >= 0 && indicator < SQLLEN(TextCapacity * sizeof(SQLWCHAR))) {
                 length = indicator / qsizetype(sizeof(SQLWCHAR));
@@ -185,17 +181,17 @@ void CZODBCObject::TransferRow()
                 while (length < TextCapacity - 1 && text[length] != 0)
                     ++length;
             }
-            const QStringView value(reinterpret_cast<const char16_t*>(text), length);
-            // A value read again is mostly unchanged: keep the cached text then.
-            if (m_texts[slot] != value)
-                m_texts[slot] = value.toString();
+            // Rows repeat many values (types, empty catalogs): keep the text the last row had then.
+            const QStringView view(reinterpret_cast<const char16_t*>(text), length);
+            if (value.text != view)
+                value.text = view.toString();
             break;
         }
         case FieldType::Short:
-            m_numbers[slot] = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_shortBuffer[slot];
+            value.number = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_cursor->shorts[slot];
             break;
         case FieldType::Long:
-            m_numbers[slot] = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_longBuffer[slot];
+            value.number = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_cursor->longs[slot];
             break;
         }
     }
@@ -203,20 +199,15 @@ void CZODBCObject::TransferRow()
 
 void CZODBCObject::Close()
 {
-    if (m_statement != SQL_NULL_HSTMT) {
-        SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
-        m_statement = SQL_NULL_HSTMT;
-        m_check.SetStatement(SQL_NULL_HSTMT);
+    if (m_cursor) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_cursor->statement);
+        m_cursor.reset();
     }
-    std::vector<SQLWCHAR>().swap(m_textBuffer);
-    std::vector<SQLINTEGER>().swap(m_longBuffer);
-    std::vector<SQLSMALLINT>().swap(m_shortBuffer);
 }
 
 void CZODBCObject::CopyValues(const CZODBCObject& other)
 {
-    m_texts = other.m_texts;
-    m_numbers = other.m_numbers;
+    m_values = other.m_values;
 }
 
 QString CZODBCObject::ValueText(int slot) const

@@ -66,8 +66,8 @@ public:
 
     // Refresh's identity test: the key fields are equal, case-sensitive.
     virtual bool IsSameObject(const CZODBCObject& other) const;
-    // The key fields as one text; equal texts mean IsSameObject.
-    QString GetIdentity() const;
+    // A hash of the key fields: objects that are the same have the same hash.
+    size_t GetIdentityHash() const;
 
     // Catalog variant of the return-code check: every diagnostic record becomes a report in the
     // form "state: message (api descriptor)". An error lets this call pass and fails every later
@@ -85,7 +85,7 @@ public:
     virtual bool Open();
     virtual bool Fetch();
     virtual void Close();
-    bool IsOpen() const { return m_statement != SQL_NULL_HSTMT; }
+    bool IsOpen() const { return m_cursor != nullptr; }
     // True when the last catalog call or fetch failed (not merely ran out of rows).
     bool HasFailed() const;
 
@@ -94,10 +94,10 @@ public:
     QString GetTableName() const { return m_layout.tableColumns ? Text(2) : QString(); }
 
     // The values by slot (the position among the kept columns).
-    const QString& Text(int slot) const { return m_texts[size_t(slot)]; }
-    qint32 Number(int slot) const { return m_numbers[size_t(slot)]; }
-    void SetText(int slot, const QString& value) { m_texts[size_t(slot)] = value; }
-    void SetNumber(int slot, qint32 value) { m_numbers[size_t(slot)] = value; }
+    const QString& Text(int slot) const { return m_values[size_t(slot)].text; }
+    qint32 Number(int slot) const { return m_values[size_t(slot)].number; }
+    void SetText(int slot, const QString& value) { m_values[size_t(slot)].text = value; }
+    void SetNumber(int slot, qint32 value) { m_values[size_t(slot)].number = value; }
     // Takes the values of another object of the same class.
     void CopyValues(const CZODBCObject& other);
 
@@ -106,7 +106,7 @@ protected:
     bool BindShort(SQLUSMALLINT column, int slot);
     bool BindText(SQLUSMALLINT column, int slot);
 
-    SQLHSTMT GetStatement() const { return m_statement; }
+    SQLHSTMT GetStatement() const { return m_cursor ? m_cursor->statement : SQL_NULL_HSTMT; }
     // The base's group "Allgemeine Eigenschaften" with catalog, schema and table name.
     void AddBaseProperties(CZODBCPropertyList& list) const;
 
@@ -123,22 +123,32 @@ protected:
 private:
     void TransferRow();
 
+    // One value per kept column: text columns use the text, numeric ones the number.
+    struct Value
+    {
+        QString text;
+        qint32 number;
+    };
+
+    // What only an open cursor needs; cached objects go without it.
+    struct Cursor
+    {
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        CZReturnCheck check{CZReturnCheck::CatalogObject};
+        // Length/indicator of each bound column; SQLLEN, as the driver manager writes that many bytes.
+        std::vector<SQLLEN> indicators;
+        // Bound buffers, one region per column slot.
+        std::vector<SQLWCHAR> texts;
+        std::vector<SQLINTEGER> longs;
+        std::vector<SQLSMALLINT> shorts;
+    };
+
     const Layout& m_layout;
     CDatabase* m_database;
-    // Length/indicator of each bound column; SQLLEN, as the driver manager writes that many bytes.
-    std::vector<SQLLEN> m_indicators;
-    SQLHSTMT m_statement = SQL_NULL_HSTMT;
+    std::unique_ptr<Cursor> m_cursor;
     // The last checked return code; it outlives the statement, so a reader can tell how a read ended.
     SQLRETURN m_lastReturn = SQL_SUCCESS;
-    CZReturnCheck m_check{CZReturnCheck::CatalogObject};
-
-    std::vector<QString> m_texts;
-    std::vector<qint32> m_numbers;
-
-    // Bound buffers of an open cursor, one region per column slot.
-    std::vector<SQLWCHAR> m_textBuffer;
-    std::vector<SQLINTEGER> m_longBuffer;
-    std::vector<SQLSMALLINT> m_shortBuffer;
+    std::vector<Value> m_values;
 };
 
 // Arguments of a catalog call in the form the driver manager takes: null stays null.

@@ -150,10 +150,9 @@ CZMapStringToObArray* CZSchema::MapOf(Kind kind) const
     return nullptr;
 }
 
-std::unique_ptr<CZODBCObject> CZSchema::MakeCursor(Kind kind) const
+std::unique_ptr<CZODBCObject> CZSchema::MakeCursor(Kind kind, const QString& source) const
 {
     CDatabase* database = &m_database;
-    const QString source = m_dsn.GetAsString();
     switch (kind) {
     case Tables: return std::make_unique<CODBCTable>(database, source);
     case Columns: return std::make_unique<CODBCColumn>(database, source);
@@ -201,26 +200,34 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
         for (int i = 0; i < count; ++i)
             old.append(static_cast<CZODBCObject*>(map->GetElementAt(key, i)));
     }
-    QHash<QString, CZODBCObject*> known;
+    QMultiHash<size_t, CZODBCObject*> known;
     known.reserve(old.size());
     for (CZODBCObject* object : std::as_const(old))
-        known.insert(object->GetIdentity(), object);
+        known.insert(object->GetIdentityHash(), object);
+    const auto findKnown = [&known](const CZODBCObject& row, size_t hash) -> CZODBCObject* {
+        for (auto it = known.constFind(hash); it != known.cend() && it.key() == hash; ++it) {
+            if (it.value()->IsSameObject(row))
+                return it.value();
+        }
+        return nullptr;
+    };
     QSet<CZODBCObject*> kept;
     kept.reserve(old.size());
 
-    std::unique_ptr<CZODBCObject> cursor = MakeCursor(kind);
+    const QString source = m_dsn.GetAsString();
+    std::unique_ptr<CZODBCObject> cursor = MakeCursor(kind, source);
     cursor->SetTarget(m_target);
     const bool started = cursor->Open() && StartQuery(kind, *cursor, key);
     while (started && cursor->Fetch()) {
         if (kind == Statistics && !static_cast<const CODBCStatistics&>(*cursor).IsIndex())
             continue;
-        const QString identity = cursor->GetIdentity();
+        const size_t identity = cursor->GetIdentityHash();
         const QString rowKey = array ? QString() : cursor->Text(kKeySlot);
         const bool ownEntry = array || rowKey == key;
 
         CZODBCObject* object = nullptr;
         if (ownEntry) {
-            object = known.value(identity);
+            object = findKnown(*cursor, identity);
         } else {
             // A name with pattern characters also matched another table: file the row there.
             const int count = map->GetCount(rowKey);
@@ -238,11 +245,11 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
             continue;
         }
         if (array) {
-            array->push_back(MakeCursor(kind));
+            array->push_back(MakeCursor(kind, source));
             object = array->back().get();
         } else {
             object = static_cast<CZODBCObject*>(map->CreateObject(rowKey));
-            object->Attach(&m_database, m_dsn.GetAsString());
+            object->Attach(&m_database, source);
         }
         object->CopyValues(*cursor);
         if (ownEntry)

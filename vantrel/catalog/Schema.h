@@ -92,7 +92,7 @@ private:
     using Objects = std::vector<std::unique_ptr<CZODBCObject>>;
 
     bool RefreshKind(Kind kind, const QString& key);
-    std::unique_ptr<CZODBCObject> MakeCursor(Kind kind) const;
+    std::unique_ptr<CZODBCObject> MakeCursor(Kind kind, const QString& source) const;
     bool StartQuery(Kind kind, CZODBCObject& cursor, const QString& key) const;
     CZMapStringToObArray* MapOf(Kind kind) const;
     void Announce(Kind kind, int event, CZODBCObject* object) const;
