@@ -32,15 +32,12 @@ export ODBCSYSINI="$work/etc" ODBCINI="$work/home/.odbc.ini" HOME="$work/home" L
 vtl_log "Catalog: creating $tables tables in SQLite and in PostgreSQL"
 for ((i = 1; i <= tables; i++)); do echo "CREATE TABLE bench_table_$i(id INTEGER, name TEXT);"; done \
     | { echo "BEGIN;"; cat; echo "COMMIT;"; } | sqlite3 "$work/catalog.db"
-PGPASSWORD="$VTL_PG_PASSWORD" /usr/lib/postgresql/15/bin/psql -q -h "$VTL_PG_HOST" -p "$VTL_PG_PORT" \
-    -U "$VTL_PG_USER" -d "$VTL_PG_DATABASE" >/dev/null <<SQL
-CREATE SCHEMA bench_catalog;
-DO \$\$ BEGIN
-  FOR i IN 1..$tables LOOP
-    EXECUTE format('CREATE TABLE bench_catalog.bench_table_%s(id INTEGER, name TEXT)', i);
-  END LOOP;
-END \$\$;
-SQL
+# One table per statement, each in its own transaction: one transaction would run out of locks.
+{
+    echo "CREATE SCHEMA bench_catalog;"
+    for ((i = 1; i <= tables; i++)); do echo "CREATE TABLE bench_catalog.bench_table_$i(id INTEGER, name TEXT);"; done
+} | PGPASSWORD="$VTL_PG_PASSWORD" /usr/lib/postgresql/15/bin/psql -q -h "$VTL_PG_HOST" -p "$VTL_PG_PORT" \
+    -U "$VTL_PG_USER" -d "$VTL_PG_DATABASE" >/dev/null
 
 # row LABEL CONNECT [SCHEMA]: reference, first read and second read alternately; medians.
 row() {
