@@ -25,6 +25,11 @@ struct Backend
     bool postgres;
 };
 
+void PrintTo(const Backend& backend, std::ostream* out)
+{
+    *out << backend.name;
+}
+
 const char* const kPgSchema = "vtl_cat";
 
 QStringList SetupStatements(bool postgres)
