@@ -1,0 +1,237 @@
+#include "catalog/ODBCObject.h"
+
+#include "odbc/Database.h"
+
+#include <sqlext.h>
+#include <sqlucode.h>
+
+CZODBCObject::CZODBCObject(const Layout& layout, CDatabase* database, const QString& source)
+    : m_layout(layout), m_database(database), m_values(layout.columns.size(), Value{QString(), layout.nullNumber})
+{
+    m_report.SetSource(source);
+}
+
+CZODBCObject::~CZODBCObject()
+{
+    Close();
+}
+
+void CZODBCObject::Attach(CDatabase* database, const QString& source)
+{
+    m_database = database;
+    m_report.SetSource(source);
+}
+
+bool CZODBCObject::IsSameObject(const CZODBCObject& other) const
+{
+    if (&other.m_layout != &m_layout || m_layout.keySlots.empty())
+        return false;
+    for (int slot : m_layout.keySlots) {
+        if (m_layout.columns[size_t(slot)].type == FieldType::Text ? Text(slot) != other.Text(slot)
+                                                         : Number(slot) != other.Number(slot))
+            return false;
+    }
+    return true;
+}
+
+size_t CZODBCObject::GetIdentityHash() const
+{
+    size_t hash = 0;
+    for (int slot : m_layout.keySlots) {
+        const size_t field = m_layout.columns[size_t(slot)].type == FieldType::Text ? qHash(Text(slot))
+                                                                                    : qHash(Number(slot));
+        hash ^= field + 0x9e3779b9 + (hash << 6) + (hash >> 2);
+    }
+    return hash;
+}
+
+bool CZODBCObject::CheckReturn(SQLRETURN rc)
+{
+    if (!m_cursor)
+        return false;
+    CZReturnCheck& check = m_cursor->check;
+    check.SetCatalogCall(GetApiDescriptor());
+    const CZReturnCheck::Result result = check.Check(rc);
+    m_lastReturn = check.GetLastReturn();
+    for (const QString& text : result.texts) {
+        if (result.kind == CZReturnCheck::KindError)
+            m_report.SetError(text);
+        else
+            m_report.SetInfo(text);
+        SendReport(0);
+    }
+    return result.ok;
+}
+
+bool CZODBCObject::HasFailed() const
+{
+    const SQLRETURN rc = m_lastReturn;
+    return rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO && rc != SQL_NO_DATA;
+}
+
+void CZODBCObject::GetSummary(QString& text) const
+{
+    text.clear();
+}
+
+QString CZODBCObject::GetApiDescriptor() const
+{
+    return QStringLiteral("N/A");
+}
+
+QString CZODBCObject::GetDisplayName() const
+{
+    return GetTableName();
+}
+
+QString CZODBCObject::GetSecondaryName() const
+{
+    return QString();
+}
+
+void CZODBCObject::AddProperties(CZODBCPropertyList& list) const
+{
+    AddBaseProperties(list);
+}
+
+QString CZODBCObject::GetMacroValue(const QString& macroName) const
+{
+    if (macroName == QLatin1String("$(.TableName)"))
+        return GetTableName();
+    return QString();
+}
+
+bool CZODBCObject::Open()
+{
+    m_lastReturn = SQL_SUCCESS;
+    if (!m_database || m_database->GetHDBC() == SQL_NULL_HDBC || IsOpen())
+        return false;
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_database->GetHDBC(), &statement)))
+        return false;
+    m_cursor = std::make_unique<Cursor>();
+    m_cursor->statement = statement;
+    m_cursor->check.SetStatement(statement);
+
+    const size_t count = m_layout.columns.size();
+    m_cursor->indicators.assign(count, 0);
+    m_cursor->texts.assign(count * TextCapacity, 0);
+    m_cursor->longs.assign(count, 0);
+    m_cursor->shorts.assign(count, 0);
+    for (size_t slot = 0; slot < count; ++slot) {
+        const Column& column = m_layout.columns[slot];
+        const bool bound = column.type == FieldType::Text    ? BindText(column.number, int(slot))
+                           : column.type == FieldType::Short ? BindShort(column.number, int(slot))
+                                                             : BindLong(column.number, int(slot));
+        if (!bound) {
+            Close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CZODBCObject::BindLong(SQLUSMALLINT column, int slot)
+{
+    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_LONG, &m_cursor->longs[size_t(slot)],
+                                  sizeof(SQLINTEGER), &m_cursor->indicators[size_t(slot)]));
+}
+
+bool CZODBCObject::BindShort(SQLUSMALLINT column, int slot)
+{
+    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_SHORT, &m_cursor->shorts[size_t(slot)],
+                                  sizeof(SQLSMALLINT), &m_cursor->indicators[size_t(slot)]));
+}
+
+bool CZODBCObject::BindText(SQLUSMALLINT column, int slot)
+{
+    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_WCHAR,
+                                  &m_cursor->texts[size_t(slot) * TextCapacity], TextCapacity * sizeof(SQLWCHAR),
+                                  &m_cursor->indicators[size_t(slot)]));
+}
+
+bool CZODBCObject::Fetch()
+{
+    if (!IsOpen())
+        return false;
+    if (!CheckReturn(SQLFetch(m_cursor->statement)))
+        return false;
+    TransferRow();
+    return true;
+}
+
+void CZODBCObject::TransferRow()
+{
+    const size_t count = m_layout.columns.size();
+    for (size_t slot = 0; slot < count; ++slot) {
+        const SQLLEN indicator = m_cursor->indicators[slot];
+        Value& value = m_values[slot];
+        switch (m_layout.columns[slot].type) {
+        case FieldType::Text: {
+            if (indicator == SQL_NULL_DATA) {
+                value.text = QString();
+                break;
+            }
+            const SQLWCHAR* text = &m_cursor->texts[slot * TextCapacity];
+            qsizetype length = 0;
+            if (indicator >= 0 && indicator < SQLLEN(TextCapacity * sizeof(SQLWCHAR))) {
+                length = indicator / qsizetype(sizeof(SQLWCHAR));
+            } else {
+                // Truncated or of unknown length: the buffer holds a terminated prefix.
+                while (length < TextCapacity - 1 && text[length] != 0)
+                    ++length;
+            }
+            // Rows repeat many values (types, empty catalogs): keep the text the last row had then.
+            const QStringView view(reinterpret_cast<const char16_t*>(text), length);
+            if (value.text != view)
+                value.text = view.toString();
+            break;
+        }
+        case FieldType::Short:
+            value.number = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_cursor->shorts[slot];
+            break;
+        case FieldType::Long:
+            value.number = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_cursor->longs[slot];
+            break;
+        }
+    }
+}
+
+void CZODBCObject::Close()
+{
+    if (m_cursor) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_cursor->statement);
+        m_cursor.reset();
+    }
+}
+
+void CZODBCObject::CopyValues(const CZODBCObject& other)
+{
+    m_values = other.m_values;
+}
+
+QString CZODBCObject::ValueText(int slot) const
+{
+    return m_layout.columns[size_t(slot)].type == FieldType::Text ? Text(slot) : QString::number(Number(slot));
+}
+
+CZODBCPropertyGroup CZODBCObject::MakeGroup(const QString& name, const std::vector<PropertyDef>& properties) const
+{
+    CZODBCPropertyGroup group{name, {}};
+    group.properties.reserve(qsizetype(properties.size()));
+    for (const PropertyDef& property : properties)
+        group.properties.append({QString::fromLatin1(property.name), ValueText(property.slot),
+                                 QString::fromUtf8(property.description)});
+    return group;
+}
+
+void CZODBCObject::AddBaseProperties(CZODBCPropertyList& list) const
+{
+    CZODBCPropertyGroup group{QStringLiteral("Allgemeine Eigenschaften"), {}};
+    group.properties.append({QStringLiteral("Catalog name"), GetCatalogName(),
+                             QStringLiteral("Catalog of the object; empty when the data source has no catalogs.")});
+    group.properties.append({QStringLiteral("Schema name"), GetSchemaName(),
+                             QStringLiteral("Schema of the object; empty when the data source has no schemas.")});
+    group.properties.append({QStringLiteral("Table name"), GetTableName(), QStringLiteral("Name of the table.")});
+    list.append(group);
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "ZReturnCheck.h"
+#include "engine/ZObject.h"
+
+#include <QList>
+#include <QString>
+
+#include <sql.h>
+
+#include <memory>
+#include <vector>
+
+class CDatabase;
+
+// One read-only property of a catalog object as the property pane shows it.
+struct CZODBCProperty
+{
+    QString name;
+    QString value;
+    QString description;
+};
+
+struct CZODBCPropertyGroup
+{
+    QString name;
+    QList<CZODBCProperty> properties;
+};
+
+using CZODBCPropertyList = QList<CZODBCPropertyGroup>;
+
+// One row of an ODBC catalog function's result. The same class reads those rows: Open binds
+// every result column of its catalog call, a derived class's query starts the call, Fetch brings
+// the next row into the object's values. A cached object holds a copy of such a row.
+class CZODBCObject : public CZObject
+{
+public:
+    enum class FieldType { Text, Short, Long };
+
+    // One kept result column: its number in the catalog call's result and how it is bound.
+    struct Column
+    {
+        SQLUSMALLINT number;
+        FieldType type;
+    };
+
+    // What a class keeps and how it tells rows apart. Fixed for the life of the program.
+    struct Layout
+    {
+        std::vector<Column> columns;  // slot i of the values is columns[i]
+        std::vector<int> keySlots;    // the key fields of IsSameObject
+        bool tableColumns = true;     // columns 1 to 3 are catalog, schema and table name
+        qint32 nullNumber = 0;        // value of a numeric column that came back NULL
+    };
+
+    static constexpr int TextCapacity = 255; // characters of a bound text buffer, terminator included
+
+    CZODBCObject(const Layout& layout, CDatabase* database, const QString& source);
+    ~CZODBCObject() override;
+    CZODBCObject(const CZODBCObject&) = delete;
+    CZODBCObject& operator=(const CZODBCObject&) = delete;
+
+    CDatabase* GetDatabase() const { return m_database; }
+    // A new database object; the report source is its data source's display string.
+    void Attach(CDatabase* database, const QString& source);
+
+    // Refresh's identity test: the key fields are equal, case-sensitive.
+    virtual bool IsSameObject(const CZODBCObject& other) const;
+    // A hash of the key fields: objects that are the same have the same hash.
+    size_t GetIdentityHash() const;
+
+    // Catalog variant of the return-code check: every diagnostic record becomes a report in the
+    // form "state: message (api descriptor)". An error lets this call pass and fails every later
+    // check of the same statement, so the read ends at the next fetch.
+    virtual bool CheckReturn(SQLRETURN rc);
+    virtual void GetSummary(QString& text) const;
+    virtual QString GetApiDescriptor() const;
+    virtual QString GetDisplayName() const;
+    virtual QString GetSecondaryName() const;
+    virtual void AddProperties(CZODBCPropertyList& list) const;
+    // The value this object gives to a macro of the schema browser ("$(.TableName)", ...).
+    virtual QString GetMacroValue(const QString& macroName) const;
+
+    // False without a database connection or while a cursor is open.
+    virtual bool Open();
+    virtual bool Fetch();
+    virtual void Close();
+    bool IsOpen() const { return m_cursor != nullptr; }
+    // True when the last catalog call or fetch failed (not merely ran out of rows).
+    bool HasFailed() const;
+
+    QString GetCatalogName() const { return m_layout.tableColumns ? Text(0) : QString(); }
+    QString GetSchemaName() const { return m_layout.tableColumns ? Text(1) : QString(); }
+    QString GetTableName() const { return m_layout.tableColumns ? Text(2) : QString(); }
+
+    // The values by slot (the position among the kept columns).
+    const QString& Text(int slot) const { return m_values[size_t(slot)].text; }
+    qint32 Number(int slot) const { return m_values[size_t(slot)].number; }
+    void SetText(int slot, const QString& value) { m_values[size_t(slot)].text = value; }
+    void SetNumber(int slot, qint32 value) { m_values[size_t(slot)].number = value; }
+    // Takes the values of another object of the same class.
+    void CopyValues(const CZODBCObject& other);
+
+protected:
+    bool BindLong(SQLUSMALLINT column, int slot);
+    bool BindShort(SQLUSMALLINT column, int slot);
+    bool BindText(SQLUSMALLINT column, int slot);
+
+    SQLHSTMT GetStatement() const { return m_cursor ? m_cursor->statement : SQL_NULL_HSTMT; }
+    // The base's group "Allgemeine Eigenschaften" with catalog, schema and table name.
+    void AddBaseProperties(CZODBCPropertyList& list) const;
+
+    // A property row: name, the value of the slot, description.
+    struct PropertyDef
+    {
+        const char* name;
+        int slot;
+        const char* description;
+    };
+    CZODBCPropertyGroup MakeGroup(const QString& name, const std::vector<PropertyDef>& properties) const;
+    QString ValueText(int slot) const;
+
+private:
+    void TransferRow();
+
+    // One value per kept column: text columns use the text, numeric ones the number.
+    struct Value
+    {
+        QString text;
+        qint32 number;
+    };
+
+    // What only an open cursor needs; cached objects go without it.
+    struct Cursor
+    {
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        CZReturnCheck check{CZReturnCheck::CatalogObject};
+        // Length/indicator of each bound column; SQLLEN, as the driver manager writes that many bytes.
+        std::vector<SQLLEN> indicators;
+        // Bound buffers, one region per column slot.
+        std::vector<SQLWCHAR> texts;
+        std::vector<SQLINTEGER> longs;
+        std::vector<SQLSMALLINT> shorts;
+    };
+
+    const Layout& m_layout;
+    CDatabase* m_database;
+    std::unique_ptr<Cursor> m_cursor;
+    // The last checked return code; it outlives the statement, so a reader can tell how a read ended.
+    SQLRETURN m_lastReturn = SQL_SUCCESS;
+    std::vector<Value> m_values;
+};
+
+// Arguments of a catalog call in the form the driver manager takes: null stays null.
+class CZCatalogArgument
+{
+public:
+    explicit CZCatalogArgument(const QString& value) : m_value(value) {}
+    SQLWCHAR* Get() const
+    {
+        return m_value.isNull() ? nullptr
+                                : reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(m_value.utf16()));
+    }
+    // An empty text as null: for the calls that do not take an empty name.
+    static QString EmptyAsNull(const QString& value) { return value.isEmpty() ? QString() : value; }
+
+private:
+    QString m_value;
+};
+
+// The catalog and schema a connection limits its catalog to; empty means no limit.
+struct CZCatalogFilter
+{
+    QString catalog;
+    QString schema;
+
+    SQLWCHAR* Catalog() const { return Pointer(catalog); }
+    SQLWCHAR* Schema() const { return Pointer(schema); }
+
+private:
+    static SQLWCHAR* Pointer(const QString& value)
+    {
+        return value.isEmpty() ? nullptr : reinterpret_cast<SQLWCHAR*>(const_cast<ushort*>(value.utf16()));
+    }
+};
