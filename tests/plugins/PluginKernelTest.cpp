@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QFile::exists(kProbe)) << kProbe;
+        ASSERT_TRUE(QFile::exists(kProbe)) << kProbe.toStdString();
         LE::MAKROS::DeclareMakro(QStringLiteral(".ConfigDir"));
         LE::MAKROS::SetMakroValue(QStringLiteral(".ConfigDir"), m_dir.path());
         SetMainReportReceiver(&m_console);
@@ -105,8 +105,8 @@ TEST_F(PluginKernelTest, BadModulesAreReportedAndLeaveTheKernelUsable)
     CZPluginKernel kernel;
     for (const auto& c : cases) {
         m_console.reports.clear();
-        EXPECT_FALSE(kernel.LoadPlugin(c.file, true)) << c.file;
-        ASSERT_EQ(m_console.reports.size(), 1) << c.file;
+        EXPECT_FALSE(kernel.LoadPlugin(c.file, true)) << c.file.toStdString();
+        ASSERT_EQ(m_console.reports.size(), 1) << c.file.toStdString();
         EXPECT_EQ(m_console.reports.at(0).GetKind(), CZReport::KindError);
         EXPECT_EQ(m_console.reports.at(0).GetMessageText(), c.report);
         EXPECT_EQ(kernel.GetPluginCount(), 0);
@@ -226,11 +226,11 @@ TEST_F(PluginKernelTest, ListSaveAndLoadCarryFileAndActivation)
     EXPECT_TRUE(saved.contains(QStringLiteral("<plugin name=\"vtlp_test_ProbePlugin\" version=\"\" file=\"%1\" "
                                               "activated=\"1\"")
                                    .arg(kProbe)))
-        << saved;
+        << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("<plugin name=\"VTLPTextExport\" version=\"1.0.0.0 \" file=\"%1\" "
                                               "activated=\"0\"")
                                    .arg(kTextExport)))
-        << saved;
+        << saved.toStdString();
 
     CZPluginKernel kernel;
     EXPECT_TRUE(kernel.Load());

@@ -102,7 +102,7 @@ TEST(TextExportPlugin, CommandsChangeTheRunStateUntilTheNextPhase)
         {"SELECT 1", CZRecordsetReader::CMD_UNKNOWN},
         {"TEXTEXPORTS ON", CZRecordsetReader::CMD_UNKNOWN},
         {"TextExport On", CZRecordsetReader::CMD_OK},
-        {"TEXTEXPORT SEPARATOR \"\\\\t\"", CZRecordsetReader::CMD_OK},
+        {"TEXTEXPORT SEPARATOR \\t", CZRecordsetReader::CMD_OK},
         {"TEXTEXPORT ROWNUMBERS on", CZRecordsetReader::CMD_OK},
         {"TEXTEXPORT FILENAME \"$(.WorkingDir)/mit Leerzeichen.txt\"", CZRecordsetReader::CMD_OK},
         {"TEXTEXPORT COLNAMES maybe", CZRecordsetReader::CMD_ERROR},
@@ -110,7 +110,7 @@ TEST(TextExportPlugin, CommandsChangeTheRunStateUntilTheNextPhase)
     for (const auto& c : cases)
         EXPECT_EQ(observer->OnRSRCmd(nullptr, nullptr, QString::fromUtf8(c.command)), c.result) << c.command;
     EXPECT_TRUE(observer->IsEnabled());
-    EXPECT_EQ(observer->GetSeparator(), QStringLiteral("\t")) << "backslash and t as two characters mean a tab";
+    EXPECT_EQ(observer->GetSeparator(), QStringLiteral("\t")) << "backslash and t mean a tab";
     EXPECT_TRUE(observer->GetRowNumbers());
     EXPECT_TRUE(observer->GetColNames());
     EXPECT_EQ(observer->GetFileName(), QStringLiteral("$(.WorkingDir)/mit Leerzeichen.txt"));

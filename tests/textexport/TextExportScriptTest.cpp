@@ -19,7 +19,7 @@ struct Backend
     bool postgres;
 };
 
-struct Run
+struct VtlslRun
 {
     int status = -1;
     QString out;
@@ -27,7 +27,7 @@ struct Run
 };
 
 // "[name] title: text." on a line of the output pane; the title is the window's.
-bool WriteErrorReported(const Run& run, const QString& text)
+bool WriteErrorReported(const VtlslRun& run, const QString& text)
 {
     for (const QString& line : run.out.split(QLatin1Char('\n'))) {
         const qsizetype tag = line.indexOf(QStringLiteral("[Text Export] "));
@@ -56,7 +56,7 @@ protected:
 
     // The script with FILE1 and FILE2 standing for two export files and NEWLINE for the backend's
     // text with a line break.
-    Run Vtlsl(QString script)
+    VtlslRun Vtlsl(QString script)
     {
         script.replace(QStringLiteral("FILE1"), File(QStringLiteral("out1.csv")));
         script.replace(QStringLiteral("FILE2"), File(QStringLiteral("out2.csv")));
@@ -81,7 +81,7 @@ protected:
                        File(QStringLiteral("config")), QStringLiteral("--plugin"),
                        bin + QStringLiteral("/VTLPTextExport.so"), QStringLiteral("--output"), QStringLiteral("none"),
                        scriptFile});
-        Run run;
+        VtlslRun run;
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
@@ -141,7 +141,7 @@ TEST_P(TextExportScript, WritesTheExpectedBytes)
     };
     for (const auto& c : cases) {
         QFile::remove(File(QStringLiteral("out1.csv")));
-        const Run run = Vtlsl(QString::fromUtf8(c.script));
+        const VtlslRun run = Vtlsl(QString::fromUtf8(c.script));
         EXPECT_EQ(run.status, 0) << c.what << "\n" << run.out.toStdString() << run.err.toStdString();
         EXPECT_EQ(Read(QStringLiteral("out1.csv")), c.expected) << c.what << "\n" << run.out.toStdString();
     }
@@ -149,7 +149,7 @@ TEST_P(TextExportScript, WritesTheExpectedBytes)
 
 TEST_P(TextExportScript, ReportsOpeningAndSaving)
 {
-    const Run run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT 'x' AS \"A\";"));
+    const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT 'x' AS \"A\";"));
     ASSERT_EQ(run.status, 0) << run.out.toStdString();
     const QString file = File(QStringLiteral("out1.csv"));
     const qsizetype active = run.out.indexOf(QStringLiteral("[Text Export]: Plugin aktiv."));
@@ -176,13 +176,13 @@ TEST_P(TextExportScript, MalformedCommandsFailTheRun)
         {"TEXTEXPORT QUOTE all", "[Text Export]: 'QUOTE all' Unbekannter Parameter für Anweisung 'TEXTEXPORT'."},
     };
     for (const auto& c : cases) {
-        const Run run = Vtlsl(QString::fromUtf8(c.command) + QStringLiteral(";\nSELECT 'x' AS \"A\";"));
+        const VtlslRun run = Vtlsl(QString::fromUtf8(c.command) + QStringLiteral(";\nSELECT 'x' AS \"A\";"));
         EXPECT_EQ(run.status, 1) << c.command << "\n" << run.out.toStdString();
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.message))) << c.command << "\n" << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << "errors also go to standard error";
     }
     // Lower case and mixed case are the same command.
-    const Run run = Vtlsl(QStringLiteral("textexport on; TextExport colnames off; TEXTEXPORT FileName FILE1;\n"
+    const VtlslRun run = Vtlsl(QStringLiteral("textexport on; TextExport colnames off; TEXTEXPORT FileName FILE1;\n"
                                          "SELECT 'x' AS \"A\";"));
     EXPECT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_EQ(Read(QStringLiteral("out1.csv")), QByteArray("x\r\n"));
@@ -190,7 +190,7 @@ TEST_P(TextExportScript, MalformedCommandsFailTheRun)
 
 TEST_P(TextExportScript, CharacterBeyondLatin1StopsThatResultSetOnly)
 {
-    const Run run = Vtlsl(QString::fromUtf8(
+    const VtlslRun run = Vtlsl(QString::fromUtf8(
         "TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\n"
         "SELECT 'a' AS \"V\", 1 AS \"N\" UNION ALL SELECT 'b\xC4\x80', 2 UNION ALL SELECT 'c', 3;\n"
         "TEXTEXPORT FILENAME FILE2;\n"
@@ -209,7 +209,7 @@ TEST_P(TextExportScript, CharacterBeyondLatin1StopsThatResultSetOnly)
 TEST_P(TextExportScript, FileErrorsAreReported)
 {
     // A full disk shows when the written bytes reach the device.
-    Run run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME /dev/full;\nSELECT 'x' AS \"A\";"));
+    VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME /dev/full;\nSELECT 'x' AS \"A\";"));
     EXPECT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(WriteErrorReported(run, QStringLiteral("No space left on device"))) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("wurde gespeichert."))) << run.out.toStdString();
