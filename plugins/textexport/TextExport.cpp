@@ -87,6 +87,17 @@ void CTextExport::SetDefaults()
     m_lineEnd = m_page.lineEnd;
     m_rowNumbers = m_page.rowNumbers;
     m_colNames = m_page.colNames;
+    EncodeSeparators();
+}
+
+void CTextExport::EncodeSeparators()
+{
+    m_separatorBytes.clear();
+    m_separatorError.clear();
+    CExportFile::AppendLatin1(m_separatorBytes, m_separator, m_separatorError);
+    m_lineEndBytes.clear();
+    m_lineEndError.clear();
+    CExportFile::AppendLatin1(m_lineEndBytes, m_lineEnd, m_lineEndError);
 }
 
 int CTextExport::OnRSRInit(CZRecordsetReader* reader)
@@ -124,6 +135,7 @@ int CTextExport::OnRSRCmd(CZRecordsetReader* reader, CDatabase*, const QString& 
     if (Is(second, "SEPARATOR")) {
         // The tokenizer decodes \t already; written inside quotes it can still arrive as two characters.
         m_separator = third == QLatin1String("\\t") ? QStringLiteral("\t") : third;
+        EncodeSeparators();
         return CZRecordsetReader::CMD_OK;
     }
     if (Is(second, "ROWNUMBERS") || Is(second, "COLNAMES")) {
@@ -251,8 +263,12 @@ int CTextExport::OnRSRMessage(CZRecordsetReader*, const CZReport&)
 void CTextExport::AppendField(CZRecordsetReader* reader, const QString* text)
 {
     // Every field but the first follows a separator, empty or not, so all lines have as many fields.
-    if (m_fields > 0)
-        AppendText(reader, m_separator);
+    if (m_fields > 0) {
+        if (m_separatorError.isEmpty())
+            m_line.append(m_separatorBytes);
+        else if (!m_error)
+            WriteError(reader, m_separatorError);
+    }
     if (text && !m_error)
         AppendText(reader, *text);
     ++m_fields;
@@ -267,7 +283,10 @@ void CTextExport::AppendText(CZRecordsetReader* reader, const QString& text)
 
 void CTextExport::WriteLine(CZRecordsetReader* reader)
 {
-    AppendText(reader, m_lineEnd);
+    if (m_lineEndError.isEmpty())
+        m_line.append(m_lineEndBytes);
+    else if (!m_error)
+        WriteError(reader, m_lineEndError);
     QString error;
     if (!m_error && !m_file.Write(m_line, error))
         WriteError(reader, error);

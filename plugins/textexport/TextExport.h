@@ -53,7 +53,8 @@ public:
 
 private:
     void SetDefaults();
-    void SetSeparator(const QString& separator);
+    // The separator and line end are encoded once per change, not once per field.
+    void EncodeSeparators();
     bool Writing() const { return m_enabled && !m_error && m_file.IsOpen(); }
     void AppendField(CZRecordsetReader* reader, const QString* text);
     void AppendText(CZRecordsetReader* reader, const QString& text);
@@ -70,6 +71,11 @@ private:
     QString m_lineEnd;
     bool m_rowNumbers = false;
     bool m_colNames = true;
+
+    std::string m_separatorBytes;
+    QString m_separatorError;   // why the separator cannot be written; empty when it can
+    std::string m_lineEndBytes;
+    QString m_lineEndError;
 
     int m_columns = 0;
     std::string m_line;
