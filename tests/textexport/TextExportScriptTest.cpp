@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct Backend
@@ -18,6 +20,11 @@ struct Backend
     const char* newline; // SQL for a text of a, line feed, b
     bool postgres;
 };
+
+void PrintTo(const Backend& backend, std::ostream* os)
+{
+    *os << backend.name;
+}
 
 struct VtlslRun
 {
