@@ -2,7 +2,9 @@
 #include "ZDataSources.h"
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
+#include "plugins/PluginKernel.h"
 #include "vtlsl/VtlslOptions.h"
+#include "vtlsl/VtlslPlugins.h"
 #include "vtlsl/VtlslRunner.h"
 #include "vtlsl/VtlslUserInterface.h"
 #include "workbench/DirectConnections.h"
@@ -97,11 +99,16 @@ int main(int argc, char** argv)
     CVtlslConsole console;
     SetMainReportReceiver(&console);
 
+    // Declared before the window so that it outlives the observers it hands out.
+    CZPluginKernel kernel;
     CDirectConnections connections(qEnvironmentVariable("VTL_UID"), qEnvironmentVariable("VTL_PWD"));
     CVtlslOutput output;
     CVtlslWindow window(output);
     CVtlslRunner runner(connections, &window, options, documentPath, dsn);
     runner.AddObserver(&output);
+    CVtlslPlugins plugins(kernel, runner);
+    plugins.Load(options.plugins);
+    plugins.Attach();
 
     int status = 0;
     if (dsn.IsValid() && !connections.Connect(dsn)) {
@@ -112,7 +119,9 @@ int main(int argc, char** argv)
         status = runner.RunScript(script, options.checkOnly ? 1 : 0) ? 0 : 1;
     }
 
+    plugins.Detach();
     runner.RemoveObserver(&output);
+    kernel.UnloadPlugins();
     SetMainReportReceiver(nullptr);
     CZUserInterface::SetCurrent(nullptr);
     return status;

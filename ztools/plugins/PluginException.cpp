@@ -1,0 +1,12 @@
+#include "plugins/PluginException.h"
+
+#include "engine/ReportReceiver.h"
+
+CZPluginException::CZPluginException(const QString& message) : m_message(message), m_utf8(message.toUtf8())
+{
+}
+
+void CZPluginException::ReportError() const
+{
+    SendErrorReport(m_message);
+}

@@ -1,0 +1,157 @@
+#include "plugins/PluginKernel.h"
+
+#include "config/PathName.h"
+#include "config/VtlConfig.h"
+#include "engine/Makros.h"
+#include "plugins/Plugin.h"
+#include "plugins/PluginException.h"
+#include "plugins/PluginObject.h"
+
+CZPluginKernel::CZPluginKernel() = default;
+
+CZPluginKernel::~CZPluginKernel()
+{
+    UnloadPlugins();
+}
+
+QString CZPluginKernel::Expand(const QString& file)
+{
+    return LE::MAKROS::Makro(file);
+}
+
+bool CZPluginKernel::LoadPlugin(const QString& file, bool activate)
+{
+    const QString name = Expand(file);
+    if (m_table.contains(name))
+        return true;
+    try {
+        auto plugin = std::make_shared<CZPlugin>(name);
+        plugin->Register(*this);
+        plugin->Activate(activate);
+        m_table.insert(name, std::move(plugin));
+        return true;
+    } catch (const CZPluginException& exception) {
+        exception.ReportError();
+        return false;
+    }
+}
+
+bool CZPluginKernel::UnloadPlugin(const QString& file)
+{
+    const auto it = m_table.find(Expand(file));
+    if (it == m_table.end())
+        return false;
+    CZPluginObject* object = it.value()->GetPluginObject();
+    if (!object || !object->CanBeRemoved())
+        return false;
+    // The object's code lives in the module: it goes before the library is released.
+    m_server.RemovePlugin(object);
+    m_table.erase(it);
+    return true;
+}
+
+bool CZPluginKernel::UnloadPlugins()
+{
+    m_server.Clear();
+    m_table.clear();
+    return true;
+}
+
+bool CZPluginKernel::ActivatePlugin(const QString& file, bool activate)
+{
+    if (CZPlugin* plugin = GetPlugin(file))
+        plugin->Activate(activate);
+    return true;
+}
+
+bool CZPluginKernel::IsPluginActive(const QString& file) const
+{
+    const CZPlugin* plugin = GetPlugin(file);
+    return plugin && plugin->IsActive();
+}
+
+bool CZPluginKernel::DoAboutDlg(const QString& file)
+{
+    if (CZPlugin* plugin = GetPlugin(file))
+        plugin->DoAboutDlg();
+    return true;
+}
+
+bool CZPluginKernel::DoSettingsDlg(const QString& file)
+{
+    if (CZPlugin* plugin = GetPlugin(file))
+        plugin->DoSettingsDlg();
+    return true;
+}
+
+CZPlugin* CZPluginKernel::GetPlugin(const QString& file) const
+{
+    return m_table.value(Expand(file)).get();
+}
+
+int CZPluginKernel::GetPluginList(QStringList& list) const
+{
+    for (auto it = m_table.cbegin(); it != m_table.cend(); ++it) {
+        const CZPlugin& plugin = *it.value();
+        list.append(QStringLiteral("%1\t%2\t%3\t%4")
+                        .arg(CZFileName(it.key()).GetFileName(), plugin.GetModuleVersion(), plugin.GetModuleName())
+                        .arg(plugin.IsActive() ? 1 : 0));
+    }
+    return int(list.size());
+}
+
+CZPluginKernel::Position CZPluginKernel::GetFirstPluginPosition() const
+{
+    return Position(m_table.cbegin(), m_table.cend());
+}
+
+void CZPluginKernel::GetNextPlugin(Position& position, QString& file, CZPlugin*& plugin) const
+{
+    if (!position) {
+        file.clear();
+        plugin = nullptr;
+        return;
+    }
+    file = position.m_it.key();
+    plugin = position.m_it.value().get();
+    ++position.m_it;
+}
+
+bool CZPluginKernel::Load()
+{
+    CVtlConfig config;
+    if (!config.Open())
+        return true;
+    for (const CXml& element : config.GetChildren(QStringLiteral("plugins")).Nodes()) {
+        const QString file = element.GetAttribute(QStringLiteral("file"));
+        if (!file.isEmpty())
+            LoadPlugin(file, element.GetAttributeFlag(QStringLiteral("activated"), false));
+    }
+    config.Close();
+    return true;
+}
+
+bool CZPluginKernel::Save()
+{
+    CVtlConfig config(QString(), false);
+    if (!config.Open())
+        return true;
+    CXml section = config.GetNode(QStringLiteral("plugins"), true);
+    section.RemoveChildren();
+    QStringList lines;
+    GetPluginList(lines);
+    for (const QString& line : std::as_const(lines)) {
+        // The version may be empty, so the fields are split as they stand, not as a separated list.
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() < 4)
+            continue;
+        CXml plugin = section.AppendChild(QStringLiteral("plugin"));
+        plugin.SetAttribute(QStringLiteral("name"), fields.at(0));
+        plugin.SetAttribute(QStringLiteral("version"), fields.at(1));
+        plugin.SetAttribute(QStringLiteral("file"), fields.at(2));
+        plugin.SetAttributeFlag(QStringLiteral("activated"), fields.at(3) != QLatin1String("0"));
+    }
+    config.SetModified(true);
+    config.Close();
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/RecordsetServer.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CZPlugin;
+
+// Loads, activates and unloads plug-in modules, keeps them by file name (after macro expansion)
+// and stores the list of modules in the section "plugins" of the configuration document.
+class CZPluginKernel
+{
+    using Table = QHash<QString, std::shared_ptr<CZPlugin>>;
+
+public:
+    // A place in the module table for GetNextPlugin; false after the last module.
+    class Position
+    {
+    public:
+        Position() = default;
+        explicit operator bool() const { return m_valid && m_it != m_end; }
+
+    private:
+        friend class CZPluginKernel;
+        Position(Table::const_iterator it, Table::const_iterator end) : m_it(it), m_end(end), m_valid(true) {}
+        Table::const_iterator m_it;
+        Table::const_iterator m_end;
+        bool m_valid = false;
+    };
+
+    CZPluginKernel();
+    // Unloads what is still loaded; every observer of a plug-in must be gone by then.
+    virtual ~CZPluginKernel();
+    CZPluginKernel(const CZPluginKernel&) = delete;
+    CZPluginKernel& operator=(const CZPluginKernel&) = delete;
+
+    // True when the module is loaded afterwards; a module loaded already keeps its activation.
+    bool LoadPlugin(const QString& file, bool activate);
+    // False when the module is not loaded, has no plug-in object or its object refuses.
+    bool UnloadPlugin(const QString& file);
+    bool UnloadPlugins();
+    bool ActivatePlugin(const QString& file, bool activate);
+    bool IsPluginActive(const QString& file) const;
+    bool DoAboutDlg(const QString& file);
+    bool DoSettingsDlg(const QString& file);
+
+    // Appends "name\tversion\tpath\tactive" per module; answers the new size of the list.
+    int GetPluginList(QStringList& list) const;
+    Position GetFirstPluginPosition() const;
+    void GetNextPlugin(Position& position, QString& file, CZPlugin*& plugin) const;
+    CZPlugin* GetPlugin(const QString& file) const;
+    int GetPluginCount() const { return int(m_table.size()); }
+
+    CZRecordsetServer& GetRecordsetServer() { return m_server; }
+
+    // Read and write the section "plugins" of the configuration document; always true.
+    bool Load();
+    bool Save();
+
+private:
+    static QString Expand(const QString& file);
+
+    Table m_table;
+    CZRecordsetServer m_server;
+};
