@@ -1,12 +1,16 @@
-#include "shell/ProductInfo.h"
+#include "shell/VantrelApp.h"
 
-#include <cstdio>
+#include <QApplication>
 
-int main()
+int main(int argc, char** argv)
 {
-    // The desktop window is not built yet; say so instead of opening an empty frame.
-    std::fprintf(stderr, "%s: Die Arbeitsoberfläche ist noch nicht eingebaut. "
-                         "Skripte laufen später mit vtlsl.\n",
-                 qPrintable(ProductInfo::versionLine()));
-    return 1;
+    QApplication application(argc, argv);
+    CVantrelApp vantrel(QApplication::arguments().mid(1));
+    if (!vantrel.InitInstance()) {
+        vantrel.ExitInstance();
+        return 1;
+    }
+    const int result = QApplication::exec();
+    vantrel.ExitInstance();
+    return result;
 }
