@@ -65,6 +65,7 @@ bool CMainFrame::Create()
     m_statusBar->SetAt(PaneConnections, QString());
     SetMainReportReceiver(this);
     SetMainStatusReceiver(this);
+    UpdateIndicators();
     return true;
 }
 
@@ -195,13 +196,13 @@ void CMainFrame::BuildStatusBar()
     m_statusBar->AddPane(0, false);
     m_statusBar->AddPane(100, false);
     m_statusBar->AddPane(250, false);
-    m_progress = new QProgressBar(m_statusBar->GetPaneLabel(PaneProgress));
+    QFrame* progressPane = m_statusBar->GetPaneWidget(PaneProgress);
+    m_progress = new QProgressBar(progressPane);
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(14);
     m_progress->setVisible(false);
-    auto* layout = new QHBoxLayout(m_statusBar->GetPaneLabel(PaneProgress));
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(m_progress);
+    progressPane->layout()->addWidget(m_progress);
     m_statusBar->SetPaneTip(PaneSeverity, QStringLiteral("Status"));
     QStyle* style = QApplication::style();
     m_severityIcons[0] = m_statusBar->AddIcon(Artwork::EmptyIcon());

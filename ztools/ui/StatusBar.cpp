@@ -1,6 +1,7 @@
 #include "ui/StatusBar.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 
 CZStatusBar::CZStatusBar(QWidget* parent) : QStatusBar(parent)
@@ -9,17 +10,26 @@ CZStatusBar::CZStatusBar(QWidget* parent) : QStatusBar(parent)
 
 int CZStatusBar::AddPane(int width, bool stretch)
 {
-    auto* label = new QLabel(this);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
     if (width > 0)
-        label->setMinimumWidth(width);
-    label->installEventFilter(this);
+        frame->setMinimumWidth(width);
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(3);
+    auto* icon = new QLabel(frame);
+    icon->setFixedSize(16, 16);
+    icon->hide();
+    auto* text = new QLabel(frame);
+    layout->addWidget(icon);
+    layout->addWidget(text, 1);
+    frame->installEventFilter(this);
     if (stretch)
-        addWidget(label, 1);
+        addWidget(frame, 1);
     else
-        addPermanentWidget(label);
-    m_panes.append({label, -1});
+        addPermanentWidget(frame);
+    m_panes.append({frame, icon, text, -1});
     return int(m_panes.size()) - 1;
 }
 
@@ -36,51 +46,55 @@ int CZStatusBar::SetAt(int pane, const QString& text, int iconIndex, const QColo
     if (pane < 0 || pane >= m_panes.size())
         return 0;
     Pane& entry = m_panes[pane];
-    entry.label->setText(text);
+    entry.text->setText(text);
     if (iconIndex >= 0 && iconIndex < m_icons.size()) {
-        entry.icon = iconIndex;
-        entry.label->setPixmap(m_icons.at(iconIndex).pixmap(16, 16));
-        if (!text.isEmpty())
-            entry.label->setToolTip(text);
+        entry.iconIndex = iconIndex;
+        entry.icon->setPixmap(m_icons.at(iconIndex).pixmap(16, 16));
+        entry.icon->show();
     } else {
-        entry.icon = -1;
-        if (text.isEmpty())
-            entry.label->clear();
+        entry.iconIndex = -1;
+        entry.icon->clear();
+        entry.icon->hide();
     }
-    entry.label->setAutoFillBackground(background.isValid());
-    QPalette palette = entry.label->palette();
+    entry.frame->setAutoFillBackground(background.isValid());
+    QPalette palette = entry.frame->palette();
     palette.setColor(QPalette::Window, background.isValid() ? background : QPalette().color(QPalette::Window));
-    entry.label->setPalette(palette);
-    entry.label->repaint();
+    entry.frame->setPalette(palette);
+    entry.frame->repaint();
     return 0;
 }
 
 QString CZStatusBar::GetPaneText(int pane) const
 {
-    return pane >= 0 && pane < m_panes.size() ? m_panes.at(pane).label->text() : QString();
+    return pane >= 0 && pane < m_panes.size() ? m_panes.at(pane).text->text() : QString();
 }
 
 int CZStatusBar::GetPaneIcon(int pane) const
 {
-    return pane >= 0 && pane < m_panes.size() ? m_panes.at(pane).icon : -1;
+    return pane >= 0 && pane < m_panes.size() ? m_panes.at(pane).iconIndex : -1;
 }
 
-QLabel* CZStatusBar::GetPaneLabel(int pane) const
+QFrame* CZStatusBar::GetPaneWidget(int pane) const
 {
-    return pane >= 0 && pane < m_panes.size() ? m_panes.at(pane).label : nullptr;
+    return pane >= 0 && pane < m_panes.size() ? m_panes.at(pane).frame : nullptr;
+}
+
+bool CZStatusBar::HasPaneIcon(int pane) const
+{
+    return pane >= 0 && pane < m_panes.size() && !m_panes.at(pane).icon->isHidden();
 }
 
 void CZStatusBar::SetPaneTip(int pane, const QString& tip)
 {
-    if (QLabel* label = GetPaneLabel(pane))
-        label->setToolTip(tip);
+    if (QFrame* frame = GetPaneWidget(pane))
+        frame->setToolTip(tip);
 }
 
 bool CZStatusBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < m_panes.size(); ++i) {
-            if (m_panes.at(i).label == watched) {
+            if (m_panes.at(i).frame == watched) {
                 emit paneDoubleClicked(i);
                 return true;
             }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStatusBar>
 
+class QFrame;
 class QLabel;
 
 // A status bar of fixed panes, each with an optional icon and background.
@@ -24,7 +25,9 @@ public:
     QString GetPaneText(int pane) const;
     // -1 when the pane shows no icon.
     int GetPaneIcon(int pane) const;
-    QLabel* GetPaneLabel(int pane) const;
+    // The pane's frame, for a pane that shows something else (a progress bar).
+    QFrame* GetPaneWidget(int pane) const;
+    bool HasPaneIcon(int pane) const;
     void SetPaneTip(int pane, const QString& tip);
 
 signals:
@@ -35,8 +38,10 @@ protected:
 
 private:
     struct Pane {
-        QLabel* label;
-        int icon;
+        QFrame* frame;
+        QLabel* icon;
+        QLabel* text;
+        int iconIndex;
     };
     QList<Pane> m_panes;
     QList<QIcon> m_icons;
