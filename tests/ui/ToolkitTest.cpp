@@ -142,3 +142,75 @@ TEST(PropertySheetTest, ModifiedPageAsksBeforeCancel)
 }
 
 }
+
+namespace {
+
+TEST(ListCtrlTest, EmphasisesOneRowAndCollectsSelectedData)
+{
+    CZListCtrl list;
+    list.setColumnCount(2);
+    list.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QTreeWidgetItem(&list, {QStringLiteral("r%1").arg(i), QStringLiteral("x")});
+        item->setData(0, Qt::UserRole, i * 10);
+    }
+    list.SetEmphasisedRow(1);
+    EXPECT_TRUE(list.topLevelItem(1)->font(0).bold());
+    EXPECT_FALSE(list.topLevelItem(1)->font(1).bold());
+    list.SetEmphasisedRow(2);
+    EXPECT_FALSE(list.topLevelItem(1)->font(0).bold()) << "only one row is emphasised";
+    list.topLevelItem(2)->setSelected(true);
+    list.topLevelItem(0)->setSelected(true);
+    QList<QVariant> data;
+    EXPECT_EQ(list.GetSelectedItemData(data), 3);
+    EXPECT_EQ(data, (QList<QVariant>{0, 20}));
+}
+
+TEST(AddressTest, TextFormAndValidity)
+{
+    CZAddress address;
+    EXPECT_FALSE(address.IsValid());
+    address.m_texts[3] = QStringLiteral("Hauptstr. 1");
+    address.m_coordinates[0] = 52.5;
+    address.m_coordinates[1] = -13.25;
+    EXPECT_TRUE(address.IsValid());
+    EXPECT_EQ(address.GetAsString(u';'), QStringLiteral(";;;Hauptstr. 1;;;;;;52.500000;-13.250000"));
+}
+
+}
+
+#include "ui/DockablePane.h"
+#include "ui/MainFrame.h"
+
+namespace {
+
+class ProbePane : public CZDockablePane
+{
+public:
+    ProbePane() : CZDockablePane(QStringLiteral("Probe")) {}
+    int selection = 0;
+    QList<int> others;
+
+protected:
+    void OnSelectionUpdate(CZView*, QObject*) override { ++selection; }
+    void OnOtherUpdate(CZView*, qintptr hint, QObject*) override { others.append(int(hint)); }
+};
+
+TEST(MainFrameTest, BroadcastReachesHiddenAndFloatingPanes)
+{
+    CZMainFrame frame;
+    auto* docked = new ProbePane;
+    auto* floating = new ProbePane;
+    frame.addDockWidget(Qt::LeftDockWidgetArea, docked);
+    frame.addDockWidget(Qt::RightDockWidgetArea, floating);
+    floating->setFloating(true);
+    docked->hide();
+    frame.UpdateAllPanes(nullptr, CZDockablePane::HINT_SELECTION, nullptr);
+    frame.UpdateAllPanes(nullptr, 11200, nullptr);
+    for (ProbePane* pane : {docked, floating}) {
+        EXPECT_EQ(pane->selection, 1);
+        EXPECT_EQ(pane->others, QList<int>{11200});
+    }
+}
+
+}

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -354,4 +357,20 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
     // The splash window may still stand; the program ends with its main window.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            m_app.OpenDocumentFile(url.toLocalFile());
+    }
+    event->acceptProposedAction();
 }

@@ -628,6 +628,11 @@ void CVantrelApp::SetDocumentDSN(const CZDSN& dsn)
     }
 }
 
+CZDocument* CVantrelApp::OpenDocumentFile(const QString& path)
+{
+    return OpenScript(QFileInfo(path).absoluteFilePath(), true);
+}
+
 void CVantrelApp::OnFileOpen()
 {
     QString file;

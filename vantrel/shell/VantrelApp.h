@@ -52,6 +52,8 @@ public:
     // Window placement and layout into the settings store (nothing with "noregistry").
     void SaveFrameState();
     void OnFileOpen();
+    // A script file opened in a window of its own; null when it cannot be read.
+    CZDocument* OpenDocumentFile(const QString& path);
     void ShowAbout();
     // From the menu (interactive) or at start; an empty feed address is told only when interactive.
     void CheckForUpdates(bool interactive);

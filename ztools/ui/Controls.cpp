@@ -82,3 +82,44 @@ void CZTreeCtrl::DeleteChildItems(QTreeWidgetItem* parent)
     const QList<QTreeWidgetItem*> children = parent->takeChildren();
     qDeleteAll(children);
 }
+
+void CZListCtrl::SetEmphasisedRow(int row)
+{
+    if (m_emphasised >= 0)
+        Paint(m_emphasised, false);
+    m_emphasised = row;
+    if (m_emphasised >= 0)
+        Paint(m_emphasised, true);
+}
+
+void CZListCtrl::Paint(int row, bool emphasised)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item)
+        return;
+    for (int column = 0; column < columnCount(); ++column) {
+        item->setData(column, Qt::ForegroundRole, emphasised ? QVariant(QColor(Qt::blue)) : QVariant());
+        QFont font = this->font();
+        font.setBold(emphasised && column == 0);
+        item->setFont(column, font);
+    }
+}
+
+int CZListCtrl::GetSelectedItemData(QList<QVariant>& data) const
+{
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        if (topLevelItem(row)->isSelected())
+            data.append(topLevelItem(row)->data(0, Qt::UserRole));
+    }
+    return topLevelItemCount();
+}
+
+QString CZAddress::GetAsString(QChar separator) const
+{
+    QStringList parts;
+    for (const QString& text : m_texts)
+        parts.append(text);
+    parts.append(QString::asprintf("%8.6f", m_coordinates[0]));
+    parts.append(QString::asprintf("%8.6f", m_coordinates[1]));
+    return parts.join(separator);
+}

@@ -13,6 +13,38 @@ public:
     void Fill(const QStringList& entries);
 };
 
+// A report list with one emphasised row (blue, first cell bold), kept by the owner.
+class CZListCtrl : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    using QTreeWidget::QTreeWidget;
+
+    // -1: none.
+    void SetEmphasisedRow(int row);
+    int GetEmphasisedRow() const { return m_emphasised; }
+    // Appends the data of every selected row in row order; returns the number of rows.
+    int GetSelectedItemData(QList<QVariant>& data) const;
+
+private:
+    void Paint(int row, bool emphasised);
+
+    int m_emphasised = -1;
+};
+
+// Nine texts and two coordinates, e.g. an address with its position.
+class CZAddress
+{
+public:
+    QString m_texts[9];
+    double m_coordinates[2] = {0.0, 0.0};
+
+    // True when the third or the fourth text is set.
+    bool IsValid() const { return !m_texts[2].isEmpty() || !m_texts[3].isEmpty(); }
+    // The texts, then both coordinates as "%8.6f", joined by the separator.
+    QString GetAsString(QChar separator) const;
+};
+
 // A tree with depth-first walks, lookup of children and an item-to-object map.
 class CZTreeCtrl : public QTreeWidget
 {
