@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "ZDSN.h"
 #include "engine/Makros.h"
 #include "shell/ConsoleBar.h"
 #include "shell/MainFrame.h"
@@ -226,6 +227,64 @@ TEST(ShellTextsTest, CountPhrase)
     EXPECT_EQ(ShellTexts::CountPhrase(0, s, p, v), QStringLiteral("Es wurden keine SQL-Snippets gefunden."));
     EXPECT_EQ(ShellTexts::CountPhrase(1, s, p, v), QStringLiteral("Es wurde ein SQL-Snippet gefunden."));
     EXPECT_EQ(ShellTexts::CountPhrase(3, s, p, v), QStringLiteral("Es wurden 3 SQL-Snippets gefunden."));
+}
+
+}
+
+namespace {
+
+// One data source that can be connected, as the registry would answer.
+class ConnectingApp : public TestApp
+{
+public:
+    using TestApp::TestApp;
+    bool IsConnected(const CZDSN& dsn) const override { return connected.contains(dsn.GetAsString()); }
+    QString GetDBMSName(const CZDSN& dsn) const override { return IsConnected(dsn) ? QStringLiteral("SQLite") : QString(); }
+    QStringList connected;
+    QStringList notified;
+
+protected:
+    bool OpenConnection(const CZDSN& dsn, bool) override
+    {
+        connected.append(dsn.GetAsString());
+        return true;
+    }
+    bool CloseConnection(const CZDSN& dsn) override { return connected.removeAll(dsn.GetAsString()) > 0; }
+    void NotifyConnected(const CZDSN& dsn, bool on) override
+    {
+        notified.append((on ? QStringLiteral("+") : QStringLiteral("-")) + dsn.GetDSN());
+    }
+};
+
+TEST_F(StartupTest, ConnectRemembersTheProductAndDisconnectAsksFirst)
+{
+    ConnectingApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    // The product list goes into an existing file only; the options make one.
+    app.Options().SaveAll();
+    const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
+    ASSERT_TRUE(app.Connect(dsn, true));
+    EXPECT_EQ(app.GetXmlProfileString(QStringLiteral("systems;dbms"), QStringLiteral("products"), QString()),
+              QStringLiteral("Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite"));
+    EXPECT_FALSE(app.Connect(dsn, true));
+    const CConsoleLog& log = app.MainFrame()->GetConsole()->Log();
+    EXPECT_EQ(log.GetRow(0).text, QStringLiteral("Es besteht bereits eine Verbindung zur Datenquelle '[Benutzer-DSN]: VtlSqlite'."));
+    EXPECT_FALSE(app.Connect(CZDSN(), true));
+
+    EXPECT_TRUE(app.SetActiveDSN(dsn));
+    QString value;
+    LE::MAKROS::GetMakroValue(QStringLiteral(".DBMS"), value);
+    EXPECT_EQ(value, QStringLiteral("SQLite"));
+    EXPECT_EQ(app.GetActiveDSN(true), dsn);
+
+    app.ui.answer = CZUserInterface::AnswerNo;
+    EXPECT_FALSE(app.Disconnect(CZDSN()));
+    EXPECT_EQ(app.ui.questions.last(), QStringLiteral("Möchten Sie die Verbindung zur Datenquelle 'VtlSqlite' nun trennen?"));
+    app.ui.answer = CZUserInterface::AnswerYes;
+    EXPECT_TRUE(app.Disconnect(CZDSN()));
+    EXPECT_EQ(app.notified, (QStringList{QStringLiteral("+VtlSqlite"), QStringLiteral("-VtlSqlite")}));
+    EXPECT_FALSE(app.Disconnect(dsn)) << "no longer connected";
+    app.ExitInstance();
 }
 
 }
