@@ -77,3 +77,55 @@ TEST(DialogTest, HeaderBandIsAtLeastSixtyHighAndSitsAboveTheBody)
 }
 
 }
+
+#include "ui/ExpandingDialog.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class Folding : public CExpandingDialog
+{
+public:
+    Folding(bool keep) : CExpandingDialog(nullptr, QStringLiteral("Mehr >>"), QStringLiteral("<< Weniger"), keep) {}
+    bool refuse = false;
+    QList<bool> told;
+
+protected:
+    bool OnExpanding(bool) override { return !refuse; }
+    void OnExpanded(bool expand) override { told.append(expand); }
+};
+
+TEST(ExpandingDialogTest, OpensFoldedAndTogglesUnlessRefused)
+{
+    Folding dialog(true);
+    auto* marker = new QWidget(dialog.Body());
+    auto* toggle = new QPushButton(marker);
+    auto* extra = new QWidget(dialog.Body());
+    auto* layout = new QVBoxLayout(dialog.Body());
+    layout->addWidget(marker);
+    layout->addWidget(extra);
+    dialog.SetParts(marker, extra, toggle);
+    dialog.show();
+    EXPECT_FALSE(dialog.IsExpanded());
+    EXPECT_FALSE(extra->isVisible());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Mehr >>"));
+    toggle->click();
+    EXPECT_TRUE(dialog.IsExpanded());
+    EXPECT_TRUE(extra->isVisible());
+    EXPECT_EQ(toggle->text(), QStringLiteral("<< Weniger"));
+    dialog.refuse = true;
+    toggle->click();
+    EXPECT_TRUE(dialog.IsExpanded());
+    EXPECT_EQ(dialog.told, (QList<bool>{false, true}));
+
+    Folding once(false);
+    auto* onceToggle = new QPushButton(once.Body());
+    auto* onceExtra = new QWidget(once.Body());
+    once.SetParts(onceToggle, onceExtra, onceToggle);
+    once.Expand(true);
+    EXPECT_FALSE(onceToggle->isEnabled()) << "the toggle goes dark once unfolded";
+}
+
+}

@@ -4,6 +4,7 @@
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
 #include "shell/ConsoleDlg.h"
+#include "ui/Toolbar.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -65,7 +66,7 @@ private:
 
 CConsoleBar::CConsoleBar(QWidget* parent)
     : CZDockablePane(QStringLiteral("Log"), parent), m_model(new CConsoleModel(m_log, this)),
-      m_toolbar(new QToolBar(QStringLiteral("Console"))), m_list(new QTableView)
+      m_toolbar(new CZToolbar(QStringLiteral("Console"))), m_list(new QTableView)
 {
     setObjectName(QStringLiteral("Console"));
     QStyle* style = QApplication::style();
@@ -80,9 +81,6 @@ CConsoleBar::CConsoleBar(QWidget* parent)
     m_clear->setToolTip(QStringLiteral("Die gesamte Anzeige löschen"));
     m_toolbar->addSeparator();
     m_save = m_toolbar->addAction(style->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Speichern"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
