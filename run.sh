@@ -9,7 +9,8 @@ vtl_ensure_packages
 vtl_build build
 demo_script="$(scripts/demo-setup.sh)"
 
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && build/bin/vantrel --version >/dev/null 2>&1; then
+# With a display: the desktop program with the demo script open (it connects to the demo itself).
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/bin/vantrel "$demo_script"
 fi
 

@@ -1,12 +1,52 @@
-#include "shell/ProductInfo.h"
+#include "shell/VantrelApp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "shell/MainFrame.h"
 
 #include <cstdio>
 
-int main()
+namespace {
+// VTL_SELFTEST_SCREENSHOT=<file.png>: once the main window is on screen, save a picture of it,
+// print how long that took, and close the window as a user would. Used by the start-up test.
+void ArmSelfTest(CVantrelApp& vantrel, const QElapsedTimer& sinceStart)
 {
-    // The desktop window is not built yet; say so instead of opening an empty frame.
-    std::fprintf(stderr, "%s: Die Arbeitsoberfläche ist noch nicht eingebaut. "
-                         "Skripte laufen später mit vtlsl.\n",
-                 qPrintable(ProductInfo::versionLine()));
-    return 1;
+    const QString file = qEnvironmentVariable("VTL_SELFTEST_SCREENSHOT");
+    if (file.isEmpty() || !vantrel.MainFrame())
+        return;
+    CMainFrame* frame = vantrel.MainFrame();
+    auto* poll = new QTimer(frame);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, frame, [frame, poll, file, &sinceStart] {
+        if (!frame->isVisible() || !frame->windowHandle() || !frame->windowHandle()->isExposed())
+            return;
+        poll->stop();
+        std::printf("shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+        const bool saved = frame->grab().save(file);
+        std::printf("screenshot %s\n", saved ? "saved" : "failed");
+        std::fflush(stdout);
+        QTimer::singleShot(200, frame, [frame] { frame->close(); });
+    });
+    poll->start();
+}
+}
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication application(argc, argv);
+    CVantrelApp vantrel(QApplication::arguments().mid(1));
+    if (!vantrel.InitInstance()) {
+        vantrel.ExitInstance();
+        return 1;
+    }
+    ArmSelfTest(vantrel, sinceStart);
+    const int result = QApplication::exec();
+    vantrel.ExitInstance();
+    return result;
 }

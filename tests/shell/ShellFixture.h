@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/UserInterface.h"
+#include "shell/VantrelApp.h"
+
+#include <QStringList>
+
+// Answers questions as told and remembers what was asked.
+class FakeUserInterface : public CZUserInterface
+{
+public:
+    int Question(const QString& text) override
+    {
+        questions.append(text);
+        return answer;
+    }
+    int Message(const QString& text, int) override
+    {
+        messages.append(text);
+        return AnswerOk;
+    }
+    void Beep(int) override {}
+
+    int answer = AnswerNo;
+    QStringList questions;
+    QStringList messages;
+};
+
+// The program with its registry and plug-in steps recorded, no splash window, and the user
+// interface replaced once the toolkit is up.
+class TestApp : public CVantrelApp
+{
+public:
+    using CVantrelApp::CVantrelApp;
+    TestApp(const QStringList& arguments, const QString& settingsFile) : CVantrelApp(arguments)
+    {
+        SetSettingsFile(settingsFile);
+        SetShowSplash(false);
+    }
+
+    int GetOpenConnectionCount() const override { return openConnections; }
+    void GetDataSourceCounts(int& user, int& system, int& file) const override { user = system = file = 0; }
+
+    int openConnections = 0;
+    FakeUserInterface ui;
+
+protected:
+    void InitToolkit() override
+    {
+        CVantrelApp::InitToolkit();
+        CZUserInterface::SetCurrent(&ui);
+    }
+    // An error would otherwise open the console's modal details dialog.
+    void LoadOptions() override
+    {
+        CVantrelApp::LoadOptions();
+        Options().m_console.m_autoShowMessageBox = false;
+    }
+};

@@ -1,0 +1,290 @@
+#include "ShellFixture.h"
+#include "ZDSN.h"
+#include "engine/Makros.h"
+#include "shell/ConsoleBar.h"
+#include "shell/MainFrame.h"
+#include "ui/StatusBar.h"
+
+#include <QProgressBar>
+#include "shell/ShellTexts.h"
+#include "support/ReportCollector.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+bool Declared(const QString& name)
+{
+    QStringList keys;
+    LE::MAKROS::GetMakroList(keys);
+    return keys.contains(CZMakros::Format(name));
+}
+
+int Position(const QStringList& steps, const char* step)
+{
+    return int(steps.indexOf(QString::fromLatin1(step)));
+}
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settingsFile = dir.path() + QStringLiteral("/settings.ini");
+        configDir = dir.path() + QStringLiteral("/config");
+        ASSERT_TRUE(QDir().mkpath(configDir));
+    }
+
+    QTemporaryDir dir;
+    QString settingsFile;
+    QString configDir;
+};
+
+TEST_F(StartupTest, StartsAndStopsInOrder)
+{
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    for (const char* name : {".ConfigDir", ".WorkingDir", ".MediaDir", ".PluginDir", ".Homepage", ".HelpURL",
+                             ".ActiveDSN", ".DBMS", ".TableName", ".ForeignKeyName", ".PreferredDSN"})
+        EXPECT_TRUE(Declared(QString::fromLatin1(name))) << name;
+    QString value;
+    LE::MAKROS::GetMakroValue(QStringLiteral(".ConfigDir"), value);
+    EXPECT_EQ(value, configDir);
+    LE::MAKROS::GetMakroValue(QStringLiteral(".WorkingDir"), value);
+    EXPECT_EQ(value, configDir) << "the working directory defaults to the configuration directory";
+    EXPECT_EQ(app.GetDocManager().GetDocuments().size(), 0) << "no document without a file";
+    ASSERT_NE(app.MainFrame(), nullptr);
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+
+    ASSERT_TRUE(app.QueryCloseFrame());
+    app.SaveFrameState();
+    app.ExitInstance();
+    for (const char* name : {".ConfigDir", ".WorkingDir", ".PluginDir", ".Homepage", ".ActiveDSN", ".PreferredDSN",
+                             ".ForeignKeyName"})
+        EXPECT_FALSE(Declared(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(Declared(QStringLiteral(".Year")));
+
+    const QStringList steps = app.GetStepLog();
+    const char* const order[] = {"OpenSettingsStore", "ParseCommandLine", "DeclareMakros", "InitToolkit",
+                                 "CreateDocTemplate", "CreateMainFrame", "LoadEditorComponent", "LoadOptions",
+                                 "LoadConnections", "LoadSnippets", "DeclareContextMakros", "LoadPlugins",
+                                 "ProcessShellCommand", "RestoreWindowPlacement", "ReloadViewOptions",
+                                 "StartUpdateChecker", "Running", "CloseFrame", "SaveFrameState", "ExitInstance",
+                                 "DeleteContextMakros", "SaveConnections", "SaveOptions", "UnloadPlugins",
+                                 "StopUpdateChecker", "DeleteMakros", "Ended"};
+    int previous = -1;
+    for (const char* step : order) {
+        const int at = Position(steps, step);
+        EXPECT_GT(at, previous) << step << " in " << steps.join(QStringLiteral(", ")).toStdString();
+        previous = at;
+    }
+    // The options were written to the file in the configuration directory, the directory to the store.
+    EXPECT_TRUE(QFile::exists(configDir + QStringLiteral("/vtl.config")));
+    QSettings store(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(store.value(QStringLiteral("Makros/ConfigDir")).toString(), configDir);
+    EXPECT_TRUE(store.contains(QStringLiteral("Settings/WindowState")));
+}
+
+TEST_F(StartupTest, NoRegistryTouchesNothingInTheStore)
+{
+    {
+        TestApp app({QStringLiteral("/noregistry"), QStringLiteral("-cd"), configDir}, settingsFile);
+        // "cd" after "noregistry" still names the directory.
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_TRUE(app.IsNoRegistry());
+        QString value;
+        LE::MAKROS::GetMakroValue(QStringLiteral(".ConfigDir"), value);
+        EXPECT_EQ(value, configDir);
+        app.MainFrame()->GetAction(32845)->trigger();
+        ASSERT_TRUE(app.QueryCloseFrame());
+        app.SaveFrameState();
+        app.ExitInstance();
+    }
+    EXPECT_FALSE(QFile::exists(settingsFile));
+    EXPECT_FALSE(QFile::exists(CSettingsStore::DefaultFileName()));
+}
+
+TEST_F(StartupTest, StoredDirectoriesAreUsedAndAMissingOneFallsBackToTheUsualFolder)
+{
+    const QString working = dir.path() + QStringLiteral("/work");
+    ASSERT_TRUE(QDir().mkpath(working));
+    {
+        QSettings store(settingsFile, QSettings::IniFormat);
+        store.setValue(QStringLiteral("Makros/ConfigDir"), dir.path() + QStringLiteral("/gone"));
+        store.setValue(QStringLiteral("Makros/WorkingDir"), working);
+        store.setValue(QStringLiteral("Settings/PreferredDSN"), QStringLiteral("[Benutzer-DSN]: VtlSqlite"));
+    }
+    const QString usual = vtltest::TestEnvironment::get().configDir();
+    QDir(usual).removeRecursively();
+    TestApp app({}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    QString value;
+    LE::MAKROS::GetMakroValue(QStringLiteral(".ConfigDir"), value);
+    EXPECT_EQ(value, usual);
+    EXPECT_TRUE(QFileInfo(usual).isDir()) << "the configuration directory is created";
+    LE::MAKROS::GetMakroValue(QStringLiteral(".WorkingDir"), value);
+    EXPECT_EQ(value, working);
+    LE::MAKROS::GetMakroValue(QStringLiteral(".PreferredDSN"), value);
+    EXPECT_EQ(value, QStringLiteral("[Benutzer-DSN]: VtlSqlite"));
+    app.ExitInstance();
+}
+
+TEST_F(StartupTest, OpensTheNamedScriptAndFailsOnAMissingOne)
+{
+    const QString script = dir.path() + QStringLiteral("/demo.vtlql");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 'ä' ;\n");
+    }
+    {
+        TestApp app({QStringLiteral("-cd"), configDir, script}, settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        const QList<CZDocument*> documents = app.GetDocManager().GetDocuments();
+        ASSERT_EQ(documents.size(), 1);
+        EXPECT_EQ(documents.first()->GetPathName(), script);
+        EXPECT_EQ(app.MainFrame()->GetMdiArea()->subWindowList().size(), 1);
+        app.ExitInstance();
+    }
+    TestApp failing({QStringLiteral("-cd"), configDir, dir.path() + QStringLiteral("/missing.sql")}, settingsFile);
+    EXPECT_FALSE(failing.InitInstance());
+    failing.ExitInstance();
+    EXPECT_FALSE(Declared(QStringLiteral(".ConfigDir")));
+}
+
+TEST_F(StartupTest, ExitQuestionCountsOpenConnections)
+{
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    app.openConnections = 3;
+    app.ui.answer = CZUserInterface::AnswerNo;
+    EXPECT_FALSE(app.QueryCloseFrame());
+    EXPECT_EQ(app.ui.questions,
+              QStringList{QStringLiteral("Es bestehen noch Verbindungen zu 3 Datenquellen. Möchten Sie diese "
+                                         "Verbindungen nun trennen?")});
+    app.MainFrame()->close();
+    EXPECT_TRUE(app.MainFrame()->isVisible()) << "No keeps the program open";
+    EXPECT_EQ(app.ui.questions.size(), 2) << "the window's close asks too";
+
+    app.Options().m_logInOut.m_quitConnections = 1;
+    EXPECT_TRUE(app.QueryCloseFrame());
+    EXPECT_EQ(app.ui.questions.size(), 2) << "no question when closing at once";
+
+    app.Options().m_logInOut.m_quitConnections = 0;
+    app.ui.answer = CZUserInterface::AnswerYes;
+    EXPECT_TRUE(app.QueryCloseFrame());
+    app.openConnections = 0;
+    app.ui.questions.clear();
+    EXPECT_TRUE(app.QueryCloseFrame());
+    EXPECT_TRUE(app.ui.questions.isEmpty());
+    app.ExitInstance();
+}
+
+TEST_F(StartupTest, ReportsOfStartupReachTheConsoleOnlyOnceTheFrameExists)
+{
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    const CConsoleLog& log = app.MainFrame()->GetConsole()->Log();
+    // The directory checks ran before the frame; the snippet count after it.
+    ASSERT_GE(log.GetCount(), 1);
+    EXPECT_EQ(log.GetRow(log.GetCount() - 1).text, QStringLiteral("Es wurden keine SQL-Snippets gefunden."));
+    app.ExitInstance();
+}
+
+TEST_F(StartupTest, StatusMessagesReachTheStatusBar)
+{
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.MainFrame();
+    SetStatusProgress(50);
+    EXPECT_TRUE(frame.GetProgressBar()->isVisibleTo(&frame));
+    EXPECT_EQ(frame.GetProgressBar()->value(), 50);
+    SetStatusProgress(101);
+    EXPECT_FALSE(frame.GetProgressBar()->isVisibleTo(&frame));
+    SetStatusProgress(-1);
+    EXPECT_FALSE(frame.GetProgressBar()->isVisibleTo(&frame));
+    SetStatusText(QStringLiteral("Bitte warten..."));
+    EXPECT_EQ(frame.GetStatusBar()->GetPaneText(CMainFrame::PaneText), QStringLiteral("Bitte warten..."));
+    frame.UpdateIndicators();
+    EXPECT_EQ(frame.GetStatusBar()->GetPaneText(CMainFrame::PaneConnections), QStringLiteral("Verbindungen: 0"));
+    EXPECT_EQ(frame.GetStatusBar()->GetPaneText(CMainFrame::PaneDataSources),
+              QStringLiteral("0 Benutzer-DSN / 0 System-DSN / 0 Datei-DSN"));
+    app.ExitInstance();
+    // Without a main window the senders do nothing.
+    SetStatusText(QStringLiteral("niemand"));
+}
+
+TEST(ShellTextsTest, CountPhrase)
+{
+    const QString s = QStringLiteral("SQL-Snippet"), p = QStringLiteral("SQL-Snippets"), v = QStringLiteral("gefunden");
+    EXPECT_EQ(ShellTexts::CountPhrase(-1, s, p, v), QStringLiteral("Es wurden keine SQL-Snippets gefunden."));
+    EXPECT_EQ(ShellTexts::CountPhrase(0, s, p, v), QStringLiteral("Es wurden keine SQL-Snippets gefunden."));
+    EXPECT_EQ(ShellTexts::CountPhrase(1, s, p, v), QStringLiteral("Es wurde ein SQL-Snippet gefunden."));
+    EXPECT_EQ(ShellTexts::CountPhrase(3, s, p, v), QStringLiteral("Es wurden 3 SQL-Snippets gefunden."));
+}
+
+}
+
+namespace {
+
+// One data source that can be connected, as the registry would answer.
+class ConnectingApp : public TestApp
+{
+public:
+    using TestApp::TestApp;
+    bool IsConnected(const CZDSN& dsn) const override { return connected.contains(dsn.GetAsString()); }
+    QString GetDBMSName(const CZDSN& dsn) const override { return IsConnected(dsn) ? QStringLiteral("SQLite") : QString(); }
+    QStringList connected;
+    QStringList notified;
+
+protected:
+    bool OpenConnection(const CZDSN& dsn, bool) override
+    {
+        connected.append(dsn.GetAsString());
+        return true;
+    }
+    bool CloseConnection(const CZDSN& dsn) override { return connected.removeAll(dsn.GetAsString()) > 0; }
+    void NotifyConnected(const CZDSN& dsn, bool on) override
+    {
+        notified.append((on ? QStringLiteral("+") : QStringLiteral("-")) + dsn.GetDSN());
+    }
+};
+
+TEST_F(StartupTest, ConnectRemembersTheProductAndDisconnectAsksFirst)
+{
+    ConnectingApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    // The product list goes into an existing file only; the options make one.
+    app.Options().SaveAll();
+    const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
+    ASSERT_TRUE(app.Connect(dsn, true));
+    EXPECT_EQ(app.GetXmlProfileString(QStringLiteral("systems;dbms"), QStringLiteral("products"), QString()),
+              QStringLiteral("Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite"));
+    EXPECT_FALSE(app.Connect(dsn, true));
+    const CConsoleLog& log = app.MainFrame()->GetConsole()->Log();
+    EXPECT_EQ(log.GetRow(0).text, QStringLiteral("Es besteht bereits eine Verbindung zur Datenquelle '[Benutzer-DSN]: VtlSqlite'."));
+    EXPECT_FALSE(app.Connect(CZDSN(), true));
+
+    EXPECT_TRUE(app.SetActiveDSN(dsn));
+    QString value;
+    LE::MAKROS::GetMakroValue(QStringLiteral(".DBMS"), value);
+    EXPECT_EQ(value, QStringLiteral("SQLite"));
+    EXPECT_EQ(app.GetActiveDSN(true), dsn);
+
+    app.ui.answer = CZUserInterface::AnswerNo;
+    EXPECT_FALSE(app.Disconnect(CZDSN()));
+    EXPECT_EQ(app.ui.questions.last(), QStringLiteral("Möchten Sie die Verbindung zur Datenquelle 'VtlSqlite' nun trennen?"));
+    app.ui.answer = CZUserInterface::AnswerYes;
+    EXPECT_TRUE(app.Disconnect(CZDSN()));
+    EXPECT_EQ(app.notified, (QStringList{QStringLiteral("+VtlSqlite"), QStringLiteral("-VtlSqlite")}));
+    EXPECT_FALSE(app.Disconnect(dsn)) << "no longer connected";
+    app.ExitInstance();
+}
+
+}

@@ -1,0 +1,216 @@
+#include "FakeUserInterface.h"
+#include "engine/Makros.h"
+#include "support/TestEnvironment.h"
+#include "ui/Controls.h"
+#include "ui/PropertyPage.h"
+#include "ui/StatusBar.h"
+#include "ui/Thread.h"
+#include "ui/UserTool.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+TEST(UserToolTest, ExpandsMacrosAndStartsWithoutShell)
+{
+    QTemporaryDir dir;
+    LE::MAKROS::DeclareMakro(QStringLiteral(".WorkingDir"), dir.path());
+    CZUserTool tool;
+    tool.m_command = QStringLiteral("/usr/bin/touch");
+    // A shell would run the second command; started directly it is just a file name.
+    tool.m_arguments = QStringLiteral("$(.WorkingDir)/made.txt \"$(.WorkingDir)/a;touch b\"");
+    tool.m_initialDirectory = QStringLiteral("$(.WorkingDir)");
+    ASSERT_TRUE(tool.Invoke());
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFile::exists(dir.path() + QStringLiteral("/a;touch b")) && wait.elapsed() < 5000)
+        QThread::msleep(10);
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/made.txt")));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/a;touch b")));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/b")));
+    LE::MAKROS::DeleteMakro(QStringLiteral(".WorkingDir"));
+
+    CZUserTool empty;
+    EXPECT_FALSE(empty.Invoke());
+}
+
+TEST(ThreadTest, PausesContinuesAndStops)
+{
+    std::atomic<int> steps{0};
+    auto thread = CZThread::BeginThread(
+        [&](CZThread& self, void*) {
+            while (self.Wait() == CZThread::Continue)
+                ++steps;
+        },
+        nullptr);
+    ASSERT_NE(thread, nullptr);
+    while (steps.load() < 10)
+        QThread::msleep(1);
+    thread->Pause();
+    QThread::msleep(20);
+    const int paused = steps.load();
+    QThread::msleep(50);
+    // At most the step that was under way when the pause came.
+    EXPECT_LE(steps.load(), paused + 1);
+    thread->Resume();
+    while (steps.load() < paused + 10)
+        QThread::msleep(1);
+    // Stop wins also while paused.
+    thread->Pause();
+    thread->Shutdown();
+    EXPECT_FALSE(thread->IsRunning());
+}
+
+TEST(TreeCtrlTest, WalksDepthFirstAndFindsChildrenCaseSensitively)
+{
+    CZTreeCtrl tree;
+    auto* db = new QTreeWidgetItem(&tree, {QStringLiteral("db")});
+    auto* tables = new QTreeWidgetItem(db, {QStringLiteral("Tables")});
+    auto* kunden = new QTreeWidgetItem(tables, {QStringLiteral("kunden")});
+    auto* views = new QTreeWidgetItem(db, {QStringLiteral("Views")});
+    EXPECT_EQ(CZTreeCtrl::GetChildItemByName(db, QStringLiteral("Tables")), tables);
+    EXPECT_EQ(CZTreeCtrl::GetChildItemByName(db, QStringLiteral("tables")), nullptr);
+    EXPECT_EQ(tree._GetNextItem(db, false), tables);
+    EXPECT_EQ(tree._GetNextItem(tables, false), kunden);
+    EXPECT_EQ(tree._GetNextItem(kunden, false), views);
+    EXPECT_EQ(tree._GetNextItem(views, false), nullptr);
+    // Tables is collapsed: with onlyExpanded its children are skipped.
+    EXPECT_EQ(tree._GetNextItem(tables, true), views);
+    tree.setSelectionMode(QAbstractItemView::MultiSelection);
+    tree._SelectItem(kunden, true);
+    tree._SelectItem(views, true);
+    EXPECT_EQ(tree._GetFirstSelectedItem(), kunden);
+    EXPECT_EQ(tree._GetNextSelectedItem(kunden), views);
+    tree._SelectItem(nullptr, true);
+    EXPECT_EQ(tree._GetFirstSelectedItem(), nullptr);
+    CZTreeCtrl::DeleteChildItems(db);
+    EXPECT_EQ(db->childCount(), 0);
+}
+
+TEST(StatusBarTest, SetsTextIconAndIgnoresUnknownPanes)
+{
+    CZStatusBar bar;
+    bar.AddPane(0, true);
+    bar.AddPane(100, false);
+    const int icon = bar.AddIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    EXPECT_EQ(bar.AddIcon(QIcon()), -1);
+    bar.SetAt(1, QStringLiteral("Verbindungen: 0"), icon, Qt::yellow);
+    EXPECT_EQ(bar.GetPaneIcon(1), icon);
+    EXPECT_TRUE(bar.HasPaneIcon(1));
+    EXPECT_EQ(bar.GetPaneText(1), QStringLiteral("Verbindungen: 0"));
+    bar.SetAt(1, QString(), -1);
+    EXPECT_EQ(bar.GetPaneIcon(1), -1);
+    EXPECT_FALSE(bar.HasPaneIcon(1));
+    EXPECT_EQ(bar.SetAt(7, QStringLiteral("x")), 0);
+}
+
+class ModifiedPage : public CZPropertyPage
+{
+public:
+    ModifiedPage() : CZPropertyPage(QStringLiteral("Seite")) {}
+    bool IsModified() const override { return modified; }
+    bool modified = true;
+};
+
+TEST(PropertySheetTest, ModifiedPageAsksBeforeCancel)
+{
+    FakeUserInterface ui;
+    CZPropertySheet sheet(QStringLiteral("Optionen"), nullptr, 1);
+    auto* first = new ModifiedPage;
+    first->modified = false;
+    auto* second = new ModifiedPage;
+    sheet.AddPage(first);
+    sheet.AddPage(second);
+    sheet.show();
+    ui.answer = CZUserInterface::AnswerNo;
+    sheet.reject();
+    EXPECT_TRUE(sheet.isVisible()) << "No keeps the sheet open";
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Änderungen verwerfen?")});
+    ui.answer = CZUserInterface::AnswerYes;
+    sheet.Tabs()->setCurrentIndex(1);
+    sheet.reject();
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.GetLastActiveIndex(), 1);
+}
+
+}
+
+namespace {
+
+TEST(ListCtrlTest, EmphasisesOneRowAndCollectsSelectedData)
+{
+    CZListCtrl list;
+    list.setColumnCount(2);
+    list.setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QTreeWidgetItem(&list, {QStringLiteral("r%1").arg(i), QStringLiteral("x")});
+        item->setData(0, Qt::UserRole, i * 10);
+    }
+    list.SetEmphasisedRow(1);
+    EXPECT_TRUE(list.topLevelItem(1)->font(0).bold());
+    EXPECT_FALSE(list.topLevelItem(1)->font(1).bold());
+    list.SetEmphasisedRow(2);
+    EXPECT_FALSE(list.topLevelItem(1)->font(0).bold()) << "only one row is emphasised";
+    list.topLevelItem(2)->setSelected(true);
+    list.topLevelItem(0)->setSelected(true);
+    QList<QVariant> data;
+    EXPECT_EQ(list.GetSelectedItemData(data), 3);
+    EXPECT_EQ(data, (QList<QVariant>{0, 20}));
+}
+
+TEST(AddressTest, TextFormAndValidity)
+{
+    CZAddress address;
+    EXPECT_FALSE(address.IsValid());
+    address.m_texts[3] = QStringLiteral("Hauptstr. 1");
+    address.m_coordinates[0] = 52.5;
+    address.m_coordinates[1] = -13.25;
+    EXPECT_TRUE(address.IsValid());
+    EXPECT_EQ(address.GetAsString(u';'), QStringLiteral(";;;Hauptstr. 1;;;;;;52.500000;-13.250000"));
+}
+
+}
+
+#include "ui/DockablePane.h"
+#include "ui/MainFrame.h"
+
+namespace {
+
+class ProbePane : public CZDockablePane
+{
+public:
+    ProbePane() : CZDockablePane(QStringLiteral("Probe")) {}
+    int selection = 0;
+    QList<int> others;
+
+protected:
+    void OnSelectionUpdate(CZView*, QObject*) override { ++selection; }
+    void OnOtherUpdate(CZView*, qintptr hint, QObject*) override { others.append(int(hint)); }
+};
+
+TEST(MainFrameTest, BroadcastReachesHiddenAndFloatingPanes)
+{
+    CZMainFrame frame;
+    auto* docked = new ProbePane;
+    auto* floating = new ProbePane;
+    frame.addDockWidget(Qt::LeftDockWidgetArea, docked);
+    frame.addDockWidget(Qt::RightDockWidgetArea, floating);
+    floating->setFloating(true);
+    docked->hide();
+    frame.UpdateAllPanes(nullptr, CZDockablePane::HINT_SELECTION, nullptr);
+    frame.UpdateAllPanes(nullptr, 11200, nullptr);
+    for (ProbePane* pane : {docked, floating}) {
+        EXPECT_EQ(pane->selection, 1);
+        EXPECT_EQ(pane->others, QList<int>{11200});
+    }
+}
+
+}

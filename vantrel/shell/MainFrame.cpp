@@ -1,0 +1,376 @@
+#include "shell/MainFrame.h"
+
+#include "ZDataSources.h"
+#include "engine/Makros.h"
+#include "resources/Artwork.h"
+#include "shell/CommandIds.h"
+#include "shell/ConsoleBar.h"
+#include "shell/VantrelApp.h"
+#include "ui/MakroDlg.h"
+#include "ui/StatusBar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+// How long a status text stands before the idle update writes "Bereit." again.
+constexpr int kStatusTextHold = 3000;
+constexpr int kDataSourceRecount = 10000;
+}
+
+CMainFrame::CMainFrame(CVantrelApp& app) : m_app(app)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("Vantrel"));
+    setWindowIcon(Artwork::ApplicationIcon());
+    m_tabs = m_app.Settings().ReadInt(QStringLiteral("Settings"), QStringLiteral("Tabs"), 1) != 0;
+    resize(1100, 720);
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (GetMainReportReceiver() == this)
+        SetMainReportReceiver(nullptr);
+    if (GetMainStatusReceiver() == this)
+        SetMainStatusReceiver(nullptr);
+}
+
+bool CMainFrame::Create()
+{
+    BuildMenus();
+    BuildPanes();
+    BuildStatusBar();
+    if (!m_console || !m_statusBar)
+        return false;
+    SetTabs(m_tabs);
+    m_idle = new QTimer(this);
+    m_idle->setInterval(1000);
+    connect(m_idle, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+    m_idle->start();
+    m_lastStatusText.start();
+    OnStatusText(QStringLiteral("Bereit"));
+    m_statusBar->SetAt(PaneDataSources, QString());
+    m_statusBar->SetAt(PaneText, QStringLiteral("Bereit"));
+    m_statusBar->SetAt(PaneConnections, QString());
+    SetMainReportReceiver(this);
+    SetMainStatusReceiver(this);
+    UpdateIndicators();
+    return true;
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text, const QKeySequence& shortcut)
+{
+    auto* action = menu->addAction(text);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    action->setData(command);
+    m_actions.insert(command, action);
+    return action;
+}
+
+void CMainFrame::BuildMenus()
+{
+    QStyle* style = QApplication::style();
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
+    QAction* newQuery = AddCommand(file, Cmd::FileNew, QStringLiteral("&Neue Abfrage"), QKeySequence(QStringLiteral("Ctrl+N")));
+    newQuery->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    connect(newQuery, &QAction::triggered, this, [this] { m_app.NewQuery(CZDSN(), QString(), false); });
+    QAction* open = AddCommand(file, Cmd::FileOpen, QStringLiteral("Ö&ffnen..."), QKeySequence(QStringLiteral("Ctrl+O")));
+    open->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+    connect(open, &QAction::triggered, this, [this] { m_app.OnFileOpen(); });
+    file->addSeparator();
+    QAction* quit = AddCommand(file, Cmd::AppExit, QStringLiteral("&Beenden"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    AddCommand(view, Cmd::ViewSchemaBrowser, QStringLiteral("Schema-&Browser"));
+    AddCommand(view, Cmd::ViewProperties, QStringLiteral("&Eigenschaftenfenster"), QKeySequence(QStringLiteral("Alt+Return")));
+    AddCommand(view, Cmd::ViewConsole, QStringLiteral("Log-Fenster"), QKeySequence(QStringLiteral("Alt+2")));
+    view->addSeparator();
+    QAction* fullScreen = AddCommand(view, Cmd::FullScreen, QStringLiteral("Vollbild"));
+    fullScreen->setCheckable(true);
+    connect(fullScreen, &QAction::toggled, this, [this](bool on) { on ? showFullScreen() : showNormal(); });
+    QAction* tabs = AddCommand(view, Cmd::Tabs, QStringLiteral("&Registerkarten"));
+    tabs->setCheckable(true);
+    tabs->setChecked(m_tabs);
+    connect(tabs, &QAction::toggled, this, [this](bool on) {
+        SetTabs(on);
+        m_app.Settings().Write(QStringLiteral("Settings"), QStringLiteral("Tabs"), on ? 1 : 0);
+    });
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("E&xtras"));
+    QAction* makros = AddCommand(tools, Cmd::Makros, QStringLiteral("Makros..."), QKeySequence(QStringLiteral("Alt+F11")));
+    connect(makros, &QAction::triggered, this, [this] {
+        QString key;
+        LE::MAKROS::SelectMakro(this, key);
+    });
+    tools->addSeparator();
+    const struct {
+        int command;
+        const char* makro;
+    } folders[] = {{Cmd::OpenWorkingDir, ".WorkingDir"}, {Cmd::OpenConfigDir, ".ConfigDir"},
+                   {Cmd::OpenMediaDir, ".MediaDir"}, {Cmd::OpenPluginDir, ".PluginDir"}};
+    for (const auto& folder : folders) {
+        const QString makro = QString::fromLatin1(folder.makro);
+        QAction* action = AddCommand(tools, folder.command, QStringLiteral("$(%1) öffnen").arg(makro));
+        connect(action, &QAction::triggered, this, [this, makro] { OpenDirectory(makro); });
+    }
+    QAction* config = AddCommand(tools, Cmd::OpenConfigFile, QStringLiteral("&vtl.config öffnen..."));
+    connect(config, &QAction::triggered, this, &CMainFrame::OpenConfigFile);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    QAction* homepage = AddCommand(help, Cmd::Homepage, QStringLiteral("Homepage"));
+    connect(homepage, &QAction::triggered, this, [this] { OpenPage(m_app.GetHomepage()); });
+    QAction* feedback = AddCommand(help, Cmd::Feedback, QStringLiteral("Feedback..."));
+    connect(feedback, &QAction::triggered, this, [this] { OpenPage(m_app.GetContactPage()); });
+    QAction* update = AddCommand(help, Cmd::CheckUpdate, QStringLiteral("Suche nach Aktualisierungen..."));
+    connect(update, &QAction::triggered, this, [this] { m_app.CheckForUpdates(true); });
+    help->addSeparator();
+    QAction* about = AddCommand(help, Cmd::AppAbout, QStringLiteral("&Info über Vantrel..."));
+    connect(about, &QAction::triggered, this, [this] { m_app.ShowAbout(); });
+
+    QToolBar* standard = addToolBar(QStringLiteral("Standard"));
+    standard->setObjectName(QStringLiteral("StandardToolbar"));
+    standard->addAction(newQuery);
+    standard->addAction(open);
+    standard->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    newQuery->setIconText(QStringLiteral("Neue Abfrage"));
+}
+
+void CMainFrame::BuildPanes()
+{
+    m_schemaBrowser = new CZDockablePane(QStringLiteral("Schema-Browser"), this);
+    m_schemaBrowser->setObjectName(QStringLiteral("SchemaBrowser"));
+    m_schemaBrowser->setWidget(new QWidget(m_schemaBrowser));
+    m_propertyPane = new CZDockablePane(QStringLiteral("Eigenschaften"), this);
+    m_propertyPane->setObjectName(QStringLiteral("Properties"));
+    m_propertyPane->setWidget(new QWidget(m_propertyPane));
+    m_console = new CConsoleBar(this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_schemaBrowser);
+    splitDockWidget(m_schemaBrowser, m_propertyPane, Qt::Vertical);
+    addDockWidget(Qt::BottomDockWidgetArea, m_console);
+    resizeDocks({m_schemaBrowser}, {250}, Qt::Horizontal);
+    resizeDocks({m_console}, {125}, Qt::Vertical);
+    // The options are read later in start-up, so their default decides here.
+    m_console->setVisible(m_app.Options().m_console.m_autoShowGlobal);
+
+    const struct {
+        int command;
+        CZDockablePane* pane;
+    } toggles[] = {{Cmd::ViewSchemaBrowser, m_schemaBrowser}, {Cmd::ViewProperties, m_propertyPane},
+                   {Cmd::ViewConsole, m_console}};
+    for (const auto& toggle : toggles) {
+        QAction* action = m_actions.value(toggle.command);
+        if (!action)
+            continue;
+        action->setCheckable(true);
+        action->setChecked(toggle.pane->isVisible());
+        CZDockablePane* pane = toggle.pane;
+        connect(action, &QAction::triggered, pane, [pane](bool on) {
+            pane->setVisible(on);
+            if (on)
+                pane->raise();
+        });
+        connect(pane, &QDockWidget::visibilityChanged, action, [action, pane] { action->setChecked(pane->isVisible()); });
+    }
+    connect(m_console, &CConsoleBar::severityChanged, this, &CMainFrame::UpdateSeverityIcon);
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    m_statusBar = new CZStatusBar(this);
+    setStatusBar(m_statusBar);
+    m_statusBar->AddPane(0, true);
+    m_statusBar->AddPane(120, false);
+    m_statusBar->AddPane(0, false);
+    m_statusBar->AddPane(100, false);
+    m_statusBar->AddPane(250, false);
+    QFrame* progressPane = m_statusBar->GetPaneWidget(PaneProgress);
+    m_progress = new QProgressBar(progressPane);
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(14);
+    m_progress->setVisible(false);
+    progressPane->layout()->addWidget(m_progress);
+    m_statusBar->SetPaneTip(PaneSeverity, QStringLiteral("Status"));
+    QStyle* style = QApplication::style();
+    m_severityIcons[0] = m_statusBar->AddIcon(Artwork::EmptyIcon());
+    m_severityIcons[1] = m_statusBar->AddIcon(style->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_severityIcons[2] = m_statusBar->AddIcon(style->standardIcon(QStyle::SP_MessageBoxWarning));
+    m_severityIcons[3] = m_statusBar->AddIcon(style->standardIcon(QStyle::SP_MessageBoxCritical));
+    UpdateSeverityIcon();
+    connect(m_statusBar, &CZStatusBar::paneDoubleClicked, this, [this](int pane) {
+        if (pane == PaneSeverity)
+            m_console->setVisible(!m_console->isVisible());
+    });
+}
+
+QStringList CMainFrame::SeverityTips()
+{
+    return {QString(), QStringLiteral("Es liegen Meldungen vor."), QStringLiteral("Es liegen Warnungen vor."),
+            QStringLiteral("Es liegen Fehler vor.")};
+}
+
+void CMainFrame::UpdateSeverityIcon()
+{
+    const int level = std::clamp(m_console ? m_console->GetSeverityLevel() : 0, 0, 3);
+    m_statusBar->SetAt(PaneSeverity, QString(), m_severityIcons[level]);
+    m_statusBar->SetPaneTip(PaneSeverity, level == 0 ? QStringLiteral("Status") : SeverityTips().at(level));
+}
+
+void CMainFrame::ReceiveReport(const CZReport& report)
+{
+    if (!m_console)
+        return;
+    const COptionsConsole& options = m_app.Options().m_console;
+    m_console->AddReport(report, options.m_autoShowGlobal, options.m_autoShowMessageBox);
+}
+
+void CMainFrame::OnStatusText(const QString& text)
+{
+    m_lastStatusText.restart();
+    if (m_statusBar)
+        m_statusBar->SetAt(PaneText, text);
+}
+
+void CMainFrame::OnStatusProgress(int value)
+{
+    if (!m_progress)
+        return;
+    if (value >= 0 && value <= 100) {
+        m_progress->setVisible(true);
+        m_progress->setValue(value);
+    } else {
+        m_progress->setValue(0);
+        m_progress->setVisible(false);
+    }
+}
+
+void CMainFrame::OnStatusInfo(const QString& text)
+{
+    if (m_statusBar)
+        m_statusBar->SetAt(PaneConnections, text);
+}
+
+void CMainFrame::OnStatusContext(const QString& text)
+{
+    if (m_statusBar)
+        m_statusBar->SetAt(PaneDataSources, text);
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    if (!m_statusBar)
+        return;
+    if (m_lastStatusText.elapsed() >= kStatusTextHold)
+        m_statusBar->SetAt(PaneText, QStringLiteral("Bereit."));
+    m_statusBar->SetAt(PaneConnections, QStringLiteral("Verbindungen: %1").arg(m_app.GetOpenConnectionCount()));
+    // Asking the driver manager reads its files: not on every idle turn.
+    if (!m_dsnCountAge.isValid() || m_dsnCountAge.elapsed() >= kDataSourceRecount) {
+        m_app.GetDataSourceCounts(m_dsnCounts[0], m_dsnCounts[1], m_dsnCounts[2]);
+        m_dsnCountAge.start();
+    }
+    const int* counts = m_dsnCounts;
+    m_statusBar->SetAt(PaneDataSources, QStringLiteral("%1 Benutzer-DSN / %2 System-DSN / %3 Datei-DSN")
+                                            .arg(counts[0])
+                                            .arg(counts[1])
+                                            .arg(counts[2]));
+}
+
+void CMainFrame::SetTabs(bool tabs)
+{
+    m_tabs = tabs;
+    GetMdiArea()->setViewMode(tabs ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    GetMdiArea()->setTabsClosable(true);
+    GetMdiArea()->setTabsMovable(true);
+    if (QAction* action = m_actions.value(Cmd::Tabs)) {
+        const QSignalBlocker block(action);
+        action->setChecked(tabs);
+    }
+}
+
+bool CMainFrame::OpenDirectory(const QString& makro)
+{
+    const QString path = LE::MAKROS::Makro(QStringLiteral("$(%1)").arg(makro));
+    if (path.isEmpty() || !QFileInfo(path).isDir() || !CZHelpProvider::OpenUrl(QUrl::fromLocalFile(path).toString())) {
+        SendErrorReport(QStringLiteral("Das Verzeichnis konnte nicht geöffnet werden."));
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrame::OpenPage(const QString& address)
+{
+    if (address.isEmpty() || !CZHelpProvider::OpenUrl(address)) {
+        SendErrorReport(QStringLiteral("Die Seite konnte nicht geöffnet werden."));
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrame::OpenConfigFile()
+{
+    const QString path = LE::MAKROS::Makro(QStringLiteral("$(.ConfigDir)/vtl.config"));
+    if (!QFileInfo::exists(path) || !CZHelpProvider::OpenUrl(QUrl::fromLocalFile(path).toString())) {
+        SendErrorReport(QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden.").arg(path));
+        return false;
+    }
+    return true;
+}
+
+QByteArray CMainFrame::SaveLayout() const
+{
+    return saveState();
+}
+
+bool CMainFrame::RestoreLayout(const QByteArray& geometry, const QByteArray& state)
+{
+    bool restored = false;
+    if (!geometry.isEmpty())
+        restored = restoreGeometry(geometry);
+    if (!state.isEmpty())
+        restoreState(state);
+    return restored;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_app.QueryCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    m_app.SaveFrameState();
+    event->accept();
+    // The splash window may still stand; the program ends with its main window.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            m_app.OpenDocumentFile(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+}

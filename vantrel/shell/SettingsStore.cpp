@@ -1,0 +1,76 @@
+#include "shell/SettingsStore.h"
+
+#include <QSettings>
+
+namespace {
+QString Key(const QString& section, const QString& key)
+{
+    return section + u'/' + key;
+}
+}
+
+CSettingsStore::CSettingsStore() = default;
+CSettingsStore::~CSettingsStore() = default;
+
+void CSettingsStore::Open(const QString& file)
+{
+    if (file.isEmpty())
+        m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                 QStringLiteral("Kelvaro"), QStringLiteral("Vantrel"));
+    else
+        m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+void CSettingsStore::Close()
+{
+    m_settings.reset();
+}
+
+QVariant CSettingsStore::Read(const QString& section, const QString& key, const QVariant& defaultValue) const
+{
+    if (!m_settings)
+        return defaultValue;
+    return m_settings->value(Key(section, key), defaultValue);
+}
+
+int CSettingsStore::ReadInt(const QString& section, const QString& key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = Read(section, key, defaultValue).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+QString CSettingsStore::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    return Read(section, key, defaultValue).toString();
+}
+
+bool CSettingsStore::Write(const QString& section, const QString& key, const QVariant& value)
+{
+    if (!m_settings)
+        return false;
+    m_settings->setValue(Key(section, key), value);
+    return true;
+}
+
+bool CSettingsStore::Contains(const QString& section, const QString& key) const
+{
+    return m_settings && m_settings->contains(Key(section, key));
+}
+
+void CSettingsStore::Sync()
+{
+    if (m_settings)
+        m_settings->sync();
+}
+
+QString CSettingsStore::FileName() const
+{
+    return m_settings ? m_settings->fileName() : QString();
+}
+
+QString CSettingsStore::DefaultFileName()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvaro"), QStringLiteral("Vantrel"))
+        .fileName();
+}

@@ -1,0 +1,30 @@
+#include "shell/ShellTexts.h"
+
+namespace ShellTexts {
+
+QString CountPhrase(int count, const QString& singular, const QString& plural, const QString& verb)
+{
+    if (count <= 0)
+        return QStringLiteral("Es wurden keine %1 %2.").arg(plural, verb);
+    if (count == 1)
+        return QStringLiteral("Es wurde ein %1 %2.").arg(singular, verb);
+    return QStringLiteral("Es wurden %1 %2 %3.").arg(count).arg(plural, verb);
+}
+
+QString ExitQuestion(int openConnections)
+{
+    return QStringLiteral("Es bestehen noch Verbindungen zu %1 Datenquellen. Möchten Sie diese Verbindungen nun trennen?")
+        .arg(openConnections);
+}
+
+QString DisconnectQuestion(const QString& dsn)
+{
+    return QStringLiteral("Möchten Sie die Verbindung zur Datenquelle '%1' nun trennen?").arg(dsn);
+}
+
+QString AlreadyConnected(const QString& dsn)
+{
+    return QStringLiteral("Es besteht bereits eine Verbindung zur Datenquelle '%1'.").arg(dsn);
+}
+
+}

@@ -1,0 +1,692 @@
+#include "shell/VantrelApp.h"
+
+#include "ZDataSources.h"
+#include "ZToolsVersion.h"
+#include "config/CSVString.h"
+#include "engine/Makros.h"
+#include "engine/ReportReceiver.h"
+#include "engine/UserInterface.h"
+#include "resources/Artwork.h"
+#include "shell/MainFrame.h"
+#include "shell/ProductInfo.h"
+#include "shell/ScriptDocument.h"
+#include "shell/ShellTexts.h"
+#include "shell/UpdateChecker.h"
+#include "ui/HelpProvider.h"
+#include "ui/QtPathPicker.h"
+#include "ui/QtUserInterface.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+const QString kMakros = QStringLiteral("Makros");
+constexpr int kSplashTime = 3500;
+
+QString DocumentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+}
+
+CVantrelApp::CVantrelApp(const QStringList& arguments) : m_arguments(arguments)
+{
+}
+
+CVantrelApp::~CVantrelApp()
+{
+    // The frame goes before the services it shows.
+    m_frame.reset();
+    if (m_userInterface && &CZUserInterface::Current() == m_userInterface.get())
+        CZUserInterface::SetCurrent(nullptr);
+    if (m_pathPicker && GetPathPicker() == m_pathPicker.get())
+        SetPathPicker(nullptr);
+}
+
+void CVantrelApp::Step(const QString& name)
+{
+    m_steps.append(name);
+}
+
+QStringList CVantrelApp::ContextMakros()
+{
+    return {QStringLiteral(".ActiveDSN"),     QStringLiteral(".DBMS"),           QStringLiteral(".TableName"),
+            QStringLiteral(".ColumnName"),    QStringLiteral(".IndexName"),      QStringLiteral(".ProcedureName"),
+            QStringLiteral(".PrimaryKeyName"), QStringLiteral(".ForeignKeyName")};
+}
+
+QString CVantrelApp::ScriptDocString()
+{
+    return QStringLiteral("Vantrel\nAbfrage\nVTL\nSQL-Dateien (*.vtlql; *.sql)\n.vtlql;.sql\nVTLQL.Document\nVTLQL.Document");
+}
+
+QString CVantrelApp::GetHomepage() const
+{
+    return m_settings.ReadString(kSettings, QStringLiteral("Homepage"), DefaultHomepage());
+}
+
+QString CVantrelApp::GetContactPage() const
+{
+    return m_settings.ReadString(kSettings, QStringLiteral("ContactPage"), DefaultHomepage() + QStringLiteral("/kontakt"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+bool CVantrelApp::InitInstance()
+{
+    Step(QStringLiteral("InitInstance"));
+    OpenSettingsStore();
+    ParseCommandLine();
+    if (!CZWinAppEx::InitInstance())
+        return false;
+    InitToolkit();
+    if (!CreateDocTemplate())
+        return false;
+    if (!CreateMainFrame())
+        return false;
+    LoadEditorComponent();
+    LoadOptions();
+    LoadConnections();
+    LoadSnippets();
+    const int snippets = GetSnippetCount();
+    CZReport report;
+    report.SetInfo(ShellTexts::CountPhrase(snippets, QStringLiteral("SQL-Snippet"), QStringLiteral("SQL-Snippets"),
+                                           QStringLiteral("gefunden")));
+    SendReportTo(report, nullptr);
+    DeclareContextMakros(true);
+    LoadPlugins();
+    if (!ProcessShellCommand())
+        return false;
+    RestoreWindowPlacement();
+    ReloadViewOptions();
+    StartUpdateChecker();
+    Step(QStringLiteral("Running"));
+    return true;
+}
+
+void CVantrelApp::OpenSettingsStore()
+{
+    Step(QStringLiteral("OpenSettingsStore"));
+    QApplication::setOrganizationName(QStringLiteral("Kelvaro"));
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
+    // Opened only once the command line has said whether it may be used.
+}
+
+void CVantrelApp::ParseCommandLine()
+{
+    Step(QStringLiteral("ParseCommandLine"));
+    m_commandLine.ParseCommandLine(m_arguments);
+    // Without a file nothing is opened: no empty document at start.
+    if (m_commandLine.m_shellCommand == CZCommandLineInfo::FileNew)
+        m_commandLine.m_shellCommand = CZCommandLineInfo::FileNothing;
+    m_noRegistry = m_commandLine.m_noRegistry;
+    m_configDir = m_commandLine.m_configDir;
+    if (m_noRegistry)
+        m_settings.Close();
+    else
+        m_settings.Open(m_settingsFile);
+}
+
+bool CVantrelApp::DeclareMakros()
+{
+    Step(QStringLiteral("DeclareMakros"));
+    CZWinAppEx::DeclareMakros();
+    using namespace LE::MAKROS;
+    int declared = 0;
+
+    m_configDir = ResolveConfigDir();
+    declared += DeclareMakro(QStringLiteral(".ConfigDir"), m_configDir);
+    VerifyPaths(QStringLiteral("Konfigurationsverzeichnis"), m_configDir);
+
+    COptionsGeneral& general = m_options.m_general;
+    general.m_workingDir = m_settings.ReadString(kMakros, QStringLiteral("WorkingDir"), m_configDir);
+    declared += DeclareMakro(QStringLiteral(".WorkingDir"), general.m_workingDir);
+    VerifyPaths(QStringLiteral("Arbeitsverzeichnis"), general.m_workingDir);
+
+    general.m_mediaDir = m_settings.ReadString(kMakros, QStringLiteral("MediaDir"), DocumentsFolder());
+    declared += DeclareMakro(QStringLiteral(".MediaDir"), general.m_mediaDir);
+    VerifyPaths(QStringLiteral("Medienverzeichnis"), general.m_mediaDir);
+
+    general.m_pluginDir = m_settings.ReadString(kMakros, QStringLiteral("PluginDir"), GetInstallationPath());
+    declared += DeclareMakro(QStringLiteral(".PluginDir"), general.m_pluginDir);
+    VerifyPaths(QStringLiteral("Pluginverzeichnis"), general.m_pluginDir);
+
+    m_makrosDeclared = true;
+    return declared == 4;
+}
+
+QString CVantrelApp::ResolveConfigDir()
+{
+    QString path = m_configDir;
+    if (path.isEmpty() && !m_noRegistry)
+        path = m_settings.ReadString(kMakros, QStringLiteral("ConfigDir"));
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        return path;
+
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        return QCoreApplication::applicationDirPath();
+    path = base + QStringLiteral("/VTL");
+    if (QFileInfo(path).isDir())
+        return path;
+    if (!QDir().mkpath(path)) {
+        // mkpath hides the reason; ask the system once more for it.
+        const int code = ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 ? 0 : errno;
+        if (code == 0)
+            return path;
+        SendErrorReport(QStringLiteral("Der Pfad '%1' konnte nicht angelegt werden (Fehler-Code: %2).").arg(path).arg(code));
+        return QCoreApplication::applicationDirPath();
+    }
+    return path;
+}
+
+void CVantrelApp::InitToolkit()
+{
+    Step(QStringLiteral("InitToolkit"));
+    m_userInterface = std::make_unique<CZQtUserInterface>();
+    CZUserInterface::SetCurrent(m_userInterface.get());
+    m_pathPicker = std::make_unique<CZQtPathPicker>();
+    SetPathPicker(m_pathPicker.get());
+    QApplication::setWindowIcon(Artwork::ApplicationIcon());
+}
+
+bool CVantrelApp::CreateDocTemplate()
+{
+    Step(QStringLiteral("CreateDocTemplate"));
+    AddDocTemplate(std::make_unique<CZMultiDocTemplate>(
+        ScriptDocString(), [this](CZMultiDocTemplate& docTemplate, const QString& path, bool visible) -> CZDocument* {
+            if (!m_frame)
+                return nullptr;
+            auto document = std::make_unique<CScriptDocument>(&docTemplate);
+            auto* view = new CScriptTextView;
+            document->AddView(view);
+            if (!path.isEmpty()) {
+                QString error;
+                if (!document->Load(path, error)) {
+                    delete view;
+                    SendErrorReport(error);
+                    return nullptr;
+                }
+            } else {
+                static int untitled = 0;
+                document->SetTitle(QStringLiteral("Abfrage%1").arg(++untitled));
+            }
+            QMdiSubWindow* window = m_frame->GetMdiArea()->addSubWindow(view);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setWindowTitle(document->GetTitle());
+            CScriptDocument* result = document.release();
+            // The document lives as long as its window.
+            result->setParent(window);
+            if (visible)
+                window->show();
+            return result;
+        }));
+    return !GetDocManager().GetTemplates().empty();
+}
+
+bool CVantrelApp::CreateMainFrame()
+{
+    Step(QStringLiteral("CreateMainFrame"));
+    m_frame = std::make_unique<CMainFrame>(*this);
+    ShowSplash();
+    if (!m_frame->Create()) {
+        m_frame.reset();
+        return false;
+    }
+    SetMainWnd(m_frame.get());
+    m_frame->setAcceptDrops(true);
+    return true;
+}
+
+void CVantrelApp::ShowSplash()
+{
+    if (!m_showSplash)
+        return;
+    Step(QStringLiteral("ShowSplash"));
+    auto* splash = new QSplashScreen(Artwork::SplashPicture(), Qt::WindowStaysOnTopHint);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->showMessage(QStringLiteral("Vantrel, Version 1.0"), Qt::AlignHCenter | Qt::AlignBottom, Qt::black);
+    splash->showMessage(GetVersion().trimmed(), Qt::AlignHCenter | Qt::AlignBottom, Qt::black);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        splash->move(screen->geometry().center() - splash->rect().center());
+    m_splash = splash;
+    // Fading needs a window system that does translucent windows.
+    const bool fade = QGuiApplication::platformName() != QLatin1String("offscreen")
+                      && QGuiApplication::platformName() != QLatin1String("minimal");
+    if (fade) {
+        splash->setWindowOpacity(0.0);
+        auto* fadeIn = new QPropertyAnimation(splash, "windowOpacity", splash);
+        fadeIn->setDuration(500);
+        fadeIn->setStartValue(0.0);
+        fadeIn->setEndValue(1.0);
+        fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    splash->show();
+    QTimer::singleShot(kSplashTime, splash, [splash, fade] {
+        if (!fade) {
+            splash->close();
+            return;
+        }
+        auto* fadeOut = new QPropertyAnimation(splash, "windowOpacity", splash);
+        fadeOut->setDuration(200);
+        fadeOut->setStartValue(splash->windowOpacity());
+        fadeOut->setEndValue(0.0);
+        QObject::connect(fadeOut, &QPropertyAnimation::finished, splash, &QWidget::close);
+        fadeOut->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+void CVantrelApp::LoadEditorComponent()
+{
+    // The editing component is linked into the program; there is nothing to load at run time.
+    Step(QStringLiteral("LoadEditorComponent"));
+}
+
+void CVantrelApp::LoadOptions()
+{
+    Step(QStringLiteral("LoadOptions"));
+    // The directories come from the settings store and the command line, not from the file.
+    const COptionsGeneral directories = m_options.m_general;
+    m_options.LoadAll();
+    m_options.m_general.m_workingDir = directories.m_workingDir;
+    m_options.m_general.m_mediaDir = directories.m_mediaDir;
+    m_options.m_general.m_pluginDir = directories.m_pluginDir;
+    m_optionsLoaded = true;
+}
+
+void CVantrelApp::LoadConnections()
+{
+    Step(QStringLiteral("LoadConnections"));
+    m_connectionsLoaded = true;
+}
+
+void CVantrelApp::LoadSnippets()
+{
+    Step(QStringLiteral("LoadSnippets"));
+}
+
+int CVantrelApp::GetSnippetCount() const
+{
+    return 0;
+}
+
+bool CVantrelApp::DeclareContextMakros(bool declare)
+{
+    using namespace LE::MAKROS;
+    int done = 0;
+    if (declare) {
+        Step(QStringLiteral("DeclareContextMakros"));
+        const QString preferred = m_settings.ReadString(kSettings, QStringLiteral("PreferredDSN"));
+        done += DeclareMakro(QStringLiteral(".PreferredDSN"), preferred);
+        for (const QString& name : ContextMakros())
+            done += DeclareMakro(name, QString(""));
+        m_contextDeclared = true;
+    } else {
+        Step(QStringLiteral("DeleteContextMakros"));
+        done += DeleteMakro(QStringLiteral(".PreferredDSN"));
+        for (const QString& name : ContextMakros())
+            done += DeleteMakro(name);
+        m_contextDeclared = false;
+    }
+    return done == 9;
+}
+
+void CVantrelApp::LoadPlugins()
+{
+    Step(QStringLiteral("LoadPlugins"));
+    m_pluginsLoaded = true;
+}
+
+bool CVantrelApp::ProcessShellCommand()
+{
+    Step(QStringLiteral("ProcessShellCommand"));
+    if (m_commandLine.m_shellCommand != CZCommandLineInfo::FileOpen)
+        return true;
+    for (const QString& file : m_commandLine.m_fileNames) {
+        if (!OpenScript(QFileInfo(file).absoluteFilePath(), true))
+            return false;
+    }
+    return true;
+}
+
+void CVantrelApp::RestoreWindowPlacement()
+{
+    Step(QStringLiteral("RestoreWindowPlacement"));
+    bool restored = false;
+    if (!m_noRegistry) {
+        restored = m_frame->RestoreLayout(m_settings.Read(kSettings, QStringLiteral("WindowPlacement")).toByteArray(),
+                                          m_settings.Read(kSettings, QStringLiteral("WindowState")).toByteArray());
+    }
+    m_frame->show();
+    Q_UNUSED(restored);
+    if (m_splash)
+        m_splash->raise();
+}
+
+void CVantrelApp::ReloadViewOptions()
+{
+    Step(QStringLiteral("ReloadViewOptions"));
+    m_options.m_grid.Load();
+    m_options.m_editor.Load();
+}
+
+void CVantrelApp::StartUpdateChecker()
+{
+    Step(QStringLiteral("StartUpdateChecker"));
+    m_updateChecker = std::make_unique<CUpdateChecker>(ProductInfo::version());
+    m_updateChecker->SetFeedUrl(m_settings.ReadString(kSettings, QStringLiteral("UpdateFeed")));
+    connect(m_updateChecker.get(), &CUpdateChecker::finished, this,
+            [this](int result, const QString&, const QString& page, const QString& message, bool interactive) {
+                if (result == CUpdateChecker::NewerVersion) {
+                    const QString question = page.isEmpty()
+                                                 ? message
+                                                 : message + QStringLiteral("\nMöchten Sie die Seite der neuen Version im Browser öffnen?");
+                    if (page.isEmpty()) {
+                        CZUserInterface::Current().Message(message, CZReport::KindInformation);
+                    } else if (CZUserInterface::Current().Question(question) == CZUserInterface::AnswerYes
+                               && m_frame) {
+                        m_frame->OpenPage(page);
+                    }
+                    return;
+                }
+                if (!interactive) {
+                    // A quiet check at start only leaves a trace in the console.
+                    if (result == CUpdateChecker::Failed)
+                        SendWarningReport(message);
+                    return;
+                }
+                CZUserInterface::Current().Message(
+                    message, result == CUpdateChecker::Failed ? CZReport::KindWarning : CZReport::KindInformation);
+            });
+    if (!m_updateChecker->GetFeedUrl().trimmed().isEmpty())
+        m_updateChecker->Check(false);
+}
+
+void CVantrelApp::CheckForUpdates(bool interactive)
+{
+    if (m_updateChecker)
+        m_updateChecker->Check(interactive);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shutdown
+
+bool CVantrelApp::QueryCloseFrame()
+{
+    const int open = GetOpenConnectionCount();
+    if (open > 0 && m_options.m_logInOut.m_quitConnections == 0) {
+        if (CZUserInterface::Current().Question(ShellTexts::ExitQuestion(open)) != CZUserInterface::AnswerYes)
+            return false;
+    }
+    Step(QStringLiteral("CloseFrame"));
+    if (m_frame) {
+        m_frame->GetMdiArea()->closeAllSubWindows();
+        if (!m_frame->GetMdiArea()->subWindowList().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void CVantrelApp::SaveFrameState()
+{
+    if (m_noRegistry || !m_frame)
+        return;
+    Step(QStringLiteral("SaveFrameState"));
+    m_settings.Write(kSettings, QStringLiteral("WindowPlacement"), m_frame->saveGeometry());
+    m_settings.Write(kSettings, QStringLiteral("WindowState"), m_frame->SaveLayout());
+    m_settings.Sync();
+}
+
+int CVantrelApp::ExitInstance()
+{
+    Step(QStringLiteral("ExitInstance"));
+    if (m_contextDeclared)
+        DeclareContextMakros(false);
+    // What was never loaded is not written back: a failed start must not wipe the user's file.
+    if (m_connectionsLoaded)
+        SaveConnections();
+    if (m_optionsLoaded)
+        SaveOptions();
+    if (m_pluginsLoaded)
+        UnloadPlugins();
+    StopUpdateChecker();
+    if (m_frame) {
+        SetMainWnd(nullptr);
+        m_frame.reset();
+    }
+    if (m_makrosDeclared)
+        CZWinAppEx::ExitInstance();
+    m_settings.Sync();
+    Step(QStringLiteral("Ended"));
+    return 0;
+}
+
+void CVantrelApp::SaveConnections()
+{
+    Step(QStringLiteral("SaveConnections"));
+}
+
+void CVantrelApp::SaveOptions()
+{
+    Step(QStringLiteral("SaveOptions"));
+    m_options.SaveAll();
+}
+
+void CVantrelApp::UnloadPlugins()
+{
+    Step(QStringLiteral("UnloadPlugins"));
+    m_pluginsLoaded = false;
+}
+
+void CVantrelApp::StopUpdateChecker()
+{
+    Step(QStringLiteral("StopUpdateChecker"));
+    if (m_updateChecker)
+        m_updateChecker->Cancel();
+    m_updateChecker.reset();
+}
+
+bool CVantrelApp::DeleteMakros()
+{
+    Step(QStringLiteral("DeleteMakros"));
+    CZWinAppEx::DeleteMakros();
+    using namespace LE::MAKROS;
+    if (!m_noRegistry) {
+        QString configDir;
+        GetMakroValue(QStringLiteral(".ConfigDir"), configDir);
+        m_settings.Write(kMakros, QStringLiteral("ConfigDir"), configDir);
+    }
+    int deleted = 0;
+    for (const char* name : {".ConfigDir", ".WorkingDir", ".MediaDir", ".PluginDir"})
+        deleted += DeleteMakro(QString::fromLatin1(name));
+    m_makrosDeclared = false;
+    return deleted == 4;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services
+
+bool CVantrelApp::SetActiveDSN(const CZDSN& dsn)
+{
+    if (m_frame)
+        m_frame->OnStatusContext(dsn.GetDSN());
+    LE::MAKROS::SetMakroValue(QStringLiteral(".DBMS"), IsConnected(dsn) ? GetDBMSName(dsn) : QString(""));
+    return LE::MAKROS::SetMakroValue(QStringLiteral(".ActiveDSN"), dsn.GetAsString()) == 1;
+}
+
+CZDSN CVantrelApp::GetActiveDSN(bool parse) const
+{
+    CZDSN dsn;
+    QString value;
+    if (parse && LE::MAKROS::GetMakroValue(QStringLiteral(".ActiveDSN"), value) && !value.isEmpty())
+        dsn.Create(value);
+    return dsn;
+}
+
+bool CVantrelApp::Connect(const CZDSN& dsn, bool noLoginDialog)
+{
+    if (!dsn.IsValid()) {
+        SendReportTo([] {
+            CZReport report;
+            report.SetInfo(QStringLiteral("Es ist keine Datenquelle angegeben."));
+            return report;
+        }(), nullptr);
+        return false;
+    }
+    if (IsConnected(dsn)) {
+        CZReport report;
+        report.SetInfo(ShellTexts::AlreadyConnected(dsn.GetAsString()));
+        SendReportTo(report, nullptr);
+        return false;
+    }
+    if (!OpenConnection(dsn, noLoginDialog))
+        return false;
+    NotifyConnected(dsn, true);
+    RememberProduct(dsn);
+    SaveConnections();
+    return true;
+}
+
+void CVantrelApp::RememberProduct(const CZDSN& dsn)
+{
+    const QString product = GetDBMSName(dsn);
+    if (product.isEmpty())
+        return;
+    const QString path = QStringLiteral("systems;dbms");
+    const QString entry = QStringLiteral("products");
+    const QString products =
+        GetXmlProfileString(path, entry, QStringLiteral("Oracle;ACCESS;EXCEL;Microsoft SQL Server"));
+    QStringList list = products.split(u';', Qt::SkipEmptyParts);
+    if (list.contains(product))
+        return;
+    list.append(product);
+    WriteXmlProfileString(path, entry, list.join(u';'));
+}
+
+bool CVantrelApp::Disconnect(const CZDSN& given)
+{
+    const CZDSN dsn = given.IsValid() ? given : GetActiveDSN(true);
+    if (!dsn.IsValid() || !IsConnected(dsn))
+        return false;
+    if (m_options.m_logInOut.m_quitConnections == 0
+        && CZUserInterface::Current().Question(ShellTexts::DisconnectQuestion(dsn.GetDSN())) != CZUserInterface::AnswerYes)
+        return false;
+    if (!CloseConnection(dsn))
+        return false;
+    NotifyConnected(dsn, false);
+    return true;
+}
+
+CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
+{
+    CZMultiDocTemplate* docTemplate = GetDocManager().FindTemplate(path);
+    return docTemplate ? docTemplate->OpenDocumentFile(path, visible) : nullptr;
+}
+
+CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool)
+{
+    CZDocument* document = OpenScript(QString(), true);
+    auto* script = qobject_cast<CScriptDocument*>(document);
+    if (!script)
+        return document;
+    script->SetDSN(dsn);
+    if (!text.isEmpty()) {
+        for (CZView* view : script->GetViews()) {
+            if (auto* editor = dynamic_cast<QPlainTextEdit*>(view))
+                editor->setPlainText(text);
+        }
+    }
+    return document;
+}
+
+void CVantrelApp::SetDocumentDSN(const CZDSN& dsn)
+{
+    if (!m_frame)
+        return;
+    QMdiSubWindow* active = m_frame->GetMdiArea()->activeSubWindow();
+    if (!active)
+        return;
+    if (auto* view = dynamic_cast<CZView*>(active->widget())) {
+        if (auto* script = qobject_cast<CScriptDocument*>(view->GetDocument()))
+            script->SetDSN(dsn);
+    }
+}
+
+CZDocument* CVantrelApp::OpenDocumentFile(const QString& path)
+{
+    return OpenScript(QFileInfo(path).absoluteFilePath(), true);
+}
+
+void CVantrelApp::OnFileOpen()
+{
+    QString file;
+    if (GetDocManager().DoPromptFileName(file, QStringLiteral("Öffnen"), true, nullptr, m_frame.get()))
+        OpenScript(file, true);
+}
+
+void CVantrelApp::ShowAbout()
+{
+    CZUserInterface::Current().Message(
+        QStringLiteral("%1\nZTools %2\n\nArbeitsplatz für ODBC-Datenquellen.").arg(ProductInfo::versionLine(), GetVersion().trimmed()),
+        CZReport::KindInformation);
+}
+
+int CVantrelApp::GetOpenConnectionCount() const
+{
+    return 0;
+}
+
+bool CVantrelApp::IsConnected(const CZDSN&) const
+{
+    return false;
+}
+
+QString CVantrelApp::GetDBMSName(const CZDSN&) const
+{
+    return QString();
+}
+
+void CVantrelApp::GetDataSourceCounts(int& user, int& system, int& file) const
+{
+    user = system = file = 0;
+    QList<CZDSN> sources;
+    KELV::ODBC::GetDataSources(sources);
+    for (const CZDSN& source : std::as_const(sources)) {
+        if (source.IsUserDSN())
+            ++user;
+        else if (source.IsSystemDSN())
+            ++system;
+        else
+            ++file;
+    }
+}
+
+bool CVantrelApp::OpenConnection(const CZDSN&, bool)
+{
+    return false;
+}
+
+bool CVantrelApp::CloseConnection(const CZDSN&)
+{
+    return false;
+}
+
+void CVantrelApp::NotifyConnected(const CZDSN&, bool)
+{
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "ZDSN.h"
+#include "settings/OptionsManager.h"
+#include "shell/SettingsStore.h"
+#include "ui/CommandLineInfo.h"
+#include "ui/WinAppEx.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CScriptDocument;
+class CUpdateChecker;
+class CZQtUserInterface;
+class CZQtPathPicker;
+class QSplashScreen;
+
+// The Vantrel program: starts and stops its services in a fixed order and offers the small
+// services the rest of the program calls (active data source, connect, disconnect, new query).
+//
+// Connections and plug-ins are reached only through the virtual steps marked "registry" and
+// "plug-ins" below: each is one call into the connection registry or the plug-in kernel.
+class CVantrelApp : public CZWinAppEx
+{
+    Q_OBJECT
+public:
+    // The arguments after the program name.
+    explicit CVantrelApp(const QStringList& arguments);
+    ~CVantrelApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    bool DeclareMakros() override;
+    bool DeleteMakros() override;
+    QString GetHomepage() const override;
+    QString GetContactPage() const;
+
+    // Application services.
+    bool DeclareContextMakros(bool declare);
+    bool SetActiveDSN(const CZDSN& dsn);
+    CZDSN GetActiveDSN(bool parse) const;
+    bool Connect(const CZDSN& dsn, bool noLoginDialog);
+    bool Disconnect(const CZDSN& dsn);
+    CZDocument* NewQuery(const CZDSN& dsn, const QString& text, bool flag);
+    void SetDocumentDSN(const CZDSN& dsn);
+
+    // The close request of the main window: asks about open connections; false keeps it open.
+    bool QueryCloseFrame();
+    // Window placement and layout into the settings store (nothing with "noregistry").
+    void SaveFrameState();
+    void OnFileOpen();
+    // A script file opened in a window of its own; null when it cannot be read.
+    CZDocument* OpenDocumentFile(const QString& path);
+    void ShowAbout();
+    // From the menu (interactive) or at start; an empty feed address is told only when interactive.
+    void CheckForUpdates(bool interactive);
+
+    // Registry: the number of open connections, and the state of one data source.
+    virtual int GetOpenConnectionCount() const;
+    virtual bool IsConnected(const CZDSN& dsn) const;
+    // Registry: the DBMS name of an open connection, empty when not connected.
+    virtual QString GetDBMSName(const CZDSN& dsn) const;
+    // The counts for the status bar (the DSN manager's lists once it exists).
+    virtual void GetDataSourceCounts(int& user, int& system, int& file) const;
+
+    CSettingsStore& Settings() { return m_settings; }
+    COptionsManager& Options() { return m_options; }
+    const CZCommandLineInfo& CommandLine() const { return m_commandLine; }
+    bool IsNoRegistry() const { return m_noRegistry; }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    CUpdateChecker* UpdateChecker() const { return m_updateChecker.get(); }
+    const QString& GetConfigDir() const { return m_configDir; }
+    // The steps of start-up and shutdown as they ran, for the log and for tests.
+    const QStringList& GetStepLog() const { return m_steps; }
+
+    // Settings store: the section of the program's own values and the key of the update feed.
+    static QString SettingsSection() { return QStringLiteral("Settings"); }
+    static QString MakrosSection() { return QStringLiteral("Makros"); }
+    static QStringList ContextMakros();
+    static QString ScriptDocString();
+
+    // Where the settings store lives; empty: the user's usual place. For tests and portable use.
+    void SetSettingsFile(const QString& file) { m_settingsFile = file; }
+    // Without a splash window (tests).
+    void SetShowSplash(bool show) { m_showSplash = show; }
+
+protected:
+    void Step(const QString& name);
+
+    // Start-up steps, in their order.
+    virtual void OpenSettingsStore();
+    virtual void ParseCommandLine();
+    virtual void InitToolkit();
+    virtual bool CreateDocTemplate();
+    virtual bool CreateMainFrame();
+    virtual void ShowSplash();
+    virtual void LoadEditorComponent();
+    virtual void LoadOptions();
+    // Registry: read the remembered connections.
+    virtual void LoadConnections();
+    virtual void LoadSnippets();
+    // Plug-ins: load the modules of the "plugins" section.
+    virtual void LoadPlugins();
+    virtual bool ProcessShellCommand();
+    virtual void RestoreWindowPlacement();
+    virtual void ReloadViewOptions();
+    virtual void StartUpdateChecker();
+
+    // Shutdown steps, in their order.
+    // Registry: write the remembered connections.
+    virtual void SaveConnections();
+    virtual void SaveOptions();
+    // Plug-ins: unload every module.
+    virtual void UnloadPlugins();
+    virtual void StopUpdateChecker();
+
+    // Registry: open and close a connection (the login rules live there).
+    virtual bool OpenConnection(const CZDSN& dsn, bool noLoginDialog);
+    virtual bool CloseConnection(const CZDSN& dsn);
+    // The DSN manager tells its observers; nothing listens yet.
+    virtual void NotifyConnected(const CZDSN& dsn, bool connected);
+    // Snippets: how many the snippet manager holds.
+    virtual int GetSnippetCount() const;
+
+    // The directory after "cd", or the stored one, or the default; created when missing.
+    QString ResolveConfigDir();
+
+private:
+    CZDocument* OpenScript(const QString& path, bool visible);
+    void RememberProduct(const CZDSN& dsn);
+
+    QStringList m_arguments;
+    CZCommandLineInfo m_commandLine;
+    CSettingsStore m_settings;
+    QString m_settingsFile;
+    COptionsManager m_options;
+    QString m_configDir;
+    bool m_noRegistry = false;
+    bool m_showSplash = true;
+    bool m_optionsLoaded = false;
+    bool m_connectionsLoaded = false;
+    bool m_pluginsLoaded = false;
+    bool m_contextDeclared = false;
+    bool m_makrosDeclared = false;
+    std::unique_ptr<CZQtUserInterface> m_userInterface;
+    std::unique_ptr<CZQtPathPicker> m_pathPicker;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CUpdateChecker> m_updateChecker;
+    QPointer<QSplashScreen> m_splash;
+    QStringList m_steps;
+};

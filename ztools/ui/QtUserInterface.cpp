@@ -1,0 +1,108 @@
+#include "ui/QtUserInterface.h"
+
+#include "engine/Report.h"
+#include "ui/PropertyPage.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+CZQtUserInterface::CZQtUserInterface()
+{
+    if (qApp)
+        qApp->installEventFilter(this);
+    m_lastPoll.start();
+}
+
+CZQtUserInterface::~CZQtUserInterface()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QWidget* CZQtUserInterface::Parent() const
+{
+    return m_parent ? m_parent.data() : QApplication::activeWindow();
+}
+
+int CZQtUserInterface::Question(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, Parent());
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes ? AnswerYes : AnswerNo;
+}
+
+int CZQtUserInterface::Message(const QString& text, int kind)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    if (kind == CZReport::KindError)
+        icon = QMessageBox::Critical;
+    else if (kind == CZReport::KindWarning)
+        icon = QMessageBox::Warning;
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, Parent());
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+    return AnswerOk;
+}
+
+void CZQtUserInterface::Beep(int)
+{
+    QApplication::beep();
+}
+
+bool CZQtUserInterface::EscapePressed()
+{
+    // A query runs on this thread, so key presses wait in the queue: look into it now and then,
+    // letting no other input through while doing so.
+    if (!m_polling && m_lastPoll.elapsed() >= 50) {
+        m_polling = true;
+        QApplication::processEvents();
+        m_polling = false;
+        m_lastPoll.restart();
+    }
+    const bool pressed = m_escape;
+    m_escape = false;
+    return pressed;
+}
+
+int CZQtUserInterface::PropertySheet(const QString& title, const QList<CZPropertyPage*>& pages, QWidget* parent,
+                                     int& activePage)
+{
+    CZPropertySheet sheet(title, parent ? parent : Parent(), activePage);
+    for (CZPropertyPage* page : pages) {
+        if (page)
+            sheet.AddPage(page);
+    }
+    const int result = sheet.DoModal();
+    activePage = sheet.GetLastActiveIndex();
+    return result;
+}
+
+bool CZQtUserInterface::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            if (m_polling) {
+                m_escape = true;
+                return true;
+            }
+            m_escape = true;
+        }
+        return m_polling;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+        return m_polling;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
