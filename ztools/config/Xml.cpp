@@ -140,6 +140,13 @@ void CXml::SetAttribute(const QString& name, const QString& value)
     attribute.set_value(value.toUtf8().constData());
 }
 
+void CXml::RemoveAttribute(const QString& name)
+{
+    if (!m_node)
+        return;
+    pugi::xml_node(m_node).remove_attribute(name.toUtf8().constData());
+}
+
 void CXml::SetAttributeInt(const QString& name, int value)
 {
     SetAttribute(name, QString::number(value));

@@ -38,6 +38,7 @@ public:
     bool GetAttributeFlag(const QString& name, bool defaultValue) const;
 
     void SetAttribute(const QString& name, const QString& value);
+    void RemoveAttribute(const QString& name);
     void SetAttributeInt(const QString& name, int value);
     void SetAttributeULong(const QString& name, unsigned long value);
     void SetAttributeFlag(const QString& name, bool value);

@@ -10,6 +10,27 @@
 class CDatabase
 {
 public:
+    // Open options; the values are those the program has always stored.
+    enum OpenOptions : unsigned {
+        openReadOnly = 0x01,
+        useCursorLib = 0x04,
+        noOdbcDialog = 0x08,
+        forceOdbcDialog = 0x10,
+    };
+
+    // The driver manager here cannot show a driver's connect dialog. A program that has a dialog of
+    // its own registers it: it gets the connect string and answers the completed one, or false when
+    // the user cancels. It is called on the thread that opens the connection.
+    class DriverPrompt
+    {
+    public:
+        virtual ~DriverPrompt() = default;
+        virtual bool Complete(const QString& connectString, QString& completed) = 0;
+    };
+    // Not owned; nullptr removes it.
+    static void SetDriverPrompt(DriverPrompt* prompt);
+    static DriverPrompt* GetDriverPrompt();
+
     CDatabase();
     virtual ~CDatabase();
     CDatabase(const CDatabase&) = delete;
@@ -18,9 +39,13 @@ public:
     // A full connect string, never prompting. Goes through the narrow SQLDriverConnect because the
     // driver manager answers FILEDSN= only there; text is passed in the process locale (UTF-8).
     void OpenEx(const QString& connectString);
+    // The same with open options. The dialog bits choose the completion: no dialog when
+    // noOdbcDialog is set; with forceOdbcDialog alone the registered prompt is asked first, and
+    // without one the open ends as if the user had cancelled. Answers false for a cancelled prompt.
+    bool OpenEx(const QString& connectString, unsigned options);
     // Data source, user and password as separate arguments: nothing in them is parsed, so a password
     // may hold ";" or braces.
-    void Open(const QString& dsn, const QString& user, const QString& password);
+    void Open(const QString& dsn, const QString& user, const QString& password, unsigned options = 0);
     virtual void Close();
     bool IsOpen() const { return m_open; }
 
@@ -31,7 +56,8 @@ public:
     void SetQueryTimeout(int seconds) { m_queryTimeout = seconds; }
     int GetQueryTimeout() const { return m_queryTimeout; }
 
-    // The connect string the driver completed. It may repeat the password: never show or log it.
+    // The connect string the driver completed, without its password attributes. Never show or log
+    // it all the same: a driver may carry secrets under names of its own.
     const QString& GetConnect() const { return m_connect; }
 
     // Runs a statement directly and answers the affected-row count (-1 when the driver has none).
@@ -44,6 +70,8 @@ private:
     void AllocateHandles();
     void FreeHandles();
     void ApplyLoginTimeout();
+    void ApplyCursorLibrary(unsigned options);
+    void ApplyReadOnly(unsigned options);
 
     SQLHENV m_henv = SQL_NULL_HENV;
     SQLHDBC m_hdbc = SQL_NULL_HDBC;

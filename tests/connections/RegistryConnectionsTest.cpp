@@ -1,0 +1,53 @@
+// A script run's connections through the registry, as vtlsl and the script windows use them.
+#include "catalog/RegistryConnections.h"
+#include "catalog/ZConnections.h"
+#include "support/ReportCollector.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(RegistryConnections, ConnectsWithoutDialogRunsStatementsAndDisconnects)
+{
+    QTemporaryDir dir;
+    vtltest::ReportCollector window;
+    CZConnections registry(&window);
+    registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
+    CZConnectOptions options;
+    options.openDB = 0;  // the login dialog would be shown by the desktop, never for a script
+    registry.SetOptions(options);
+    // A remembered entry whose filters the script connect takes over.
+    CZConnectionInfo remembered(USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn)));
+    remembered.m_schema = QStringLiteral("main");
+    registry.SetConnectionInfo(remembered);
+
+    // As vtlsl with VTL_UID/VTL_PWD: the SQLite driver ignores them, but a password with ";" must
+    // not turn into connection attributes.
+    CRegistryConnections connections(registry, QStringLiteral("u"), QStringLiteral("p;Database=/tmp/x.db"));
+    const CZDSN dsn = remembered.m_dsn;
+    ASSERT_TRUE(connections.Connect(dsn));
+    EXPECT_TRUE(connections.Connect(dsn));  // already connected counts as connected
+    EXPECT_EQ(registry.GetCount(), 1);
+    CDatabase* database = connections.GetDatabase(dsn);
+    ASSERT_TRUE(database);
+    EXPECT_EQ(registry.GetDatabase(dsn)->GetSchemaFilter(), QStringLiteral("main"));
+    EXPECT_TRUE(connections.GetKeywords(dsn).contains(QStringLiteral("select")));
+
+    long rows = 0;
+    CZReport report;
+    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("CREATE TEMP TABLE r (x INTEGER)"), rows, report));
+    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("INSERT INTO r VALUES (1), (2)"), rows, report));
+    EXPECT_EQ(rows, 2);
+    EXPECT_FALSE(connections.ExecuteSQL(database, QStringLiteral("INSERT INTO nowhere VALUES (1)"), rows, report));
+    EXPECT_EQ(report.GetKind(), CZReport::KindError);
+    EXPECT_TRUE(report.GetMessageText().endsWith(QStringLiteral(" (Database)")));
+
+    EXPECT_TRUE(connections.Disconnect(dsn));
+    EXPECT_EQ(registry.GetCount(), 0);
+    EXPECT_FALSE(connections.GetDatabase(dsn));
+}
+
+}

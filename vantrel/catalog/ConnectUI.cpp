@@ -1,0 +1,40 @@
+#include "catalog/ConnectUI.h"
+
+#include "catalog/Process.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+bool CZHeadlessConnectUI::EditLogin(CZConnectionInfo&)
+{
+    return false;
+}
+
+bool CZHeadlessConnectUI::RunWorker(std::unique_ptr<CProcess> process, const QString&, const QString&, int,
+                                    QString& errorText)
+{
+    errorText.clear();
+    if (!process)
+        return false;
+    CProcess& worker = *process;
+    if (!worker.Start())
+        return false;
+    QEventLoop loop;
+    QObject::connect(worker.Thread(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // The thread may have finished just before the loop listened: look again now and then.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!worker.IsRunning())
+            loop.quit();
+    });
+    poll.start(50);
+    if (worker.IsRunning())
+        loop.exec();
+    worker.Wait();
+    // Reports posted right before the end still arrive before the caller goes on.
+    QCoreApplication::processEvents();
+    errorText = worker.GetErrorText();
+    return true;
+}

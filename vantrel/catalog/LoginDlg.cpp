@@ -1,0 +1,174 @@
+#include "catalog/LoginDlg.h"
+
+#include "ZDataSources.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CLoginDlg::CLoginDlg(const CZConnectionInfo& entry, QWidget* parent) : QDialog(parent), m_entry(entry)
+{
+    // The dialog shows the password the caller holds, remembered or not.
+    m_entry.m_password = entry.m_password;
+    Build();
+}
+
+CLoginDlg::CLoginDlg(const CZDSN& dsn, QWidget* parent) : QDialog(parent), m_entry(dsn)
+{
+    Build();
+}
+
+CLoginDlg::~CLoginDlg()
+{
+    m_entry.ClearPassword();
+}
+
+void CLoginDlg::Build()
+{
+    setWindowTitle(QStringLiteral("Anmeldung"));
+    setModal(true);
+    auto* header = new QLabel(QStringLiteral("Anmeldung"), this);
+    header->setStyleSheet(QStringLiteral("background: white; font-weight: bold; padding: 8px;"));
+
+    m_dsn = new QLineEdit(this);
+    m_dsn->setReadOnly(true);
+    m_select = new QPushButton(QStringLiteral("..."), this);
+    m_user = new QLineEdit(this);
+    m_password = new QLineEdit(this);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_savePassword = new QCheckBox(QStringLiteral("Passwort merken"), this);
+    m_cursorLib = new QCheckBox(QStringLiteral("Cursor-Bibliothek verwenden"), this);
+    m_schema = new QLineEdit(this);
+    m_catalog = new QLineEdit(this);
+
+    auto* dsnRow = new QHBoxLayout;
+    dsnRow->addWidget(m_dsn, 1);
+    dsnRow->addWidget(m_select);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Datenquelle (DSN):"), dsnRow);
+    form->addRow(QStringLiteral("Benutzer (UID):"), m_user);
+    form->addRow(QStringLiteral("Passwort (PWD):"), m_password);
+    form->addRow(QString(), m_savePassword);
+    form->addRow(QString(), m_cursorLib);
+
+    auto* options = new QGroupBox(QStringLiteral(" Optionen "), this);
+    auto* optionsForm = new QFormLayout(options);
+    optionsForm->addRow(QStringLiteral("ODBC Schema:"), m_schema);
+    optionsForm->addRow(QStringLiteral("ODBC Catalog:"), m_catalog);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CLoginDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CLoginDlg::reject);
+    connect(m_select, &QPushButton::clicked, this, &CLoginDlg::OnSelectDSN);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addLayout(form);
+    layout->addWidget(options);
+    layout->addWidget(buttons);
+    Refresh();
+}
+
+void CLoginDlg::Refresh()
+{
+    m_dsn->setText(m_entry.m_dsn.GetDSN());
+    m_user->setText(m_entry.m_user);
+    m_password->setText(m_entry.m_password);
+    m_savePassword->setChecked(m_entry.m_savePassword);
+    m_cursorLib->setChecked(m_entry.m_cursorLib);
+    m_schema->setText(m_entry.m_schema);
+    m_catalog->setText(m_entry.m_catalog);
+}
+
+void CLoginDlg::accept()
+{
+    m_entry.m_user = m_user->text();
+    ClearSecret(m_entry.m_password);
+    m_entry.m_password = m_password->text();
+    // The edit keeps its own copy otherwise.
+    m_password->clear();
+    m_entry.m_savePassword = m_savePassword->isChecked();
+    m_entry.m_cursorLib = m_cursorLib->isChecked();
+    m_entry.m_schema = m_schema->text();
+    m_entry.m_catalog = m_catalog->text();
+    QDialog::accept();
+}
+
+CZDSN CLoginDlg::DataSourceFromConnectString(const QString& connectString)
+{
+    // Pairs are separated by ";"; a value in braces may hold ";" and doubles its "}".
+    QString dsn;
+    QString fileDsn;
+    qsizetype i = 0;
+    const qsizetype n = connectString.size();
+    while (i < n) {
+        const qsizetype equals = connectString.indexOf(QLatin1Char('='), i);
+        const qsizetype semicolon = connectString.indexOf(QLatin1Char(';'), i);
+        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
+            if (semicolon < 0)
+                break;
+            i = semicolon + 1;
+            continue;
+        }
+        const QString key = connectString.mid(i, equals - i).trimmed();
+        qsizetype j = equals + 1;
+        QString value;
+        if (j < n && connectString.at(j) == QLatin1Char('{')) {
+            ++j;
+            while (j < n) {
+                const QChar c = connectString.at(j);
+                if (c == QLatin1Char('}')) {
+                    if (j + 1 < n && connectString.at(j + 1) == QLatin1Char('}')) {
+                        value += c;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += c;
+                ++j;
+            }
+            const qsizetype end = connectString.indexOf(QLatin1Char(';'), j);
+            i = end < 0 ? n : end + 1;
+        } else {
+            const qsizetype end = connectString.indexOf(QLatin1Char(';'), j);
+            value = connectString.mid(j, (end < 0 ? n : end) - j).trimmed();
+            i = end < 0 ? n : end + 1;
+        }
+        if (key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0 && dsn.isEmpty())
+            dsn = value;
+        else if (key.compare(QLatin1String("FILEDSN"), Qt::CaseInsensitive) == 0 && fileDsn.isEmpty())
+            fileDsn = value;
+        ClearSecret(value);
+    }
+    if (!dsn.isEmpty())
+        return CZDSN(dsn, CZDSN::DSN_SYSTEM);
+    if (!fileDsn.isEmpty())
+        return CZDSN(fileDsn, CZDSN::DSN_FILE);
+    return CZDSN();
+}
+
+void CLoginDlg::OnSelectDSN()
+{
+    QString connect;
+    if (KELV::ODBC::SelectDSN(this, connect)) {
+        const CZDSN chosen = DataSourceFromConnectString(connect);
+        ClearSecret(connect);
+        if (chosen.IsValid()) {
+            // Keep what the user typed so far.
+            m_entry.m_user = m_user->text();
+            ClearSecret(m_entry.m_password);
+            m_entry.m_password = m_password->text();
+            m_entry.m_dsn = chosen;
+            Refresh();
+        }
+    }
+}

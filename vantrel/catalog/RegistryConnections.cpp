@@ -1,0 +1,68 @@
+#include "catalog/RegistryConnections.h"
+
+#include "catalog/ZConnections.h"
+#include "odbc/DBException.h"
+
+CRegistryConnections::CRegistryConnections(CZConnections& registry, const QString& user, const QString& password)
+    : m_registry(registry), m_user(user), m_password(password), m_hasLogin(!user.isEmpty() || !password.isEmpty())
+{
+}
+
+CRegistryConnections::~CRegistryConnections()
+{
+    ClearSecret(m_password);
+}
+
+CDatabase* CRegistryConnections::GetDatabase(const CZDSN& dsn)
+{
+    return m_registry.GetDatabase(dsn);
+}
+
+QString CRegistryConnections::GetKeywords(const CZDSN& dsn)
+{
+    const CZDatabase* database = m_registry.GetDatabase(dsn);
+    return database ? database->GetKeywords() : QString();
+}
+
+bool CRegistryConnections::Connect(const CZDSN& dsn)
+{
+    if (m_registry.IsConnected(dsn))
+        return true;
+    if (!m_hasLogin)
+        return m_registry.Connect(dsn, true);
+    CZConnectionInfo entry(dsn, m_registry.GetOptions().loadCursorLib);
+    if (const CZConnectionInfo* stored = m_registry.GetConnectionInfo(dsn))
+        entry = *stored;
+    entry.m_user = m_user;
+    entry.m_savePassword = false;
+    entry.m_password = m_password;
+    return m_registry.Connect(entry, true);
+}
+
+bool CRegistryConnections::Disconnect(const CZDSN& dsn)
+{
+    return m_registry.Disconnect(dsn);
+}
+
+bool CRegistryConnections::ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report)
+{
+    rowCount = -1;
+    if (auto* own = dynamic_cast<CZDatabase*>(database)) {
+        const bool ok = own->ExecuteSQL(sql, rowCount);
+        if (!ok)
+            report = own->GetReport();
+        return ok;
+    }
+    try {
+        rowCount = long(database->ExecuteSQL(sql));
+        return true;
+    } catch (const CDBException& exception) {
+        report.SetError(QStringLiteral("SQL-State %1: %2 (Database)").arg(exception.GetSqlState(), exception.GetErrorText()));
+        return false;
+    }
+}
+
+void CRegistryConnections::RefreshCatalog(CDatabase*)
+{
+    // The catalog cache attaches to CZDatabase; until then there is nothing to refresh.
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "workbench/SQLConnections.h"
+
+#include <QString>
+
+class CZConnections;
+
+// A script run's view of the program's connection registry: the desktop's script windows and
+// vtlsl hand this to the interpreter. Connects never show the login dialog; with a user given
+// here (vtlsl: VTL_UID/VTL_PWD) that login is used, otherwise the remembered entry with its
+// remembered password.
+class CRegistryConnections : public CSQLConnections
+{
+public:
+    explicit CRegistryConnections(CZConnections& registry, const QString& user = QString(),
+                                  const QString& password = QString());
+    ~CRegistryConnections() override;
+
+    CDatabase* GetDatabase(const CZDSN& dsn) override;
+    QString GetKeywords(const CZDSN& dsn) override;
+    bool Connect(const CZDSN& dsn) override;
+    bool Disconnect(const CZDSN& dsn) override;
+    bool ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report) override;
+    void RefreshCatalog(CDatabase* database) override;
+
+private:
+    CZConnections& m_registry;
+    QString m_user;
+    QString m_password;
+    bool m_hasLogin;
+};

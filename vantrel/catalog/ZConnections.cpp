@@ -1,0 +1,284 @@
+#include "catalog/ZConnections.h"
+
+#include "catalog/ZDatabaseProcess.h"
+#include "config/VtlConfig.h"
+#include "config/Xml.h"
+#include "odbc/DBException.h"
+#include "settings/OptionsManager.h"
+
+#include <sql.h>
+
+CZConnectOptions CZConnectOptions::FromOptions(const COptionsManager& options)
+{
+    CZConnectOptions result;
+    result.openDB = options.m_logInOut.m_openDB;
+    result.loadCursorLib = options.m_logInOut.m_loadCursorLib;
+    result.loginTimeout = options.m_logInOut.m_loginTimeout;
+    result.quotes = options.m_sql.m_quotes;
+    return result;
+}
+
+CZConnections::CZConnections(CZReportReceiver* target) : CZObject(target)
+{
+}
+
+CZConnections::~CZConnections()
+{
+    QStringList keys = GetOpenKeys();
+    for (const QString& key : keys)
+        Disconnect(CZDSN(key));
+    // Whatever Disconnect could not take by its key (a name the display string does not parse back).
+    m_open.clear();
+    m_stored.clear();
+}
+
+QStringList CZConnections::GetOpenKeys() const
+{
+    QStringList keys;
+    for (const auto& open : m_open)
+        keys.append(open.first);
+    return keys;
+}
+
+CZConnectUI& CZConnections::UI()
+{
+    return m_ui ? *m_ui : static_cast<CZConnectUI&>(m_headless);
+}
+
+CZDatabase* CZConnections::GetDatabase(const CZDSN& dsn) const
+{
+    if (!dsn.IsValid())
+        return nullptr;
+    const auto it = m_open.find(dsn.GetAsString());
+    return it == m_open.end() ? nullptr : it->second.get();
+}
+
+bool CZConnections::IsConnected(const CZDSN& dsn) const
+{
+    const CZDatabase* database = GetDatabase(dsn);
+    return database && database->IsOpen();
+}
+
+CZConnectionInfo* CZConnections::GetConnectionInfo(const CZDSN& dsn) const
+{
+    const auto it = m_stored.find(dsn.GetAsString());
+    return it == m_stored.end() ? nullptr : it->second.get();
+}
+
+void CZConnections::WarnSecret(const QString& text, const QString& error)
+{
+    // The keyring's message names the service, never the secret.
+    if (error.isEmpty())
+        m_report.SetWarning(text);
+    else
+        m_report.SetWarning(text + QLatin1Char(' ') + error);
+    SendReport(1);
+}
+
+void CZConnections::SetConnectionInfo(const CZConnectionInfo& entry)
+{
+    if (!entry.m_dsn.IsValid())
+        return;
+    const QString key = entry.m_dsn.GetAsString();
+    auto& slot = m_stored[key];
+    const bool remembered = slot && slot->m_savePassword;
+    if (!slot)
+        slot = std::make_unique<CZConnectionInfo>();
+    *slot = entry;
+    slot->m_secretPending = slot->m_savePassword && !slot->m_password.isEmpty();
+    if (remembered && !slot->m_savePassword) {
+        QString error;
+        m_report.SetSource(key);
+        if (m_secrets.Remove(key, &error) == CZSecretStore::Failed)
+            WarnSecret(QStringLiteral("Das gemerkte Passwort der Datenquelle '%1' konnte nicht gelöscht werden.")
+                           .arg(entry.m_dsn.GetDSN()),
+                       error);
+    }
+}
+
+void CZConnections::OnConnected(const CZDSN& dsn)
+{
+    CZConnectionInfo* entry = GetConnectionInfo(dsn);
+    CZDatabase* database = GetDatabase(dsn);
+    if (!entry || !database)
+        return;
+    entry->m_state = 0;
+    database->WriteInfo(entry->m_info);
+}
+
+bool CZConnections::LoadSecret(CZConnectionInfo& entry) const
+{
+    QString secret;
+    if (m_secrets.Read(entry.m_dsn.GetAsString(), secret) != CZSecretStore::Ok) {
+        ClearSecret(secret);
+        return false;
+    }
+    ClearSecret(entry.m_password);
+    entry.m_password = std::move(secret);
+    return true;
+}
+
+bool CZConnections::Connect(const CZDSN& dsn, bool noLoginDialog)
+{
+    if (!dsn.IsValid())
+        return false;
+    CZConnectionInfo entry(dsn, m_options.loadCursorLib);
+    if (const CZConnectionInfo* stored = GetConnectionInfo(dsn)) {
+        entry = *stored;
+        if (entry.m_savePassword && entry.m_password.isEmpty())
+            LoadSecret(entry);
+    }
+    return ConnectEntry(std::move(entry), noLoginDialog);
+}
+
+bool CZConnections::Connect(const CZConnectionInfo& given, bool noLoginDialog)
+{
+    if (!given.m_dsn.IsValid())
+        return false;
+    CZConnectionInfo entry(given);
+    if (!given.m_savePassword)
+        entry.m_password = given.m_password;  // used once for this connect, never stored
+    return ConnectEntry(std::move(entry), noLoginDialog);
+}
+
+bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
+{
+    const CZDSN dsn = entry.m_dsn;
+    const QString key = dsn.GetAsString();
+    m_report.SetSource(key);
+
+    auto existing = m_open.find(key);
+    if (existing != m_open.end() && existing->second->IsOpen()) {
+        entry.ClearPassword();
+        return false;
+    }
+    std::unique_ptr<CZDatabase> database = existing != m_open.end() ? std::move(existing->second)
+                                                                     : std::make_unique<CZDatabase>(dsn);
+    if (existing != m_open.end())
+        m_open.erase(existing);
+    database->SetLoginTimeout(m_options.loginTimeout);
+    database->SetAlwaysQuote(m_options.quotes);
+
+    unsigned options = 0;
+    if (!noLoginDialog) {
+        switch (m_options.openDB) {
+        case 1:
+            options = CDatabase::forceOdbcDialog;
+            break;
+        case 2:
+            options = CDatabase::noOdbcDialog;
+            break;
+        default:
+            if (!UI().EditLogin(entry)) {
+                entry.ClearPassword();
+                return false;
+            }
+            SetConnectionInfo(entry);
+            options = CDatabase::noOdbcDialog;
+            break;
+        }
+    } else {
+        options = CDatabase::noOdbcDialog;
+        if (m_options.openDB == 1)
+            options |= CDatabase::forceOdbcDialog;
+    }
+    if (m_options.loadCursorLib)
+        options |= CDatabase::useCursorLib;
+
+    QString errorText;
+    bool ended = false;
+    try {
+        auto worker = std::make_unique<CZDatabaseProcess>(*database, std::move(entry), options);
+        ended = UI().RunWorker(std::move(worker), QStringLiteral("Verbindungsaufbau..."),
+                               QStringLiteral("Stelle Verbindung mit Datenquelle '%1' her. Bitte warten.").arg(dsn.GetDSN()),
+                               m_options.loginTimeout, errorText);
+    } catch (const CDBException& exception) {
+        errorText = exception.GetErrorText();
+    }
+    if (ended && errorText.isEmpty()) {
+        if (!database->IsOpen())
+            return false;  // the driver's dialog was cancelled
+        m_open[key] = std::move(database);
+        OnConnected(dsn);
+        m_report.SetSource(key);
+        m_report.SetInfo(ConnectedText());
+        SendReport(1);
+        return true;
+    }
+    if (errorText.isEmpty())
+        errorText = QStringLiteral("Die Verbindung konnte nicht hergestellt werden.");
+    m_report.SetSource(key);
+    m_report.SetError(errorText);
+    SendReport(1);
+    return false;
+}
+
+bool CZConnections::Disconnect(const CZDSN& dsn)
+{
+    const QString key = dsn.GetAsString();
+    const auto it = m_open.find(key);
+    if (!dsn.IsValid() || it == m_open.end())
+        return false;
+    m_report.SetSource(key);
+    try {
+        it->second->Close();
+        m_report.SetInfo(DisconnectedText());
+    } catch (const CDBException& exception) {
+        m_report.SetError(exception.GetErrorText());
+    }
+    SendReport(1);
+    m_open.erase(it);
+    return true;
+}
+
+void CZConnections::LoadConnections()
+{
+    CVtlConfig config(m_configFile, true);
+    if (!config.Open())
+        return;
+    CXml section = config.GetNode(QStringLiteral("connections"), false);
+    if (section.IsNull())
+        return;
+    std::uint8_t mask = m_options.legacyPasswordMask;
+    if (section.HasAttribute(QStringLiteral("pwdmask")))
+        mask = std::uint8_t(section.GetAttributeInt(QStringLiteral("pwdmask"), mask) & 0xFF);
+    for (CXml element : section.GetChildren()) {
+        auto entry = std::make_unique<CZConnectionInfo>();
+        entry->SetLegacyPasswordMask(mask);
+        entry->Read(element);
+        const QString key = entry->m_dsn.GetAsString();
+        m_stored[key] = std::move(entry);
+    }
+}
+
+void CZConnections::SaveConnections()
+{
+    // Passwords go to the keyring first, so that a failure can still clear the flag it writes.
+    for (auto& stored : m_stored) {
+        CZConnectionInfo& entry = *stored.second;
+        if (!entry.m_savePassword || !entry.m_secretPending)
+            continue;
+        QString error;
+        if (m_secrets.Write(stored.first, entry.m_password, &error) != CZSecretStore::Ok) {
+            m_report.SetSource(stored.first);
+            WarnSecret(QStringLiteral("Das Passwort der Datenquelle '%1' kann nicht gemerkt werden: "
+                                      "kein Schlüsselbund erreichbar.")
+                           .arg(entry.m_dsn.GetDSN()),
+                       error);
+            entry.m_savePassword = false;
+        }
+        entry.ClearPassword();
+    }
+
+    CVtlConfig config(m_configFile, false);
+    if (!config.Open())
+        return;
+    CXml section = config.GetNode(QStringLiteral("connections"), true);
+    section.RemoveChildren();
+    for (auto& stored : m_stored) {
+        CXml element = section.AppendChild(QStringLiteral("dsn"));
+        stored.second->Write(element);
+    }
+    config.SetModified(true);
+    config.Close();
+}

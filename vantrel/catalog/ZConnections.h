@@ -1,0 +1,98 @@
+#pragma once
+
+#include "catalog/ConnectUI.h"
+#include "catalog/SecretStore.h"
+#include "catalog/ZConnectionInfo.h"
+#include "catalog/ZDatabase.h"
+#include "engine/ZObject.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class COptionsManager;
+
+// The options a connect follows.
+struct CZConnectOptions
+{
+    // "OpenDB": 0 login dialog, 1 driver dialog, 2 no dialog.
+    int openDB = 0;
+    // "LoadCursorLib"
+    bool loadCursorLib = true;
+    // "LoginTimeout", seconds.
+    int loginTimeout = 15;
+    // "Quotes"
+    bool quotes = true;
+    // Scramble mask of the "pwd" attribute that configuration files of older versions carry; it
+    // must be the mask of the version that wrote them. An attribute "pwdmask" (decimal) of the
+    // "connections" element overrides it for files written with another one.
+    std::uint8_t legacyPasswordMask = 0x5A;
+
+    static CZConnectOptions FromOptions(const COptionsManager& options);
+};
+
+// The open database objects and the remembered logins of the program, both keyed by the display
+// string of the data source. Remembered passwords live in the keyring (CZSecretStore) only.
+class CZConnections : public CZObject
+{
+public:
+    explicit CZConnections(CZReportReceiver* target = nullptr);
+    // Disconnects every open database object, each with its report.
+    ~CZConnections() override;
+    CZConnections(const CZConnections&) = delete;
+    CZConnections& operator=(const CZConnections&) = delete;
+
+    void SetOptions(const CZConnectOptions& options) { m_options = options; }
+    const CZConnectOptions& GetOptions() const { return m_options; }
+    // Not owned; null: the headless form (no login dialog, the worker runs while events are handled).
+    void SetConnectUI(CZConnectUI* ui) { m_ui = ui; }
+    // Empty: the configuration file in the configuration directory.
+    void SetConfigFile(const QString& file) { m_configFile = file; }
+    void SetSecretStore(const CZSecretStore& store) { m_secrets = store; }
+
+    CZDatabase* GetDatabase(const CZDSN& dsn) const;
+    bool IsConnected(const CZDSN& dsn) const;
+    CZConnectionInfo* GetConnectionInfo(const CZDSN& dsn) const;
+    // Stores a copy under the entry's display string; the password only when it is to be
+    // remembered, and then only until the next save hands it to the keyring. Clearing
+    // "Passwort merken" deletes the remembered secret.
+    void SetConnectionInfo(const CZConnectionInfo& entry);
+    void OnConnected(const CZDSN& dsn);
+    int GetCount() const { return int(m_open.size()); }
+    QStringList GetOpenKeys() const;
+
+    // Connects a data source (the login dialog by option unless noLoginDialog). Starts from the
+    // remembered entry with its remembered password when there is one.
+    bool Connect(const CZDSN& dsn, bool noLoginDialog);
+    // Connects with the given login (user, password, filters); the password is used once and
+    // not kept unless the entry remembers it (then it is stored for the next save).
+    bool Connect(const CZConnectionInfo& entry, bool noLoginDialog);
+    bool Disconnect(const CZDSN& dsn);
+
+    void LoadConnections();
+    void SaveConnections();
+
+    // Reads the remembered password of the entry's data source from the keyring into the entry.
+    // False when there is none or the keyring cannot be asked.
+    bool LoadSecret(CZConnectionInfo& entry) const;
+
+    // The texts of the registry's messages.
+    static QString ConnectedText() { return QStringLiteral("Verbindung erfolgreich hergestellt."); }
+    static QString DisconnectedText() { return QStringLiteral("Verbindung erfolgreich beendet."); }
+
+private:
+    bool ConnectEntry(CZConnectionInfo entry, bool noLoginDialog);
+    CZConnectUI& UI();
+    void WarnSecret(const QString& text, const QString& error);
+
+    std::map<QString, std::unique_ptr<CZDatabase>> m_open;
+    std::map<QString, std::unique_ptr<CZConnectionInfo>> m_stored;
+    CZConnectOptions m_options;
+    CZConnectUI* m_ui = nullptr;
+    CZHeadlessConnectUI m_headless;
+    QString m_configFile;
+    CZSecretStore m_secrets;
+};

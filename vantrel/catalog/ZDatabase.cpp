@@ -1,0 +1,234 @@
+#include "catalog/ZDatabase.h"
+
+#include "ZDataSources.h"
+#include "ZReturnCheck.h"
+#include "catalog/ZConnectionInfo.h"
+#include "config/Registry.h"
+#include "odbc/DBException.h"
+#include "odbc/OdbcText.h"
+
+#include <sqlext.h>
+
+#include <QByteArray>
+
+namespace {
+
+// ODBC's quoting of a connect-string value: braces, with a closing brace doubled.
+QString Braced(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(QLatin1String("}"), QLatin1String("}}"));
+    return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+QString Value(const QString& value)
+{
+    return CZConnectionInfo::NeedsSeparateArguments(value) ? Braced(value) : value;
+}
+
+bool IsFileSource(const CZDSN& dsn)
+{
+    return dsn.IsFileDSN() || dsn.IsMyFileDSN();
+}
+
+QString GetInfoText(SQLHDBC hdbc, SQLUSMALLINT what, int size, bool* ok = nullptr)
+{
+    QByteArray buffer(size, '\0');
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc = SQLGetInfo(hdbc, what, buffer.data(), SQLSMALLINT(buffer.size()), &length);
+    if (ok)
+        *ok = SQL_SUCCEEDED(rc);
+    if (!SQL_SUCCEEDED(rc))
+        return QString();
+    return QString::fromUtf8(buffer.constData());
+}
+
+}
+
+CZDatabase::CZDatabase(const CZDSN& dsn) : m_dsn(dsn)
+{
+}
+
+CZDatabase::~CZDatabase()
+{
+    if (IsOpen())
+        OnClosing();
+}
+
+bool CZDatabase::UsesSeparateArguments(const CZConnectionInfo& entry)
+{
+    if (IsFileSource(entry.m_dsn))
+        return false;
+    return CZConnectionInfo::NeedsSeparateArguments(entry.m_user)
+        || CZConnectionInfo::NeedsSeparateArguments(entry.m_password)
+        || CZConnectionInfo::NeedsSeparateArguments(entry.m_dsn.GetDSN());
+}
+
+QString CZDatabase::BuildConnectString(const CZConnectionInfo& entry)
+{
+    if (UsesSeparateArguments(entry))
+        return QString();
+    // A file data source outside the file-DSN folder is a file all the same: the driver manager
+    // reads it only under FILEDSN.
+    const QString source = IsFileSource(entry.m_dsn)
+        ? QStringLiteral("FILEDSN=") + Value(entry.m_dsn.GetDSN())
+        : entry.m_dsn.GetConnectString();
+    return QStringLiteral("%1;UID=%2;PWD=%3").arg(source, Value(entry.m_user), Value(entry.m_password));
+}
+
+QString CZDatabase::FileSourceRefusal()
+{
+    return QStringLiteral("Benutzer oder Passwort enthalten ';', '{', '}', '=' oder Leerzeichen am Anfang oder Ende. "
+                          "Solche Werte kann der ODBC-Treibermanager an eine Datei-DSN nicht sicher weitergeben; "
+                          "bitte eine Benutzer- oder System-DSN verwenden.");
+}
+
+bool CZDatabase::OpenEx(const QString& connectString, unsigned options)
+{
+    ClearFacts();
+    m_options = options;
+    if (!CDatabase::OpenEx(connectString, options))
+        return false;
+    ReadFacts();
+    OnOpened();
+    return true;
+}
+
+bool CZDatabase::OpenEntry(CZConnectionInfo& entry, unsigned options)
+{
+    SetFilters(entry.m_schema, entry.m_catalog);
+    if (UsesSeparateArguments(entry)) {
+        ClearFacts();
+        m_options = options;
+        try {
+            CDatabase::Open(entry.m_dsn.GetDSN(), entry.m_user, entry.m_password, options);
+        } catch (...) {
+            entry.ClearPassword();
+            throw;
+        }
+        entry.ClearPassword();
+        ReadFacts();
+        OnOpened();
+        return true;
+    }
+    if (IsFileSource(entry.m_dsn)
+        && (CZConnectionInfo::NeedsSeparateArguments(entry.m_user)
+            || CZConnectionInfo::NeedsSeparateArguments(entry.m_password))) {
+        // unixODBC rebuilds the connect string of a file data source from the file and the
+        // caller's attributes and drops the braces on the way: such a value would either break
+        // the string or add attributes of its own. Refuse rather than pass it on.
+        entry.ClearPassword();
+        throw CDBException(SQL_ERROR, FileSourceRefusal());
+    }
+    QString connect = BuildConnectString(entry);
+    entry.ClearPassword();
+    try {
+        const bool opened = OpenEx(connect, options);
+        ClearSecret(connect);
+        return opened;
+    } catch (...) {
+        ClearSecret(connect);
+        throw;
+    }
+}
+
+void CZDatabase::Close()
+{
+    if (IsOpen())
+        OnClosing();
+    CDatabase::Close();
+}
+
+void CZDatabase::ClearFacts()
+{
+    m_dbmsName.clear();
+    m_dbmsVersion.clear();
+    m_odbcVersion.clear();
+    m_keywords.clear();
+    m_identifierQuote.clear();
+}
+
+void CZDatabase::ReadFacts()
+{
+    ClearFacts();
+    bool ok = false;
+    m_dbmsName = GetInfoText(GetHDBC(), SQL_DBMS_NAME, 128, &ok);
+    if (ok)
+        m_dbmsVersion = GetInfoText(GetHDBC(), SQL_DBMS_VER, 128);
+    m_odbcVersion = GetInfoText(GetHDBC(), SQL_ODBC_VER, 128);
+    m_identifierQuote = GetInfoText(GetHDBC(), SQL_IDENTIFIER_QUOTE_CHAR, 128);
+    // A blank means the driver has no identifier quote.
+    if (m_identifierQuote.trimmed().isEmpty())
+        m_identifierQuote.clear();
+    m_keywords = GetInfoText(GetHDBC(), SQL_KEYWORDS, 10000).replace(QLatin1Char(','), QLatin1Char(' ')).toLower();
+}
+
+void CZDatabase::SetFilters(const QString& schema, const QString& catalog)
+{
+    m_schema = schema.isEmpty() ? QString() : schema;
+    m_catalog = catalog.isEmpty() ? QString() : catalog;
+}
+
+bool CZDatabase::ExecuteSQL(const QString& sql, long& rowCount)
+{
+    rowCount = -1;
+    m_report.SetOk();
+    if (!IsOpen()) {
+        m_report.SetError(QStringLiteral("Keine Verbindung zur Datenquelle."));
+        return false;
+    }
+    CZReturnCheck check(CZReturnCheck::DatabaseObject);
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, GetHDBC(), &statement))) {
+        m_report.SetError(QStringLiteral("Keine Anweisung möglich."));
+        return false;
+    }
+    check.SetStatement(statement);
+    const auto apply = [this](const CZReturnCheck::Result& result) {
+        for (const QString& text : result.texts) {
+            if (result.kind == CZReturnCheck::KindError)
+                m_report.SetError(text);
+            else
+                m_report.SetInfo(text);
+        }
+        return result.ok;
+    };
+    const QByteArray text = vtlodbc::Narrow(sql);
+    const SQLRETURN rc = SQLExecDirect(statement,
+                                       sql.isEmpty() ? nullptr : reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                                       SQL_NTS);
+    if (!apply(check.Check(rc))) {
+        // A statement that touched no row (SQL_NO_DATA) still ran.
+        const bool ran = rc == SQL_NO_DATA;
+        SQLFreeHandle(SQL_HANDLE_STMT, statement);
+        if (ran)
+            rowCount = 0;
+        return ran;
+    }
+    SQLLEN rows = -1;
+    check.Reset();
+    if (apply(check.Check(SQLRowCount(statement, &rows))))
+        rowCount = long(rows);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return true;
+}
+
+QString CZDatabase::QuoteIdentifier(const QString& name) const
+{
+    if (m_identifierQuote.isEmpty())
+        return name;
+    if (m_alwaysQuote || name.contains(QLatin1Char('-')) || name.contains(QLatin1Char(' ')))
+        return m_identifierQuote + name + m_identifierQuote;
+    return name;
+}
+
+void CZDatabase::WriteInfo(CZRegistry& info) const
+{
+    QString driver;
+    if (!KELV::ODBC::GetDriverByDataSource(m_dsn, driver))
+        driver = QStringLiteral("N/A");
+    info.SetValue(QStringLiteral("DBMS"), m_dbmsName);
+    info.SetValue(QStringLiteral("DBMS Version"), m_dbmsVersion);
+    info.SetValue(QStringLiteral("ODBC Treiber"), driver);
+    info.SetValue(QStringLiteral("ODBC Version"), m_odbcVersion);
+}

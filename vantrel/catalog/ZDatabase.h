@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ZDSN.h"
+#include "engine/Report.h"
+#include "odbc/Database.h"
+
+#include <QString>
+
+class CZConnectionInfo;
+class CZRegistry;
+
+// One open connection of the program to one data source, with the facts its driver told at the
+// open. The catalog cache of the connection hangs from it (see the hooks below).
+class CZDatabase : public CDatabase
+{
+public:
+    explicit CZDatabase(const CZDSN& dsn);
+    ~CZDatabase() override;
+
+    // Opens with a connect string. False when a driver prompt was cancelled; a failure of the
+    // driver throws CDBException with the diagnostic text.
+    bool OpenEx(const QString& connectString, unsigned options);
+    // Opens with the login of an entry so that nothing in the user name or password can add
+    // attributes to the connection: plain values go into the connect string, others reach a user
+    // or system data source as separate SQLConnect arguments. A file data source with such values
+    // is refused (FileSourceRefusal): the driver manager here unwraps the braces of its connect
+    // string. The entry's password is cleared afterwards. Same results as OpenEx.
+    bool OpenEntry(CZConnectionInfo& entry, unsigned options);
+    void Close() override;
+
+    // Runs one statement without a result set. rowCount is -1 unless the driver counted rows.
+    // On failure the report holds the last diagnostic as "SQL-State %s: %s (Database)".
+    using CDatabase::ExecuteSQL;
+    bool ExecuteSQL(const QString& sql, long& rowCount);
+
+    // The name in identifier quotes when it needs them, or always when SetAlwaysQuote is on.
+    QString QuoteIdentifier(const QString& name) const;
+    // "DBMS", "DBMS Version", "ODBC Treiber", "ODBC Version".
+    void WriteInfo(CZRegistry& info) const;
+
+    const CZDSN& GetDSN() const { return m_dsn; }
+    const QString& GetDBMSName() const { return m_dbmsName; }
+    const QString& GetDBMSVersion() const { return m_dbmsVersion; }
+    const QString& GetODBCVersion() const { return m_odbcVersion; }
+    // Lower case, blank-separated.
+    const QString& GetKeywords() const { return m_keywords; }
+    const QString& GetIdentifierQuote() const { return m_identifierQuote; }
+    const CZReport& GetReport() const { return m_report; }
+    unsigned GetOpenOptions() const { return m_options; }
+
+    // The option "Quotes".
+    void SetAlwaysQuote(bool always) { m_alwaysQuote = always; }
+
+    // ODBC schema and catalog filters for catalog calls; an empty filter is none (null).
+    void SetFilters(const QString& schema, const QString& catalog);
+    QString GetSchemaFilter() const { return m_schema; }
+    QString GetCatalogFilter() const { return m_catalog; }
+
+    // Connect string of an entry for SQLDriverConnect ("%s;UID=%s;PWD=%s"), values that need it
+    // in braces with "}" doubled. Empty when the entry must go through SQLConnect instead.
+    static QString BuildConnectString(const CZConnectionInfo& entry);
+    static bool UsesSeparateArguments(const CZConnectionInfo& entry);
+    static QString FileSourceRefusal();
+
+protected:
+    // ---- Catalog cache attachment -------------------------------------------------------------
+    // Called on the opening thread right after a successful open and the reading of the facts:
+    // the catalog cache is initialised here.
+    virtual void OnOpened() {}
+    // Called before the connection closes (Close, and the destructor): the catalog cache drops
+    // its tables and procedures here, while the connection is still usable.
+    virtual void OnClosing() {}
+    // --------------------------------------------------------------------------------------------
+
+private:
+    void ReadFacts();
+    void ClearFacts();
+
+    CZDSN m_dsn;
+    QString m_dbmsName;
+    QString m_dbmsVersion;
+    QString m_odbcVersion;
+    QString m_keywords;
+    QString m_identifierQuote;
+    QString m_schema;
+    QString m_catalog;
+    CZReport m_report{CZReport::KindInformation};
+    unsigned m_options = 0;
+    bool m_alwaysQuote = true;
+};
