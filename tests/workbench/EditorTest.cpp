@@ -9,7 +9,8 @@
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
 
-#include <QBuffer>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +21,17 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Types text as a keyboard would, also beyond ASCII.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -69,7 +81,7 @@ TEST(Editor, TypedUmlautsAreSavedAsUtf8AndMarkTheDocumentModified)
     CZSciView view(&doc);
     view.show();
     EXPECT_FALSE(doc.IsModified());
-    QTest::keyClicks(view.GetCtrl(), QStringLiteral("äö"));
+    TypeText(view.GetCtrl(), QStringLiteral("äö"));
     EXPECT_TRUE(doc.IsModified());
     QString error;
     ASSERT_TRUE(doc.OnSaveDocument(dir.filePath(QStringLiteral("u.sql")), error));
@@ -82,7 +94,7 @@ TEST(Editor, InputEqualsLooksAtTheCharactersBeforeTheCaret)
     CZSciDoc doc;
     CZSciView view(&doc);
     view.show();
-    QTest::keyClicks(view.GetCtrl(), QStringLiteral("x Größe select"));
+    TypeText(view.GetCtrl(), QStringLiteral("x Größe select"));
     EXPECT_TRUE(view.InputEquals(QStringLiteral("SELECT")));
     EXPECT_TRUE(view.InputEquals(QStringLiteral("größe select")));
     EXPECT_FALSE(view.InputEquals(QStringLiteral("FROM")));
@@ -113,6 +125,9 @@ protected:
     {
         view.OnInitialUpdate();
         view.show();
+        QApplication::setActiveWindow(&view);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        view.GetCtrl()->setFocus();
     }
     QsciScintilla* ctrl() const { return view.GetCtrl(); }
     CSQLDoc doc;
@@ -142,31 +157,54 @@ TEST_F(ScriptView, InsertsReplaceTheSelection)
     EXPECT_EQ(ctrl()->text(), QStringLiteral("WHERE d = {d'2024-03-07'}"));
 }
 
-TEST_F(ScriptView, BookmarksThroughTheirKeys)
+TEST_F(ScriptView, BookmarksAndTheirKeys)
 {
+    struct Binding
+    {
+        const char* action;
+        QKeySequence key;
+    };
+    const Binding bindings[] = {
+        {"bookmarkSet", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+        {"bookmarkDelete", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2)},
+        {"bookmarkPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+        {"bookmarkNext", QKeySequence(Qt::Key_F2)},
+        {"check", QKeySequence(Qt::Key_F7)},
+        {"run", QKeySequence(Qt::Key_F5)},
+    };
+    for (const Binding& b : bindings)
+        EXPECT_EQ(view.FindAction(QString::fromLatin1(b.action))->shortcut(), b.key) << b.action;
+
+    // As the idle update of the window does before a command comes in.
+    auto trigger = [this](const char* name) {
+        view.UpdateActions();
+        view.FindAction(QString::fromLatin1(name))->trigger();
+    };
+    auto caretLine = [this] {
+        int line = -1, index = -1;
+        ctrl()->getCursorPosition(&line, &index);
+        return line;
+    };
     ctrl()->setText(QStringLiteral("a\nb\nc\nd\ne"));
-    ctrl()->setFocus();
     ctrl()->setCursorPosition(1, 0);
-    QTest::keyClick(ctrl(), Qt::Key_F2, Qt::ControlModifier);
+    trigger("bookmarkSet");
     ctrl()->setCursorPosition(3, 0);
-    QTest::keyClick(ctrl(), Qt::Key_F2, Qt::ControlModifier);
+    trigger("bookmarkSet");
     EXPECT_FALSE(view.FindAction(QStringLiteral("bookmarkSet"))->isEnabled());
+    EXPECT_TRUE(view.FindAction(QStringLiteral("bookmarkDelete"))->isEnabled());
     ctrl()->setCursorPosition(0, 0);
-    QTest::keyClick(ctrl(), Qt::Key_F2);
-    int line = -1, index = -1;
-    ctrl()->getCursorPosition(&line, &index);
-    EXPECT_EQ(line, 1);
-    QTest::keyClick(ctrl(), Qt::Key_F2);
-    ctrl()->getCursorPosition(&line, &index);
-    EXPECT_EQ(line, 3);
-    EXPECT_FALSE(view.OnBookmarkNext());  // none below: stays
-    ctrl()->getCursorPosition(&line, &index);
-    EXPECT_EQ(line, 3);
-    QTest::keyClick(ctrl(), Qt::Key_F2, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(ctrl(), Qt::Key_F2, Qt::ShiftModifier);
-    ctrl()->getCursorPosition(&line, &index);
-    EXPECT_EQ(line, 1);
+    trigger("bookmarkNext");
+    EXPECT_EQ(caretLine(), 1);
+    trigger("bookmarkNext");
+    EXPECT_EQ(caretLine(), 3);
+    EXPECT_FALSE(view.OnBookmarkNext());  // none below: the caret stays
+    EXPECT_EQ(caretLine(), 3);
+    trigger("bookmarkDelete");
+    EXPECT_FALSE(ctrl()->markersAtLine(3) & 1);
+    trigger("bookmarkPrevious");
+    EXPECT_EQ(caretLine(), 1);
     EXPECT_FALSE(view.OnBookmarkPrevious());
+    EXPECT_EQ(caretLine(), 1);
 }
 
 TEST_F(ScriptView, RunTextIsTheSelectionOrEverything)

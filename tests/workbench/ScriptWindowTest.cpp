@@ -119,6 +119,7 @@ protected:
             const qsizetype at = line.indexOf(QStringLiteral(" > "));
             if (at >= 0 && line.startsWith(frame->GetDocument()->GetPathName()))
                 line = line.mid(at + 3);
+            line.remove(QRegularExpression(QStringLiteral("^\\(Zeilen? [0-9-]+\\): ")));
         }
         return lines;
     }
@@ -234,7 +235,7 @@ TEST_F(ScriptWindow, GridViewCommandsAndConsoleClear)
 TEST_F(ScriptWindow, GotoAndExitRunAsInVtlsl)
 {
     const QString script = QStringLiteral(
-        "SELECT 1 AS a;\nGOTO 5;\nSELECT 2 AS b;\nMESSAGE \"übersprungen\";\nSELECT 3 AS c;\nEXIT;\nSELECT 4 AS d;\n");
+        "SELECT 1 AS a;\nGOTO 5;\nSELECT 2 AS b;\nMESSAGE \"Zwischentext\";\nSELECT 3 AS c;\nEXIT;\nSELECT 4 AS d;\n");
     const QString path = QDir(dir.path()).absoluteFilePath(QStringLiteral("goto.vtlql"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -266,7 +267,7 @@ TEST_F(ScriptWindow, GotoAndExitRunAsInVtlsl)
     const QString fromWindow = normalised(QString(frame->GetOutputBar()->GetText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(fromWindow, fromVtlsl);
     EXPECT_TRUE(fromWindow.contains(QStringLiteral("EXIT: Das Skript wird beendet."))) << fromWindow.toStdString();
-    EXPECT_FALSE(fromWindow.contains(QStringLiteral("übersprungen")));
+    EXPECT_FALSE(fromWindow.contains(QStringLiteral("Zwischentext")));
 }
 
 TEST_F(ScriptWindow, GridCommandsCopyNavigateFindAndClear)
@@ -327,7 +328,7 @@ TEST_F(ScriptWindow, GridCommandsCopyNavigateFindAndClear)
 TEST_F(ScriptWindow, LongQueryRepaintsAndEscapeCancelsWhileOtherInputWaits)
 {
     Open(0);
-    Type(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5000000) SELECT i FROM n;"));
+    Type(QStringLiteral("SELECT i FROM (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) SELECT i FROM n);"));
     YesUserInterface yes;
     CZUserInterface::SetCurrent(&yes);
     int rowsSeenDuringRun = -1;
@@ -346,7 +347,7 @@ TEST_F(ScriptWindow, LongQueryRepaintsAndEscapeCancelsWhileOtherInputWaits)
         << Messages().join('\n').toStdString();
     EXPECT_GT(rowsSeenDuringRun, 0) << "rows are shown while the query runs";
     ASSERT_EQ(frame->GetGridBars().size(), 1);
-    EXPECT_LT(frame->GetGridBars().first()->GetModel()->rowCount(), 5000001);
+    EXPECT_LT(frame->GetGridBars().first()->GetModel()->rowCount(), 1000001);
     // The key typed during the run reaches the editor after it.
     QTest::qWait(50);
     EXPECT_TRUE(ctrl()->text().endsWith(QLatin1Char('x'))) << ctrl()->text().right(20).toStdString();

@@ -191,16 +191,14 @@ bool CResultGrid::FindNext(const CSearchParams& params, int focusRow, int focusC
         return false;
     int row = 0;
     int column = 0;
-    if (focusRow >= 0 && focusColumn >= 0) {
+    // A focus past the last row (the rows were cleared meanwhile) starts over at the top; the
+    // last cell as focus leaves nothing further: there is no wrap-around.
+    if (focusRow >= 0 && focusColumn >= 0 && focusRow < rows) {
         row = focusRow;
         column = focusColumn + 1;
         if (column >= columns) {
             column = 0;
             ++row;
-        }
-        if (row >= rows) {
-            row = 0;
-            column = 0;
         }
     }
     for (; row < rows; ++row, column = 0) {

@@ -125,7 +125,10 @@ void CSQLView::OnInitialUpdate()
     GetCtrl()->setMarginWidth(1, 16);
     GetCtrl()->setMarginSensitivity(1, true);
     GetCtrl()->setMarginMarkerMask(1, 1 << BookmarkMarker);
-    DefineMarker(BookmarkMarker, QsciScintilla::Circle, 0x000000, 0xFF8000);
+    // Defined through the control so that it counts the marker as allocated.
+    GetCtrl()->markerDefine(QsciScintilla::Circle, BookmarkMarker);
+    GetCtrl()->setMarkerForegroundColor(Qt::black, BookmarkMarker);
+    GetCtrl()->setMarkerBackgroundColor(QColor(0, 128, 255), BookmarkMarker);
     GetCtrl()->setMarginType(0, QsciScintilla::NumberMargin);
     GetCtrl()->setMarginWidth(0, m_options.m_lineNumbers ? LineNumberWidth : 0);
     GetCtrl()->setContextMenuPolicy(Qt::ActionsContextMenu);

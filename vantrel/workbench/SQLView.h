@@ -61,6 +61,9 @@ public:
     bool Search() override;
 
     QAction* FindAction(const QString& name) const;
+    // Enables the commands by the caret's line and the document; the editor calls it whenever it
+    // has updated its display.
+    void UpdateActions();
     // The keyword lists as last set (index: the lexer's list number).
     const QStringList& GetKeywordLists() const { return m_keywordLists; }
     const COptionsEditor& GetOptions() const { return m_options; }
@@ -72,7 +75,6 @@ private:
     QAction* AddAction(const QString& name, const QString& text, const QKeySequence& key,
                        const std::function<void()>& slot);
     int CaretLine() const;
-    void UpdateActions();
 
     Host m_host;
     COptionsEditor m_options;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
-class CZSciDoc;
+#include "ui/editor/ZSciDoc.h"
 class QIODevice;
 class CZSciPrinter;
 class QsciLexerSQL;
@@ -74,7 +75,8 @@ protected:
     virtual void UpdateSyntaxHighlighter() {}
 
 private:
-    CZSciDoc* m_document;
+    // The document may go before its view.
+    QPointer<CZSciDoc> m_document;
     QsciScintilla* m_ctrl;
     QsciLexerSQL* m_lexer;
     bool m_useReadOnly = true;
