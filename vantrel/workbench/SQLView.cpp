@@ -114,8 +114,9 @@ void CSQLView::OnInitialUpdate()
     CZSciView::OnInitialUpdate();
     QFont font(m_options.m_font.faceName);
     font.setStyleHint(QFont::TypeWriter);
+    // The stored height counts pixels at 96 dots per inch; the editor takes points.
     if (m_options.m_font.height != 0)
-        font.setPixelSize(qAbs(m_options.m_font.height));
+        font.setPointSize(qMax(6, (qAbs(m_options.m_font.height) * 72 + 48) / 96));
     GetLexer()->setDefaultFont(font);
     GetLexer()->setFont(font);
     GetLexer()->setDefaultColor(Qt::black);
