@@ -1,12 +1,34 @@
 #include "workbench/ResultStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
-// 2 MB blocks: large enough that their count stays small, small enough that the unused tail of the
+// 4 MB blocks: large enough that their count stays small, small enough that the unused tail of the
 // last block does not matter.
-constexpr size_t BlockChars = size_t(1) << 20;
+constexpr size_t BlockChars = size_t(2) << 20;
+constexpr size_t HugePage = size_t(2) << 20;
+
+// Uninitialised memory (every character is written before it is read), on huge pages where the
+// system offers them: a result of millions of rows then costs few page faults.
+char16_t* AllocateBlock(size_t chars)
+{
+    const size_t bytes = (chars * sizeof(char16_t) + HugePage - 1) / HugePage * HugePage;
+    void* memory = std::aligned_alloc(HugePage, bytes);
+    if (!memory)
+        throw std::bad_alloc();
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    return static_cast<char16_t*>(memory);
+}
+}
+
+void CResultStore::FreeBlock::operator()(char16_t* text) const
+{
+    std::free(text);
 }
 
 CResultStore::CResultStore() = default;
@@ -84,7 +106,7 @@ char16_t* CResultStore::Reserve(size_t length)
     if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < length) {
         Block block;
         block.size = std::max(BlockChars, length);
-        block.text = std::make_unique<char16_t[]>(block.size);
+        block.text.reset(AllocateBlock(block.size));
         m_blocks.push_back(std::move(block));
     }
     Block& block = m_blocks.back();

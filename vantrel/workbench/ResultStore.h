@@ -38,9 +38,13 @@ public:
     size_t GetMemoryUsage() const;
 
 private:
+    struct FreeBlock
+    {
+        void operator()(char16_t* text) const;
+    };
     struct Block
     {
-        std::unique_ptr<char16_t[]> text;
+        std::unique_ptr<char16_t[], FreeBlock> text;
         size_t size = 0;
         size_t used = 0;
     };
