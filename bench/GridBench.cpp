@@ -1,0 +1,161 @@
+// A result grid pane filled by the reader, against the reader with an observer that only counts.
+//   bench_grid grid|reader CONNECT-STRING SQL
+// Prints rows, cells, characters, wall and processor seconds, how much the process grew while
+// reading, and for the grid the time to scroll to the last row and to copy 1,000 rows.
+#include "engine/RecordsetObserver.h"
+#include "engine/RecordsetReader.h"
+#include "odbc/DBException.h"
+#include "odbc/Database.h"
+#include "workbench/GridBar.h"
+#include "workbench/RunKeepAlive.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTableView>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+long ResidentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+class CountingObserver : public CZRecordsetObserver
+{
+public:
+    long long rows = 0;
+    long long cells = 0;
+    long long characters = 0;
+
+    using CZRecordsetObserver::OnRSRNewCellData;
+    int OnRSRNewRow(CZRecordsetReader*, int, const QString&) override
+    {
+        ++rows;
+        return 1;
+    }
+    int OnRSRNewCellData(CZRecordsetReader*, int, int, const QString* text) override
+    {
+        ++cells;
+        if (text)
+            characters += text->size();
+        return 1;
+    }
+};
+
+class ErrorPrinter : public CZRecordsetReader
+{
+public:
+    using CZRecordsetReader::SendReport;
+    void SendReport(const CZReport& report, int) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(report.GetText()));
+    }
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    if (argc != 4 || (qstrcmp(argv[1], "grid") != 0 && qstrcmp(argv[1], "reader") != 0)) {
+        std::fprintf(stderr, "usage: %s grid|reader CONNECT-STRING SQL\n", argv[0]);
+        return 2;
+    }
+    const bool grid = qstrcmp(argv[1], "grid") == 0;
+    CDatabase database;
+    try {
+        database.OpenEx(QString::fromLocal8Bit(argv[2]));
+    } catch (const CDBException& error) {
+        std::fprintf(stderr, "connect: %s\n", error.what());
+        return 1;
+    }
+    ErrorPrinter reader;
+    CountingObserver counter;
+    // Both runs have a window on screen and the same keep-alive, so only the grid differs.
+    std::unique_ptr<CGridBar> bar = std::make_unique<CGridBar>(QStringLiteral("Ergebnis 1"), 0, QStringLiteral("/nonexistent/vtl.config"));
+    bar->resize(1000, 700);
+    bar->show();
+    QApplication::processEvents();
+    if (grid)
+        reader.AddObserver(bar->GetModel());
+    else
+        reader.AddObserver(&counter);
+    const QString sql = QString::fromLocal8Bit(argv[3]);
+
+    const long residentBefore = ResidentKib();
+    const double cpuStart = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    int rowCount = 0;
+    int result = 0;
+    {
+        CRunKeepAlive keepAlive([&] { bar->GetModel()->Flush(); });
+        result = reader.Read(&database, sql, rowCount);
+    }
+    QApplication::processEvents();
+    const double seconds = Seconds(start);
+    const double cpu = CpuSeconds() - cpuStart;
+    const long grownKib = ResidentKib() - residentBefore;
+    if (!result)
+        return 1;
+
+    long long cells = counter.cells;
+    long long characters = counter.characters;
+    double scrollMs = 0;
+    double copyMs = 0;
+    if (grid) {
+        CGridModel* model = bar->GetModel();
+        cells = 0;
+        characters = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                ++cells;
+                characters += model->GetStore().GetCell(row, column).size();
+            }
+        }
+        auto clock = std::chrono::steady_clock::now();
+        bar->GetView()->scrollToBottom();
+        bar->GetView()->setCurrentIndex(model->index(model->rowCount() - 1, 0));
+        bar->GetView()->viewport()->repaint();
+        scrollMs = Seconds(clock) * 1000;
+        clock = std::chrono::steady_clock::now();
+        const int top = qMax(0, model->rowCount() - 1000);
+        bar->GetView()->selectionModel()->select(
+            QItemSelection(model->index(top, 0), model->index(model->rowCount() - 1, model->columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        bar->OnCopy();
+        copyMs = Seconds(clock) * 1000;
+        if (QApplication::clipboard()->text().count(QLatin1Char('\n')) != model->rowCount() - top)
+            std::fprintf(stderr, "copy: unexpected line count\n");
+    }
+    std::printf("rows=%d cells=%lld chars=%lld seconds=%.3f cpu=%.3f grown_kib=%ld scroll_ms=%.1f copy_ms=%.1f\n",
+                rowCount, cells, characters, seconds, cpu, grownKib, scrollMs, copyMs);
+    return 0;
+}

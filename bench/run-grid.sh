@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A result grid receiving a large SQLite result against the reader with a counting observer, both
+# in the same process setup (offscreen window, keep-alive), alternately.
+# Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 7), VTL_BENCH_GRID_ROWS (default 1000000).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${VTL_BUILD_DIR:-build}/bin"
+rounds="${VTL_BENCH_ROUNDS:-7}"
+rows="${VTL_BENCH_GRID_ROWS:-1000000}"
+work="$(mktemp -d /tmp/vtl-bench-grid.XXXXXX)"
+trap "rm -rf '$work'" EXIT
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+mkdir -p "$work/etc" "$work/home"
+printf '[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n' >"$work/etc/odbcinst.ini"
+: >"$work/etc/odbc.ini"
+: >"$work/home/.odbc.ini"
+export ODBCSYSINI="$work/etc" ODBCINI="$work/home/.odbc.ini" HOME="$work/home"
+
+sqlite3 "$work/bench.db" <<SQL
+CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount REAL, stamp TIMESTAMP);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows)
+INSERT INTO bench SELECT i,
+  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
+  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
+  i * 1.25,
+  datetime('2024-01-01 00:00:00', '+' || i || ' seconds')
+FROM n;
+SQL
+connect="DRIVER=SQLite3;Database=$work/bench.db;StepAPI=1"
+sql="SELECT id, name, city, amount, stamp FROM bench"
+
+field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+rw=() gw=() rc=() gc=() grown=() scroll=() copy=()
+for ((i = 0; i < rounds; i++)); do
+    r="$("$bin/bench_grid" reader "$connect" "$sql")"
+    g="$("$bin/bench_grid" grid "$connect" "$sql")"
+    rw+=("$(field seconds "$r")"); gw+=("$(field seconds "$g")")
+    rc+=("$(field cpu "$r")"); gc+=("$(field cpu "$g")")
+    grown+=("$(field grown_kib "$g")"); scroll+=("$(field scroll_ms "$g")"); copy+=("$(field copy_ms "$g")")
+done
+for key in rows cells chars; do
+    if [ "$(field $key "$r")" != "$(field $key "$g")" ]; then
+        echo "the grid holds different $key than the reader delivered:" >&2
+        echo "  reader: $r" >&2
+        echo "  grid:   $g" >&2
+        exit 1
+    fi
+done
+chars="$(field chars "$g")"
+mrw="$(printf '%s\n' "${rw[@]}" | median)"; mgw="$(printf '%s\n' "${gw[@]}" | median)"
+mrc="$(printf '%s\n' "${rc[@]}" | median)"; mgc="$(printf '%s\n' "${gc[@]}" | median)"
+mgrown="$(printf '%s\n' "${grown[@]}" | median)"
+echo "| rows | cells | UTF-16 of the texts | reader wall (median) | grid wall (median) | **grid / reader, wall** | grid / reader, CPU | process grew | **grew / UTF-16 size** | scroll to last row | copy 1,000 rows |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
+printf '| %s | %s | %s KiB | %s s | %s s | **%s** | %s | %s KiB | **%s** | %s ms | %s ms |\n' \
+    "$(field rows "$g")" "$(field cells "$g")" "$((chars * 2 / 1024))" "$mrw" "$mgw" "$(ratio "$mgw" "$mrw")" \
+    "$(ratio "$mgc" "$mrc")" "$mgrown" "$(ratio "$((mgrown * 1024))" "$((chars * 2))")" \
+    "$(printf '%s\n' "${scroll[@]}" | median)" "$(printf '%s\n' "${copy[@]}" | median)"

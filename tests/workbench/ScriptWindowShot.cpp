@@ -1,0 +1,100 @@
+// Shows a script window on a real display, runs the demo script on the demo database and saves a
+// screenshot of the window: script, filled grid and output pane.
+//   script_window_shot OUTPUT.png
+#include "support/TestEnvironment.h"
+
+#include "engine/Makros.h"
+#include "workbench/DirectConnections.h"
+#include "workbench/GridBar.h"
+#include "workbench/OutputBar.h"
+#include "workbench/SQLChildFrame.h"
+#include "workbench/SQLDoc.h"
+#include "workbench/SQLView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QTimer>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <cstdio>
+
+namespace {
+
+int Fail(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return 1;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    vtltest::TestEnvironment::setUp();
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return Fail(QStringLiteral("usage: script_window_shot OUTPUT.png"));
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    const QString source = qEnvironmentVariable("VTL_SOURCE_DIR");
+    const auto& env = vtltest::TestEnvironment::get();
+
+    // The demo database and its data source, as scripts/demo-setup.sh makes them.
+    const QString database = env.root() + QStringLiteral("/vantrel-demo.db");
+    QProcess sqlite;
+    sqlite.setStandardInputFile(source + QStringLiteral("/vantrel/resources/demo/demo-database.sql"));
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), database});
+    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0)
+        return Fail(QStringLiteral("sqlite3: ") + QString::fromUtf8(sqlite.readAllStandardError()));
+    QFile ini(env.userOdbcIni());
+    if (!ini.open(QIODevice::Append | QIODevice::Text))
+        return Fail(QStringLiteral("cannot write ") + env.userOdbcIni());
+    ini.write(QStringLiteral("\n[VantrelDemo]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
+                             "Database=%1\nStepAPI=1\n").arg(database).toUtf8());
+    ini.close();
+
+    const CZDSN demo = USER_DSN(QStringLiteral("VantrelDemo"));
+    LE::MAKROS::DeclareMakro(QStringLiteral(".ActiveDSN"), demo.GetAsString());
+    CDirectConnections connections;
+    if (!connections.Connect(demo))
+        return Fail(QStringLiteral("connect: ") + connections.GetLastError());
+
+    CSQLChildFrame::Options options;
+    options.configFile = env.root() + QStringLiteral("/vtl.config");
+    options.grid.SetConfigFile(options.configFile);
+    options.grid.m_autoSize = 3;
+    options.editor.SetConfigFile(options.configFile);
+    CSQLChildFrame frame(connections, options);
+    QString error;
+    if (!frame.OpenDocument(source + QStringLiteral("/vantrel/resources/demo/demo.vtlql"), error))
+        return Fail(error);
+    frame.resize(1200, 760);
+    frame.show();
+    frame.activateWindow();
+
+    int status = 1;
+    QTimer::singleShot(300, &frame, [&] {
+        frame.GetView()->OnRun();
+        QTimer::singleShot(3000, &frame, [&] {
+            frame.UpdateStatus();
+            const QList<CGridBar*> grids = frame.GetGridBars();
+            const QPixmap shot = frame.grab();
+            if (grids.isEmpty() || grids.first()->GetModel()->rowCount() == 0)
+                Fail(QStringLiteral("no filled grid:\n") + frame.GetOutputBar()->GetText());
+            else if (!shot.save(output))
+                Fail(QStringLiteral("cannot save ") + output);
+            else {
+                std::printf("%s\n%d grids, screenshot %s\n", frame.GetOutputBar()->GetText().toUtf8().constData(),
+                            int(grids.size()), output.toUtf8().constData());
+                status = 0;
+            }
+            app.quit();
+        });
+    });
+    app.exec();
+    vtltest::TestEnvironment::tearDown();
+    return status;
+}

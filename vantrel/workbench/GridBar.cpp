@@ -1,0 +1,333 @@
+#include "workbench/GridBar.h"
+
+#include "engine/Report.h"
+#include "engine/UserInterface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor FromRgb(unsigned long rgb)
+{
+    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+}
+
+CGridModel::CGridModel(CGridBar& bar, int maxRows) : CResultGrid(maxRows), m_bar(bar) {}
+
+QVariant CGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::BackgroundRole) {
+        const long colour = CellColour(index.row(), index.column());
+        return colour < 0 ? QVariant() : QVariant(FromRgb((unsigned long)colour));
+    }
+    return CResultGrid::data(index, role);
+}
+
+void CGridModel::ReloadOptions()
+{
+    m_bar.ReloadOptions();
+}
+
+void CGridModel::ResultEnded(bool hasRows)
+{
+    m_bar.ResultEnded(hasRows);
+}
+
+CGridBar::CGridBar(const QString& title, int maxRows, const QString& configFile, QWidget* parent)
+    : QDockWidget(title, parent), m_model(std::make_unique<CGridModel>(*this, maxRows)),
+      m_view(new QTableView), m_toolBar(new QToolBar(QStringLiteral("Grid")))
+{
+    setObjectName(title);
+    m_model->SetName(title);
+    m_options.SetConfigFile(configFile);
+
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_view);
+    setWidget(content);
+
+    m_view->setObjectName(QStringLiteral("Grid"));
+    m_view->setModel(m_model.get());
+    m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideRight);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Uniform row heights: the view never measures millions of rows.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    setFocusProxy(m_view);
+
+    AddAction(QStringLiteral("first"), QStringLiteral("Erster Datensatz"), QKeySequence(Qt::CTRL | Qt::Key_Home),
+              &CGridBar::OnFirst);
+    AddAction(QStringLiteral("previous"), QStringLiteral("Vorheriger Datensatz"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+              &CGridBar::OnPrevious);
+    AddAction(QStringLiteral("next"), QStringLiteral("Nächster Datensatz"), QKeySequence(Qt::CTRL | Qt::Key_Down),
+              &CGridBar::OnNext);
+    AddAction(QStringLiteral("last"), QStringLiteral("Letzter Datensatz"), QKeySequence(Qt::CTRL | Qt::Key_End),
+              &CGridBar::OnLast);
+    QAction* clear = AddAction(QStringLiteral("clear"), QStringLiteral("Ansicht löschen"), QKeySequence(),
+                               &CGridBar::OnClearView);
+    clear->setIconText(QStringLiteral("&Löschen"));
+    AddAction(QStringLiteral("copy"), QStringLiteral("Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C), &CGridBar::OnCopy);
+    // "Speichern" copies as well: a grid has no file of its own.
+    AddAction(QStringLiteral("save"), QStringLiteral("Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S), &CGridBar::OnCopy);
+    m_toolBar->removeAction(FindAction(QStringLiteral("save")));
+    QAction* find = new QAction(QStringLiteral("Suchen..."), this);
+    find->setObjectName(QStringLiteral("find"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QAction::triggered, this, [this] { Start(this); });
+    addAction(find);
+    QAction* findNext = new QAction(QStringLiteral("Weitersuchen"), this);
+    findNext->setObjectName(QStringLiteral("findNext"));
+    findNext->setShortcut(QKeySequence(Qt::Key_F3));
+    findNext->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(findNext, &QAction::triggered, this, [this] { SearchNext(); });
+    addAction(findNext);
+
+    const QString sizeTexts[] = {QStringLiteral("Automatisch anpassen (an Überschrift)"),
+                                 QStringLiteral("Automatisch anpassen (an Daten)"),
+                                 QStringLiteral("Automatisch anpassen (an Überschrift + Daten)")};
+    auto* widthMenu = new QMenu(QStringLiteral("Spaltenbreite"), this);
+    widthMenu->setObjectName(QStringLiteral("Tabelle"));
+    for (int mode = 1; mode <= 3; ++mode) {
+        QAction* action = widthMenu->addAction(sizeTexts[mode - 1]);
+        action->setObjectName(QStringLiteral("autoSize%1").arg(mode));
+        connect(action, &QAction::triggered, this, [this, mode] { AutoSize(mode); });
+    }
+    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this, widthMenu](const QPoint& pos) {
+                widthMenu->popup(m_view->horizontalHeader()->viewport()->mapToGlobal(pos));
+            });
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) {
+                    m_searchRow = current.row() + 1;
+                    m_searchColumn = current.column() + 1;
+                }
+                UpdateActions();
+            });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, [this] { UpdateActions(); });
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this] {
+        m_searchRow = m_searchColumn = -1;
+        UpdateActions();
+    });
+    UpdateActions();
+}
+
+CGridBar::~CGridBar()
+{
+    // The view lets go of the model before the model goes.
+    m_view->setModel(nullptr);
+}
+
+QAction* CGridBar::AddAction(const QString& name, const QString& text, const QKeySequence& key,
+                             void (CGridBar::*slot)())
+{
+    QAction* action = m_toolBar->addAction(text);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+    return action;
+}
+
+QAction* CGridBar::FindAction(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void CGridBar::ReloadOptions()
+{
+    m_options.Load();
+    CResultGrid::Colours colours;
+    colours.enabled = m_options.m_enableColors;
+    colours.bkg1 = m_options.m_colorBkg1;
+    colours.bkg2 = m_options.m_colorBkg2;
+    colours.null = m_options.m_colorNull;
+    m_model->SetColours(colours);
+}
+
+void CGridBar::ResultEnded(bool hasRows)
+{
+    if (m_options.m_autoSize > 0)
+        AutoSize(m_options.m_autoSize);
+    if (hasRows && m_options.m_autoShow) {
+        show();
+        raise();
+    }
+}
+
+void CGridBar::UpdateActions()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool block = SelectedBlock(top, left, bottom, right);
+    const int rows = m_model->GetShownRows();
+    FindAction(QStringLiteral("first"))->setEnabled(block && top > 0);
+    FindAction(QStringLiteral("previous"))->setEnabled(block && top > 0);
+    FindAction(QStringLiteral("next"))->setEnabled(block && bottom < rows - 1);
+    FindAction(QStringLiteral("last"))->setEnabled(block && bottom < rows - 1);
+    FindAction(QStringLiteral("clear"))->setEnabled(rows > 0);
+    FindAction(QStringLiteral("copy"))->setEnabled(block);
+    FindAction(QStringLiteral("save"))->setEnabled(rows > 0);
+}
+
+bool CGridBar::SelectedBlock(int& top, int& left, int& bottom, int& right) const
+{
+    const QItemSelection selection = m_view->selectionModel()->selection();
+    if (selection.isEmpty())
+        return false;
+    top = left = INT_MAX;
+    bottom = right = -1;
+    for (const QItemSelectionRange& range : selection) {
+        top = qMin(top, range.top());
+        left = qMin(left, range.left());
+        bottom = qMax(bottom, range.bottom());
+        right = qMax(right, range.right());
+    }
+    return bottom >= 0;
+}
+
+void CGridBar::SelectBlock(int top, int left, int bottom, int right, int currentRow, int currentColumn)
+{
+    const QItemSelection selection(m_model->index(top, left), m_model->index(bottom, right));
+    const QModelIndex current = m_model->index(currentRow, currentColumn);
+    m_view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(current);
+}
+
+void CGridBar::MoveBlockTo(int newTop)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!SelectedBlock(top, left, bottom, right))
+        return;
+    const int rows = m_model->GetShownRows();
+    const int height = bottom - top;
+    newTop = qBound(0, newTop, qMax(0, rows - 1 - height));
+    const QModelIndex current = m_view->currentIndex();
+    const int shift = newTop - top;
+    const int currentRow = current.isValid() ? qBound(0, current.row() + shift, rows - 1) : newTop;
+    const int currentColumn = current.isValid() ? current.column() : left;
+    SelectBlock(newTop, left, newTop + height, right, currentRow, currentColumn);
+}
+
+void CGridBar::OnFirst()
+{
+    MoveBlockTo(0);
+}
+
+void CGridBar::OnPrevious()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SelectedBlock(top, left, bottom, right))
+        MoveBlockTo(top - 1);
+}
+
+void CGridBar::OnNext()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SelectedBlock(top, left, bottom, right))
+        MoveBlockTo(top + 1);
+}
+
+void CGridBar::OnLast()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SelectedBlock(top, left, bottom, right))
+        MoveBlockTo(m_model->GetShownRows() - 1 - (bottom - top));
+}
+
+void CGridBar::OnClearView()
+{
+    m_model->ClearView();
+}
+
+void CGridBar::OnCopy()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!SelectedBlock(top, left, bottom, right))
+        return;
+    QApplication::clipboard()->setText(m_model->CopyText(top, left, bottom, right));
+}
+
+void CGridBar::AutoSize(int mode)
+{
+    QHeaderView* header = m_view->horizontalHeader();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        int width = 0;
+        if (mode == 1 || mode == 3)
+            width = header->sectionSizeHint(column);
+        // The first rows stand for the others: measuring millions of cells would stall the window.
+        if (mode == 2 || mode == 3) {
+            const QFontMetrics metrics = m_view->fontMetrics();
+            const int rows = qMin(m_model->GetShownRows(), 1000);
+            for (int row = 0; row < rows; ++row)
+                width = qMax(width, metrics.horizontalAdvance(m_model->GetStore().GetCell(row, column).toString()) + 12);
+        }
+        if (width > 0)
+            header->resizeSection(column, width);
+    }
+}
+
+bool CGridBar::Search()
+{
+    int row = 0;
+    int column = 0;
+    if (!m_model->FindNext(m_params, m_searchRow, m_searchColumn, row, column)) {
+        CZUserInterface::Current().Message(
+            QStringLiteral("Keine (weiteren) Vorkommnisse von '%1' gefunden").arg(m_params.m_searchText),
+            CZReport::KindInformation);
+        return false;
+    }
+    m_searchRow = row;
+    m_searchColumn = column;
+    // Header cells have no model index: the nearest data cell is shown instead.
+    const int modelRow = qMax(row - 1, 0);
+    const int modelColumn = qMax(column - 1, 0);
+    if (m_model->GetShownRows() > 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const QModelIndex current = m_model->index(modelRow, modelColumn);
+        if (SelectedBlock(top, left, bottom, right))
+            m_view->selectionModel()->select(
+                QItemSelection(m_model->index(modelRow, left), m_model->index(modelRow, right)),
+                QItemSelectionModel::ClearAndSelect);
+        m_view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        m_view->scrollTo(current);
+        // The current-changed handler moved the search position onto the data cell.
+        m_searchRow = row;
+        m_searchColumn = column;
+    }
+    return true;
+}
+
+QString CGridBar::GetSizeText() const
+{
+    return QStringLiteral("%1 Zeilen, %2 Spalten").arg(m_model->GetShownRows()).arg(m_model->columnCount());
+}
+
+QString CGridBar::GetPositionText() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return QString();
+    return QStringLiteral("Zeile %1, Spalte %2").arg(current.row() + 1).arg(current.column() + 1);
+}

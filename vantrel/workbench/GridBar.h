@@ -1,0 +1,77 @@
+#pragma once
+
+#include "settings/OptionGroups.h"
+#include "workbench/ResultGrid.h"
+#include "workbench/SearchParams.h"
+
+#include <QDockWidget>
+
+class QAction;
+class QTableView;
+class QToolBar;
+
+// The grid's model with the colours of the grid options and the pane's reactions to a result.
+class CGridModel : public CResultGrid
+{
+public:
+    CGridModel(class CGridBar& bar, int maxRows);
+    QVariant data(const QModelIndex& index, int role) const override;
+
+protected:
+    void ReloadOptions() override;
+    void ResultEnded(bool hasRows) override;
+
+private:
+    CGridBar& m_bar;
+};
+
+// A result grid pane "Ergebnis %d": a small tool bar and a table view over the result. The model
+// is the observer that the interpreter adds to the reader.
+class CGridBar : public QDockWidget, public CSearchSpace
+{
+    Q_OBJECT
+public:
+    // The grid options are read from `configFile` at the start of every result (empty: the
+    // configuration file of the configuration directory).
+    CGridBar(const QString& title, int maxRows, const QString& configFile, QWidget* parent = nullptr);
+    ~CGridBar() override;
+
+    CGridModel* GetModel() const { return m_model.get(); }
+    QTableView* GetView() const { return m_view; }
+    QToolBar* GetToolBar() const { return m_toolBar; }
+    const COptionsGrid& GetOptions() const { return m_options; }
+
+    // The commands; each also sits on an action of the pane.
+    void OnFirst();
+    void OnPrevious();
+    void OnNext();
+    void OnLast();
+    void OnClearView();
+    void OnCopy();
+    void AutoSize(int mode);
+    bool Search() override;
+
+    // "%d Zeilen, %d Spalten" and "Zeile %d, Spalte %d" of this grid.
+    QString GetSizeText() const;
+    QString GetPositionText() const;
+    QAction* FindAction(const QString& name) const;
+
+private:
+    friend class CGridModel;
+    void ReloadOptions();
+    void ResultEnded(bool hasRows);
+    void UpdateActions();
+    // The selected block of rows and columns; false without a selection.
+    bool SelectedBlock(int& top, int& left, int& bottom, int& right) const;
+    void SelectBlock(int top, int left, int bottom, int right, int currentRow, int currentColumn);
+    void MoveBlockTo(int newTop);
+    QAction* AddAction(const QString& name, const QString& text, const QKeySequence& key, void (CGridBar::*slot)());
+
+    std::unique_ptr<CGridModel> m_model;
+    QTableView* m_view;
+    QToolBar* m_toolBar;
+    COptionsGrid m_options;
+    // Where find next goes on; header cells count (grid coordinates), -1 for none.
+    int m_searchRow = -1;
+    int m_searchColumn = -1;
+};

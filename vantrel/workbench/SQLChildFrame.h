@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/ReportReceiver.h"
+#include "settings/OptionGroups.h"
+#include "workbench/SQLInterpreter.h"
+
+#include <QList>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class CGridBar;
+class COutputBar;
+class CRunKeepAlive;
+class CSQLDoc;
+class CSQLSettingsPP;
+class CSQLView;
+class QAction;
+class QComboBox;
+class QLabel;
+class QTimer;
+
+// A script window: the script view, a tool bar with the data source choice, the output pane
+// docked at the bottom, a result grid per query docked as tabs beside it, and five status panes.
+// It is the interpreter of its script at the same time.
+class CSQLChildFrame : public QMainWindow, public CSQLInterpreter
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        COptionsGrid grid;
+        COptionsConsole console;
+        COptionsEditor editor;
+        // The configuration file the grids read their options from (empty: the default one).
+        QString configFile;
+    };
+    // Creates the observers of the loaded plug-ins for a new window, in plug-in order.
+    using ObserverFactory = std::function<QList<CZRecordsetObserver*>()>;
+
+    CSQLChildFrame(CSQLConnections& connections, const Options& options,
+                   const ObserverFactory& plugins = ObserverFactory(), QWidget* parent = nullptr);
+    ~CSQLChildFrame() override;
+
+    CSQLDoc* GetDocument() const { return m_document.get(); }
+    CSQLView* GetView() const { return m_view; }
+    COutputBar* GetOutputBar() const { return m_output; }
+    QList<CGridBar*> GetGridBars() const { return m_gridBars; }
+    QComboBox* GetDSNCombo() const { return m_dsnCombo; }
+    QLabel* GetStatusPane(int index) const { return m_status.value(index); }
+    CSQLSettingsPP* GetSettingsPage() const { return m_settingsPage; }
+
+    // Opens a script file into the window; false with a German message in error.
+    bool OpenDocument(const QString& path, QString& error);
+    // Fills the data source box and picks the document's (or the active, or the first) source.
+    void FillDataSources();
+    void UpdateStatus();
+
+    // Commands of the window.
+    void OnCloseGrids();
+    void OnToggleOutput();
+    void OnProperties();
+    QAction* FindAction(const QString& name) const;
+    // The grid pane in front, or null.
+    CGridBar* GetVisibleGrid() const;
+
+    // The title of the settings sheet.
+    QString GetSettingsTitle() const;
+    QString GetTitle() const override;
+
+protected:
+    void ClearOutput() override;
+    void ShowOutputPane() override;
+    CZRecordsetObserver* CreateGrid(const QString& title, int maxRows) override;
+    void ShowGrid(CZRecordsetObserver* grid) override;
+    void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override;
+    void SetStatusText(const QString& text) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void Pause(int milliseconds) override;
+    QString GetDocumentPath() const override;
+    CZDSN GetDocumentDSN() const override;
+    void SetDocumentDSN(const CZDSN& dsn) override;
+    QStringList GetOdbcKeywords() const override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Receiver : public CZReportReceiver
+    {
+    public:
+        explicit Receiver(CSQLChildFrame& frame) : m_frame(frame) {}
+        void ReceiveReport(const CZReport& report) override;
+
+    private:
+        CSQLChildFrame& m_frame;
+    };
+
+    void Run(const QString& text, int checkOnly);
+    void OnDSNSelected(int index);
+    void DocumentDSNChanged();
+    QString DBMSName(CDatabase* database);
+    QAction* AddAction(const QString& name, const QString& text, const std::function<void()>& slot);
+
+    Receiver m_receiver;
+    Options m_options;
+    std::unique_ptr<CSQLDoc> m_document;
+    CSQLView* m_view;
+    COutputBar* m_output;
+    CSQLSettingsPP* m_settingsPage;
+    QComboBox* m_dsnCombo;
+    QList<QLabel*> m_status;
+    QList<CGridBar*> m_gridBars;
+    QList<CZRecordsetObserver*> m_pluginObservers;
+    QTimer* m_statusTimer;
+    CRunKeepAlive* m_keepAlive = nullptr;
+    QString m_driverFor;
+    QString m_driver;
+    bool m_running = false;
+    bool m_waitCursor = false;
+    bool m_fillingCombo = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "workbench/SQLInterpreter.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+
+// The page "Allgemeines" of a script window's run settings.
+class CSQLSettingsPP : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CSQLSettingsPP(QWidget* parent = nullptr);
+
+    void SetSettings(const CSQLInterpreter::RunSettings& settings);
+    // The fields' values; the row limit stays as it was when the field holds no number.
+    CSQLInterpreter::RunSettings GetSettings(const CSQLInterpreter::RunSettings& previous) const;
+
+    QCheckBox* GetGridView() const { return m_gridView; }
+    QCheckBox* GetOutputPane() const { return m_outputPane; }
+    QLineEdit* GetMaxRows() const { return m_maxRows; }
+
+private:
+    QCheckBox* m_gridView;
+    QCheckBox* m_outputPane;
+    QLineEdit* m_maxRows;
+};

@@ -1,0 +1,80 @@
+#include "workbench/SearchParams.h"
+
+#include "engine/Report.h"
+#include "engine/UserInterface.h"
+
+namespace {
+CSearchSpace::DialogHost g_dialogHost = nullptr;
+}
+
+bool CSearchParams::Matches(const QString& text) const
+{
+    // The grid kit's placeholder for cells that hold nothing of the result.
+    if (text == QLatin1String("###DUMMY###"))
+        return false;
+    const Qt::CaseSensitivity cs = m_matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (m_wholeWord)
+        return text.compare(m_searchText, cs) == 0;
+    if (text.isEmpty())
+        return m_searchText.isEmpty();
+    return text.contains(m_searchText, cs);
+}
+
+void CSearchSpace::SetDialogHost(DialogHost host)
+{
+    g_dialogHost = host;
+}
+
+CSearchSpace::~CSearchSpace() = default;
+
+bool CSearchSpace::Start(QObject* owner)
+{
+    m_params.m_owner = owner;
+    return g_dialogHost && g_dialogHost(this, owner);
+}
+
+bool CSearchSpace::Search()
+{
+    return false;
+}
+
+bool CSearchSpace::SearchNext()
+{
+    const bool found = Search();
+    if (!found)
+        CZUserInterface::Current().Beep(CZReport::KindError);
+    return found;
+}
+
+bool CSearchSpace::CheckCancel()
+{
+    m_params.m_cancelled = false;
+    CZUserInterface& ui = CZUserInterface::Current();
+    if (ui.EscapePressed() && ui.Question(QStringLiteral("Abbrechen?")) == CZUserInterface::AnswerYes)
+        m_params.m_cancelled = true;
+    return m_params.m_cancelled;
+}
+
+void CSearchSpace::OnSearchBegin()
+{
+    m_params.m_cancelled = false;
+}
+
+void CSearchSpace::OnSearchCancelled() {}
+
+void CSearchSpace::OnSearchFound()
+{
+    OnSearchCancelled();
+}
+
+void CSearchSpace::OnSearchNotFound()
+{
+    OnSearchCancelled();
+    CZUserInterface::Current().Message(QStringLiteral("'%1' nicht gefunden.").arg(m_params.m_searchText),
+                                       CZReport::KindInformation);
+}
+
+void CSearchSpace::OnSearchStep()
+{
+    ++m_params.m_position;
+}
