@@ -1,11 +1,14 @@
 // A script run's connections through the registry, as vtlsl and the script windows use them.
 #include "catalog/RegistryConnections.h"
+#include "catalog/Schema.h"
+#include "catalog/ZDatabase.h"
 #include "catalog/ZConnections.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -49,5 +52,55 @@ TEST(RegistryConnections, ConnectsWithoutDialogRunsStatementsAndDisconnects)
     EXPECT_EQ(registry.GetCount(), 0);
     EXPECT_FALSE(connections.GetDatabase(dsn));
 }
+
+}
+
+namespace {
+
+// With and without the cursor library: the catalog reads bind their columns either way.
+class RegistryCatalog : public ::testing::TestWithParam<bool>
+{};
+
+TEST_P(RegistryCatalog, ConnectReadsTheCatalogAndStatementsThatChangeItReadItAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("katalog.db"));
+    ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(path),
+                                    {QStringLiteral("CREATE TABLE vorher (a INTEGER)")})
+                    .isEmpty());
+    const QString file = dir.filePath(QStringLiteral("katalog.dsn"));
+    QFile dsnFile(file);
+    ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
+    dsnFile.write(QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n").arg(path).toUtf8());
+    dsnFile.close();
+
+    vtltest::ReportCollector window;
+    CZConnections registry(&window);
+    registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
+    CZConnectOptions options;
+    options.loadCursorLib = GetParam();
+    registry.SetOptions(options);
+    CRegistryConnections connections(registry);
+    const CZDSN dsn(file, CZDSN::DSN_MYFILE);
+    ASSERT_TRUE(connections.Connect(dsn));
+    CZSchema* schema = registry.GetDatabase(dsn)->GetSchema();
+    ASSERT_TRUE(schema);
+    QStringList tables;
+    schema->GetTableNames(tables);
+    EXPECT_EQ(tables, QStringList{QStringLiteral("vorher")});
+
+    long rows = 0;
+    CZReport report;
+    CDatabase* database = connections.GetDatabase(dsn);
+    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("CREATE TABLE nachher (b TEXT)"), rows, report));
+    connections.RefreshCatalog(database);
+    tables.clear();
+    schema->GetTableNames(tables);
+    EXPECT_TRUE(tables.contains(QStringLiteral("nachher")));
+
+    EXPECT_TRUE(connections.Disconnect(dsn));
+}
+
+INSTANTIATE_TEST_SUITE_P(CursorLibrary, RegistryCatalog, ::testing::Bool());
 
 }

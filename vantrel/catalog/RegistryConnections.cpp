@@ -62,7 +62,8 @@ bool CRegistryConnections::ExecuteSQL(CDatabase* database, const QString& sql, l
     }
 }
 
-void CRegistryConnections::RefreshCatalog(CDatabase*)
+void CRegistryConnections::RefreshCatalog(CDatabase* database)
 {
-    // The catalog cache attaches to CZDatabase; until then there is nothing to refresh.
+    if (auto* connection = dynamic_cast<CZDatabase*>(database))
+        connection->RefreshCatalog();
 }

@@ -198,8 +198,11 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
     if (ended && errorText.isEmpty()) {
         if (!database->IsOpen())
             return false;  // the driver's dialog was cancelled
+        CZDatabase& connection = *database;
         m_open[key] = std::move(database);
         OnConnected(dsn);
+        // Read on this thread: the cache announces what it finds to the windows.
+        connection.RefreshCatalog();
         m_report.SetSource(key);
         m_report.SetInfo(ConnectedText());
         SendReport(1);

@@ -1,5 +1,7 @@
 #include "catalog/ZDatabase.h"
 
+#include "catalog/Schema.h"
+
 #include "ZDataSources.h"
 #include "ZReturnCheck.h"
 #include "catalog/ZConnectionInfo.h"
@@ -231,4 +233,23 @@ void CZDatabase::WriteInfo(CZRegistry& info) const
     info.SetValue(QStringLiteral("DBMS Version"), m_dbmsVersion);
     info.SetValue(QStringLiteral("ODBC Treiber"), driver);
     info.SetValue(QStringLiteral("ODBC Version"), m_odbcVersion);
+}
+
+void CZDatabase::OnOpened()
+{
+    m_cache = std::make_unique<CZSchema>(*this, m_dsn);
+    m_cache->SetSchemaFilter(m_schema);
+    m_cache->SetCatalogFilter(m_catalog);
+}
+
+void CZDatabase::OnClosing()
+{
+    if (m_cache)
+        m_cache->Clear();
+    m_cache.reset();
+}
+
+bool CZDatabase::RefreshCatalog()
+{
+    return m_cache && m_cache->Refresh();
 }

@@ -6,8 +6,11 @@
 
 #include <QString>
 
+#include <memory>
+
 class CZConnectionInfo;
 class CZRegistry;
+class CZSchema;
 
 // One open connection of the program to one data source, with the facts its driver told at the
 // open. The catalog cache of the connection hangs from it (see the hooks below).
@@ -62,15 +65,17 @@ public:
     static bool UsesSeparateArguments(const CZConnectionInfo& entry);
     static QString FileSourceRefusal();
 
+    // The catalog cache of the open connection (null while closed). It is created with the
+    // connection's filters when the connection opens, but read only by RefreshCatalog: the open
+    // runs on the connect worker, and the cache announces what it reads to the windows.
+    CZSchema* GetSchema() const { return m_cache.get(); }
+    bool RefreshCatalog();
+
 protected:
-    // ---- Catalog cache attachment -------------------------------------------------------------
-    // Called on the opening thread right after a successful open and the reading of the facts:
-    // the catalog cache is initialised here.
-    virtual void OnOpened() {}
-    // Called before the connection closes (Close, and the destructor): the catalog cache drops
-    // its tables and procedures here, while the connection is still usable.
-    virtual void OnClosing() {}
-    // --------------------------------------------------------------------------------------------
+    // Called on the opening thread right after a successful open and the reading of the facts.
+    virtual void OnOpened();
+    // Called before the connection closes (Close, and the destructor), while it is still usable.
+    virtual void OnClosing();
 
 private:
     void ReadFacts();
@@ -87,4 +92,5 @@ private:
     CZReport m_report{CZReport::KindInformation};
     unsigned m_options = 0;
     bool m_alwaysQuote = true;
+    std::unique_ptr<CZSchema> m_cache;
 };

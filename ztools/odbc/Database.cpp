@@ -131,7 +131,7 @@ void CDatabase::ApplyLoginTimeout()
 void CDatabase::ApplyCursorLibrary(unsigned options)
 {
     if (options & useCursorLib)
-        SQLSetConnectAttr(m_hdbc, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CUR_USE_ODBC)), 0);
+        SQLSetConnectAttr(m_hdbc, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CUR_USE_IF_NEEDED)), 0);
 }
 
 void CDatabase::ApplyReadOnly(unsigned options)
