@@ -68,7 +68,10 @@ TEST_F(VtlslRun, PrintsThePaneLinesAndTheResultTable)
     EXPECT_TRUE(result.out.contains(QStringLiteral("2  | NULL\n")));
     EXPECT_FALSE(result.out.contains(QStringLiteral("Weiß")));  // beyond the row limit
     EXPECT_TRUE(result.out.contains(QStringLiteral("(2 von 3 Zeilen angezeigt)\n")));
-    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    // Only the console's copy of the connect report reaches standard error.
+    EXPECT_FALSE(result.err.contains(QStringLiteral("16;"))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("64;[Benutzer-DSN]: VtlSqlite;Verbindung erfolgreich hergestellt.")))
+        << result.err.toStdString();
 }
 
 TEST_F(VtlslRun, CsvAndNoneOutput)

@@ -3,6 +3,8 @@
 #include "engine/Makros.h"
 #include "engine/Report.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace {
@@ -37,6 +39,11 @@ CVtlslRunner::CVtlslRunner(CSQLConnections& connections, CZReportReceiver* windo
 }
 
 CVtlslRunner::~CVtlslRunner() = default;
+
+QString CVtlslRunner::GetTitle() const
+{
+    return m_documentPath.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(m_documentPath).fileName();
+}
 
 void CVtlslRunner::SetDocumentDSN(const CZDSN& dsn)
 {

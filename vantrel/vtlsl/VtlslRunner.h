@@ -49,6 +49,8 @@ protected:
     void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override;
     void Pause(int) override {}
     QString GetDocumentPath() const override { return m_documentPath; }
+    // The window text: the script's file name, or "Unbenannt" for standard input.
+    QString GetTitle() const override;
     // The window's data source is the active one: $(.ActiveDSN) follows it.
     void SetDocumentDSN(const CZDSN& dsn) override;
 

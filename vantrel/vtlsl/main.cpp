@@ -7,7 +7,8 @@
 #include "vtlsl/VtlslPlugins.h"
 #include "vtlsl/VtlslRunner.h"
 #include "vtlsl/VtlslUserInterface.h"
-#include "workbench/DirectConnections.h"
+#include "catalog/RegistryConnections.h"
+#include "catalog/ZConnections.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
         ? QDir::homePath() + QStringLiteral("/.config/VTL")
         : QFileInfo(options.configDir).absoluteFilePath();
     LE::MAKROS::DeclareMakro(QStringLiteral(".ConfigDir"), configDir);
+    // Relative names in a script (export files, programs) mean the folder vtlsl was started in.
+    LE::MAKROS::DeclareMakro(QStringLiteral(".WorkingDir"), QDir::currentPath());
 
     CZDSN dsn;
     if (!options.dsn.isEmpty() && !ResolveDataSource(options.dsn, dsn))
@@ -101,7 +104,11 @@ int main(int argc, char** argv)
 
     // Declared before the window so that it outlives the observers it hands out.
     CZPluginKernel kernel;
-    CDirectConnections connections(qEnvironmentVariable("VTL_UID"), qEnvironmentVariable("VTL_PWD"));
+    // The program's connection registry without dialogs: the login from VTL_UID/VTL_PWD, otherwise
+    // the remembered entry with its secret from the keyring. vtlsl never writes the configuration.
+    CZConnections registry(nullptr);
+    registry.LoadConnections();
+    CRegistryConnections connections(registry, qEnvironmentVariable("VTL_UID"), qEnvironmentVariable("VTL_PWD"));
     CVtlslOutput output;
     CVtlslWindow window(output);
     CVtlslRunner runner(connections, &window, options, documentPath, dsn);
@@ -112,8 +119,8 @@ int main(int argc, char** argv)
 
     int status = 0;
     if (dsn.IsValid() && !connections.Connect(dsn)) {
-        std::fprintf(stderr, "vtlsl: Es konnte keine Verbindung zur Datenquelle '%s' aufgebaut werden: %s\n",
-                     qPrintable(dsn.GetDSN()), qPrintable(connections.GetLastError()));
+        std::fprintf(stderr, "vtlsl: Es konnte keine Verbindung zur Datenquelle '%s' aufgebaut werden.\n",
+                     qPrintable(dsn.GetDSN()));
         status = 1;
     } else {
         status = runner.RunScript(script, options.checkOnly ? 1 : 0) ? 0 : 1;
