@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Registry.h"
 #include "engine/Report.h"
 
 #include <QList>
@@ -55,6 +56,9 @@ public:
     CZReportReceiver* GetWindow() const { return m_window; }
 
     virtual void GetKeywords(QStringList& keywords) const;
+    // The reader's settings store, empty until its owner fills it.
+    virtual const CZRegistry& GetData() const { return m_data; }
+    CZRegistry& GetData() { return m_data; }
     virtual int Cmd(CDatabase* database, const QString& command, int checkOnly);
     // 1 on success (a cancelled read too), 0 on failure; rowCount holds the rows delivered.
     virtual int Read(CDatabase* database, const QString& sql, int& rowCount);
@@ -103,6 +107,7 @@ private:
     bool CheckWords(qsizetype minimum, qsizetype maximum, const QString& second);
 
     CZReport m_report{CZReport::KindInformation};
+    CZRegistry m_data;
     QList<CZRecordsetObserver*> m_observers;
     CZReportReceiver* m_window;
     QStringList m_tokens;
