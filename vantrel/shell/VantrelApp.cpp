@@ -239,7 +239,10 @@ bool CVantrelApp::CreateDocTemplate()
             auto document = std::make_unique<CScriptDocument>(&docTemplate, window);
             // The record lives as long as its window.
             document->setParent(subWindow);
-            if (visible)
+            // As tabs the window fills the area; the tab bar already carries its title.
+            if (visible && m_frame->GetTabs())
+                subWindow->showMaximized();
+            else if (visible)
                 subWindow->show();
             return document.release();
         }));
