@@ -1,8 +1,17 @@
 #include "ShellFixture.h"
 #include "ZDSN.h"
+#include "catalog/ZConnections.h"
+#include "plugins/PluginKernel.h"
+#include "shell/DSNManager.h"
 #include "engine/Makros.h"
 #include "shell/ConsoleBar.h"
 #include "shell/MainFrame.h"
+#include "shell/ScriptDocument.h"
+#include "workbench/SQLChildFrame.h"
+#include "workbench/SQLDoc.h"
+#include "workbench/SQLView.h"
+
+#include <Qsci/qsciscintilla.h>
 #include "ui/StatusBar.h"
 
 #include <QProgressBar>
@@ -13,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -285,6 +295,87 @@ TEST_F(StartupTest, ConnectRemembersTheProductAndDisconnectAsksFirst)
     EXPECT_EQ(app.notified, (QStringList{QStringLiteral("+VtlSqlite"), QStringLiteral("-VtlSqlite")}));
     EXPECT_FALSE(app.Disconnect(dsn)) << "no longer connected";
     app.ExitInstance();
+}
+
+
+TEST_F(StartupTest, RegistryConnectsAndRemembersItsEntriesAcrossStarts)
+{
+    const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
+    {
+        TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(app.Connect(dsn, true));
+        EXPECT_TRUE(app.IsConnected(dsn));
+        EXPECT_EQ(app.Connections().GetCount(), 1);
+        EXPECT_FALSE(app.GetDBMSName(dsn).isEmpty());
+        CZConnectionInfo entry;
+        entry.m_dsn = dsn;
+        entry.m_user = QStringLiteral("anna");
+        app.Connections().SetConnectionInfo(entry);
+        app.ui.answer = CZUserInterface::AnswerYes;
+        EXPECT_TRUE(app.Disconnect(dsn));
+        EXPECT_FALSE(app.IsConnected(dsn));
+        EXPECT_EQ(app.Connections().GetCount(), 0);
+        ASSERT_TRUE(app.QueryCloseFrame());
+        app.ExitInstance();
+    }
+    TestApp again({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(again.InitInstance());
+    const CZConnectionInfo* entry = again.Connections().GetConnectionInfo(dsn);
+    ASSERT_NE(entry, nullptr) << "the remembered login survives the restart";
+    EXPECT_EQ(entry->m_user, QStringLiteral("anna"));
+    again.ExitInstance();
+}
+
+TEST_F(StartupTest, ScriptsOpenInScriptWindows)
+{
+    const QString script = dir.path() + QStringLiteral("/demo.vtlql");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 'ä' ;\n");
+    }
+    TestApp app({QStringLiteral("-cd"), configDir, script}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    const QList<QMdiSubWindow*> windows = app.MainFrame()->GetMdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    auto* window = qobject_cast<CSQLChildFrame*>(windows.first()->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetDocument()->GetPathName(), script);
+    EXPECT_EQ(window->GetView()->GetCtrl()->text(), QStringLiteral("SELECT 'ä' ;\n"));
+
+    const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
+    CZDocument* query = app.NewQuery(dsn, QStringLiteral("SELECT 1;"), false);
+    ASSERT_NE(query, nullptr);
+    ASSERT_EQ(app.MainFrame()->GetMdiArea()->subWindowList().size(), 2);
+    auto* record = qobject_cast<CScriptDocument*>(query);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->GetWindow(), nullptr);
+    EXPECT_EQ(record->GetDSN(), dsn);
+    EXPECT_EQ(record->GetWindow()->GetView()->GetCtrl()->text(), QStringLiteral("SELECT 1;"));
+    // Closing with open windows must not leave them to a deferred delete after the plug-ins go.
+    app.ExitInstance();
+}
+
+
+TEST_F(StartupTest, PluginsStayLoadedAcrossStartsAndLeaveWithTheirWindows)
+{
+    const QString module = qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/VTLPTextExport.so");
+    ASSERT_TRUE(QFile::exists(module)) << module.toStdString();
+    {
+        TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(app.PluginKernel().LoadPlugin(module, true));
+        // A script window takes an observer of the plug-in; it must be gone before the unload.
+        ASSERT_NE(app.NewQuery(CZDSN(), QString(), false), nullptr);
+        app.ExitInstance();
+        EXPECT_EQ(app.PluginKernel().GetPluginCount(), 0);
+    }
+    TestApp again({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(again.InitInstance());
+    EXPECT_EQ(again.PluginKernel().GetPluginCount(), 1);
+    EXPECT_TRUE(again.PluginKernel().IsPluginActive(module));
+    again.ExitInstance();
 }
 
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts vantrel with a fresh HOME on a virtual display, waits for its main window, saves a
-# picture of it and expects a clean exit after the close request.
-#   xvfb-start.sh VANTREL SCREENSHOT
+# picture of it and expects a clean exit after the close request. Further arguments go to vantrel
+# (a script file opens in a script window).
+#   xvfb-start.sh VANTREL SCREENSHOT [ARGUMENTS...]
 set -euo pipefail
 program="$1"
 screenshot="$2"
+shift 2
 home="$(mktemp -d /tmp/vtl-xvfb.XXXXXX)"
 trap 'rm -rf "$home"' EXIT
 mkdir -m 700 "$home/runtime"
@@ -17,7 +19,7 @@ unset QT_QPA_PLATFORM
 touch "$home/.odbc.ini" "$home/odbc.ini" "$home/odbcinst.ini"
 
 set +e
-output="$(timeout 30 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$program" 2>"$home/stderr")"
+output="$(timeout 30 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$@" 2>"$home/stderr")"
 status=$?
 set -e
 echo "$output"

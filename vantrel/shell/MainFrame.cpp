@@ -2,12 +2,17 @@
 
 #include "ZDataSources.h"
 #include "engine/Makros.h"
+#include "engine/RecordsetObserver.h"
+#include "plugins/Plugin.h"
+#include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
 #include "shell/VantrelApp.h"
 #include "ui/MakroDlg.h"
 #include "ui/StatusBar.h"
+#include "catalog/RegistryConnections.h"
+#include "workbench/SQLChildFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStyle>
@@ -373,4 +379,41 @@ void CMainFrame::dropEvent(QDropEvent* event)
             m_app.OpenDocumentFile(url.toLocalFile());
     }
     event->acceptProposedAction();
+}
+
+CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& error)
+{
+    const COptionsManager& options = m_app.Options();
+    CSQLChildFrame::Options windowOptions;
+    windowOptions.grid = options.m_grid;
+    windowOptions.console = options.m_console;
+    windowOptions.editor = options.m_editor;
+    CZPluginKernel& kernel = m_app.PluginKernel();
+    // Each window gets observers of its own from every loaded plug-in, in plug-in order.
+    const CSQLChildFrame::ObserverFactory observers = [&kernel] {
+        QList<CZRecordsetObserver*> list;
+        auto position = kernel.GetFirstPluginPosition();
+        while (position) {
+            QString file;
+            CZPlugin* plugin = nullptr;
+            kernel.GetNextPlugin(position, file, plugin);
+            if (CZRecordsetObserver* observer = plugin ? plugin->CreateObserver() : nullptr)
+                list.append(observer);
+        }
+        return list;
+    };
+    auto window = std::make_unique<CSQLChildFrame>(m_app.ScriptConnections(), windowOptions, observers);
+    if (!path.isEmpty()) {
+        if (!window->OpenDocument(path, error))
+            return nullptr;
+    } else {
+        static int untitled = 0;
+        window->setWindowTitle(QStringLiteral("Abfrage%1").arg(++untitled));
+    }
+    CSQLChildFrame* result = window.release();
+    QMdiSubWindow* subWindow = GetMdiArea()->addSubWindow(result);
+    subWindow->setAttribute(Qt::WA_DeleteOnClose);
+    subWindow->setWindowTitle(result->windowTitle());
+    connect(result, &QWidget::windowTitleChanged, subWindow, &QWidget::setWindowTitle);
+    return result;
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 
 class CConsoleBar;
+class CSQLChildFrame;
 class CVantrelApp;
 class CZDockablePane;
 class CZStatusBar;
@@ -39,6 +40,10 @@ public:
     // What the idle update writes: "Bereit.", the connection count, the data source counts.
     void UpdateIndicators();
     void UpdateSeverityIcon();
+
+    // A script window in the window area, with the script file when a path is given, hidden until
+    // shown; null with a German message in error when the file cannot be read.
+    CSQLChildFrame* CreateScriptWindow(const QString& path, QString& error);
 
     CConsoleBar* GetConsole() const { return m_console; }
     CZDockablePane* GetSchemaBrowser() const { return m_schemaBrowser; }

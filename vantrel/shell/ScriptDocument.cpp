@@ -1,28 +1,30 @@
 #include "shell/ScriptDocument.h"
 
-#include <QFile>
+#include "workbench/SQLChildFrame.h"
+#include "workbench/SQLDoc.h"
 
-bool CScriptDocument::Load(const QString& path, QString& error)
+CScriptDocument::CScriptDocument(CZMultiDocTemplate* docTemplate, CSQLChildFrame* window)
+    : CZDocument(docTemplate), m_window(window)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden.").arg(path);
-        return false;
+    if (window) {
+        SetPathName(window->GetDocument()->GetPathName());
+        SetTitle(window->GetTitle());
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    SetPathName(path);
-    for (CZView* view : GetViews()) {
-        if (auto* editor = dynamic_cast<QPlainTextEdit*>(view))
-            editor->setPlainText(text);
-    }
-    SetModifiedFlag(false);
-    return true;
 }
 
-CScriptTextView::CScriptTextView(QWidget* parent) : QPlainTextEdit(parent)
+CZDSN CScriptDocument::GetDSN() const
 {
-    QFont fixed(QStringLiteral("Monospace"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    setFont(fixed);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    return m_window ? m_window->GetDocument()->GetDSN() : CZDSN();
+}
+
+void CScriptDocument::SetDSN(const CZDSN& dsn)
+{
+    if (m_window)
+        m_window->GetDocument()->SetDSN(dsn, true);
+}
+
+void CScriptDocument::SetText(const QString& text, bool run)
+{
+    if (m_window)
+        m_window->GetDocument()->SetStartText(text, true, run);
 }

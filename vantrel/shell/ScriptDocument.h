@@ -1,30 +1,28 @@
 #pragma once
 
-#include "ui/DocManager.h"
 #include "ZDSN.h"
+#include "ui/DocManager.h"
 
-#include <QPlainTextEdit>
+#include <QPointer>
 
-// A script file in a window of its own. The full script window (editor, run, result grids) builds
-// on the same template; until then a document shows its text in a plain editor.
+class CSQLChildFrame;
+
+// The document manager's record of a script window: the window holds the script itself, this
+// record lets the program find it among its documents. It lives as long as the window.
 class CScriptDocument : public CZDocument
 {
     Q_OBJECT
 public:
-    using CZDocument::CZDocument;
+    CScriptDocument(CZMultiDocTemplate* docTemplate, CSQLChildFrame* window);
 
-    // UTF-8 text; false when the file cannot be read.
-    bool Load(const QString& path, QString& error);
-    const CZDSN& GetDSN() const { return m_dsn; }
-    void SetDSN(const CZDSN& dsn) { m_dsn = dsn; }
+    // Null once the window is gone.
+    CSQLChildFrame* GetWindow() const { return m_window.data(); }
+    CZDSN GetDSN() const;
+    // The script window hears of the change (its data source box follows).
+    void SetDSN(const CZDSN& dsn);
+    // A new text for the script; run it like F5 with run.
+    void SetText(const QString& text, bool run);
 
 private:
-    CZDSN m_dsn;
-};
-
-class CScriptTextView : public QPlainTextEdit, public CZView
-{
-    Q_OBJECT
-public:
-    explicit CScriptTextView(QWidget* parent = nullptr);
+    QPointer<CSQLChildFrame> m_window;
 };

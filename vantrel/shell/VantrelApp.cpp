@@ -6,7 +6,12 @@
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
 #include "engine/UserInterface.h"
+#include "catalog/DesktopConnectUI.h"
+#include "catalog/RegistryConnections.h"
+#include "catalog/ZConnections.h"
+#include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
+#include "shell/DSNManager.h"
 #include "shell/MainFrame.h"
 #include "shell/ProductInfo.h"
 #include "shell/ScriptDocument.h"
@@ -15,6 +20,8 @@
 #include "ui/HelpProvider.h"
 #include "ui/QtPathPicker.h"
 #include "ui/QtUserInterface.h"
+#include "workbench/SQLChildFrame.h"
+#include "workbench/SQLDoc.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,14 +50,23 @@ QString DocumentsFolder()
 }
 }
 
-CVantrelApp::CVantrelApp(const QStringList& arguments) : m_arguments(arguments)
+CVantrelApp::CVantrelApp(const QStringList& arguments)
+    : m_arguments(arguments), m_connections(std::make_unique<CZConnections>()),
+      m_pluginKernel(std::make_unique<CZPluginKernel>()),
+      m_scriptConnections(std::make_unique<CRegistryConnections>(*m_connections))
 {
 }
 
 CVantrelApp::~CVantrelApp()
 {
-    // The frame goes before the services it shows.
+    // The frame goes before the services it shows; the plug-ins' observers sit in its script
+    // windows and the kernel wants them gone before it unloads. The registry disconnects last.
+    ReleaseServices();
     m_frame.reset();
+    m_pluginKernel.reset();
+    m_scriptConnections.reset();
+    m_connections.reset();
+    m_connectUI.reset();
     if (m_userInterface && &CZUserInterface::Current() == m_userInterface.get())
         CZUserInterface::SetCurrent(nullptr);
     if (m_pathPicker && GetPathPicker() == m_pathPicker.get())
@@ -213,29 +229,22 @@ bool CVantrelApp::CreateDocTemplate()
         ScriptDocString(), [this](CZMultiDocTemplate& docTemplate, const QString& path, bool visible) -> CZDocument* {
             if (!m_frame)
                 return nullptr;
-            auto document = std::make_unique<CScriptDocument>(&docTemplate);
-            auto* view = new CScriptTextView;
-            document->AddView(view);
-            if (!path.isEmpty()) {
-                QString error;
-                if (!document->Load(path, error)) {
-                    delete view;
-                    SendErrorReport(error);
-                    return nullptr;
-                }
-            } else {
-                static int untitled = 0;
-                document->SetTitle(QStringLiteral("Abfrage%1").arg(++untitled));
+            QString error;
+            CSQLChildFrame* window = m_frame->CreateScriptWindow(path, error);
+            if (!window) {
+                SendErrorReport(error);
+                return nullptr;
             }
-            QMdiSubWindow* window = m_frame->GetMdiArea()->addSubWindow(view);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->setWindowTitle(document->GetTitle());
-            CScriptDocument* result = document.release();
-            // The document lives as long as its window.
-            result->setParent(window);
-            if (visible)
-                window->show();
-            return result;
+            QWidget* subWindow = window->parentWidget();
+            auto document = std::make_unique<CScriptDocument>(&docTemplate, window);
+            // The record lives as long as its window.
+            document->setParent(subWindow);
+            // As tabs the window fills the area; the tab bar already carries its title.
+            if (visible && m_frame->GetTabs())
+                subWindow->showMaximized();
+            else if (visible)
+                subWindow->show();
+            return document.release();
         }));
     return !GetDocManager().GetTemplates().empty();
 }
@@ -313,7 +322,35 @@ void CVantrelApp::LoadOptions()
 void CVantrelApp::LoadConnections()
 {
     Step(QStringLiteral("LoadConnections"));
+    m_connections->SetOptions(CZConnectOptions::FromOptions(m_options));
+    if (m_frame) {
+        m_connectUI = std::make_unique<CZDesktopConnectUI>(m_frame.get());
+        m_connections->SetConnectUI(m_connectUI.get());
+    }
+    m_connections->LoadConnections();
+    CZConnections* registry = m_connections.get();
+    DSNManager().SetConnectionHandlers([registry](const CZDSN& dsn) { return registry->IsConnected(dsn); },
+                                       [registry](const CZDSN& dsn) { registry->Disconnect(dsn); });
     m_connectionsLoaded = true;
+}
+
+void CVantrelApp::ReleaseServices()
+{
+    // The DSN manager outlives the program object; it must not call into a registry that is gone.
+    DSNManager().SetConnectionHandlers(nullptr, nullptr);
+    if (m_connections)
+        m_connections->SetConnectUI(nullptr);
+}
+
+void CVantrelApp::CloseScriptWindows()
+{
+    if (!m_frame)
+        return;
+    // Each script window holds observers of the plug-ins and uses the registry: it goes now, not
+    // with a deferred delete after the plug-ins are unloaded.
+    const QList<QMdiSubWindow*> windows = m_frame->GetMdiArea()->subWindowList();
+    for (QMdiSubWindow* window : windows)
+        delete window;
 }
 
 void CVantrelApp::LoadSnippets()
@@ -350,7 +387,9 @@ bool CVantrelApp::DeclareContextMakros(bool declare)
 void CVantrelApp::LoadPlugins()
 {
     Step(QStringLiteral("LoadPlugins"));
+    m_pluginKernel->Load();
     m_pluginsLoaded = true;
+    DSNManager().NotifyPluginsChanged();
 }
 
 bool CVantrelApp::ProcessShellCommand()
@@ -458,6 +497,7 @@ int CVantrelApp::ExitInstance()
     Step(QStringLiteral("ExitInstance"));
     if (m_contextDeclared)
         DeclareContextMakros(false);
+    CloseScriptWindows();
     // What was never loaded is not written back: a failed start must not wipe the user's file.
     if (m_connectionsLoaded)
         SaveConnections();
@@ -466,6 +506,7 @@ int CVantrelApp::ExitInstance()
     if (m_pluginsLoaded)
         UnloadPlugins();
     StopUpdateChecker();
+    ReleaseServices();
     if (m_frame) {
         SetMainWnd(nullptr);
         m_frame.reset();
@@ -480,6 +521,7 @@ int CVantrelApp::ExitInstance()
 void CVantrelApp::SaveConnections()
 {
     Step(QStringLiteral("SaveConnections"));
+    m_connections->SaveConnections();
 }
 
 void CVantrelApp::SaveOptions()
@@ -491,6 +533,9 @@ void CVantrelApp::SaveOptions()
 void CVantrelApp::UnloadPlugins()
 {
     Step(QStringLiteral("UnloadPlugins"));
+    // The list is written first: unloading empties it.
+    m_pluginKernel->Save();
+    m_pluginKernel->UnloadPlugins();
     m_pluginsLoaded = false;
 }
 
@@ -605,13 +650,10 @@ CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool)
     auto* script = qobject_cast<CScriptDocument*>(document);
     if (!script)
         return document;
-    script->SetDSN(dsn);
-    if (!text.isEmpty()) {
-        for (CZView* view : script->GetViews()) {
-            if (auto* editor = dynamic_cast<QPlainTextEdit*>(view))
-                editor->setPlainText(text);
-        }
-    }
+    if (dsn.IsValid())
+        script->SetDSN(dsn);
+    if (!text.isEmpty())
+        script->SetText(text, false);
     return document;
 }
 
@@ -622,10 +664,8 @@ void CVantrelApp::SetDocumentDSN(const CZDSN& dsn)
     QMdiSubWindow* active = m_frame->GetMdiArea()->activeSubWindow();
     if (!active)
         return;
-    if (auto* view = dynamic_cast<CZView*>(active->widget())) {
-        if (auto* script = qobject_cast<CScriptDocument*>(view->GetDocument()))
-            script->SetDSN(dsn);
-    }
+    if (auto* window = qobject_cast<CSQLChildFrame*>(active->widget()))
+        window->GetDocument()->SetDSN(dsn, true);
 }
 
 CZDocument* CVantrelApp::OpenDocumentFile(const QString& path)
@@ -649,17 +689,18 @@ void CVantrelApp::ShowAbout()
 
 int CVantrelApp::GetOpenConnectionCount() const
 {
-    return 0;
+    return m_connections->GetCount();
 }
 
-bool CVantrelApp::IsConnected(const CZDSN&) const
+bool CVantrelApp::IsConnected(const CZDSN& dsn) const
 {
-    return false;
+    return m_connections->IsConnected(dsn);
 }
 
-QString CVantrelApp::GetDBMSName(const CZDSN&) const
+QString CVantrelApp::GetDBMSName(const CZDSN& dsn) const
 {
-    return QString();
+    const CZDatabase* database = m_connections->GetDatabase(dsn);
+    return database ? database->GetDBMSName() : QString();
 }
 
 void CVantrelApp::GetDataSourceCounts(int& user, int& system, int& file) const
@@ -677,16 +718,20 @@ void CVantrelApp::GetDataSourceCounts(int& user, int& system, int& file) const
     }
 }
 
-bool CVantrelApp::OpenConnection(const CZDSN&, bool)
+bool CVantrelApp::OpenConnection(const CZDSN& dsn, bool noLoginDialog)
 {
-    return false;
+    return m_connections->Connect(dsn, noLoginDialog);
 }
 
-bool CVantrelApp::CloseConnection(const CZDSN&)
+bool CVantrelApp::CloseConnection(const CZDSN& dsn)
 {
-    return false;
+    return m_connections->Disconnect(dsn);
 }
 
-void CVantrelApp::NotifyConnected(const CZDSN&, bool)
+void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)
 {
+    if (connected)
+        DSNManager().NotifyConnected(dsn);
+    else
+        DSNManager().NotifyDisconnected(dsn);
 }

@@ -13,6 +13,10 @@
 
 class CMainFrame;
 class CScriptDocument;
+class CRegistryConnections;
+class CZConnections;
+class CZDesktopConnectUI;
+class CZPluginKernel;
 class CUpdateChecker;
 class CZQtUserInterface;
 class CZQtPathPicker;
@@ -73,6 +77,12 @@ public:
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CUpdateChecker* UpdateChecker() const { return m_updateChecker.get(); }
     const QString& GetConfigDir() const { return m_configDir; }
+    // The connection registry and the plug-in kernel live as long as the program object; every
+    // script window of the frame uses both, so the frame goes first.
+    CZConnections& Connections() const { return *m_connections; }
+    CZPluginKernel& PluginKernel() const { return *m_pluginKernel; }
+    // What the script windows run against: the registry, without the login dialog.
+    CRegistryConnections& ScriptConnections() const { return *m_scriptConnections; }
     // The steps of start-up and shutdown as they ran, for the log and for tests.
     const QStringList& GetStepLog() const { return m_steps; }
 
@@ -120,7 +130,7 @@ protected:
     // Registry: open and close a connection (the login rules live there).
     virtual bool OpenConnection(const CZDSN& dsn, bool noLoginDialog);
     virtual bool CloseConnection(const CZDSN& dsn);
-    // The DSN manager tells its observers; nothing listens yet.
+    // The DSN manager tells its observers.
     virtual void NotifyConnected(const CZDSN& dsn, bool connected);
     // Snippets: how many the snippet manager holds.
     virtual int GetSnippetCount() const;
@@ -130,6 +140,9 @@ protected:
 
 private:
     CZDocument* OpenScript(const QString& path, bool visible);
+    // Unhooks the DSN manager and the connect dialogs from what is about to go.
+    void ReleaseServices();
+    void CloseScriptWindows();
     void RememberProduct(const CZDSN& dsn);
 
     QStringList m_arguments;
@@ -147,6 +160,11 @@ private:
     bool m_makrosDeclared = false;
     std::unique_ptr<CZQtUserInterface> m_userInterface;
     std::unique_ptr<CZQtPathPicker> m_pathPicker;
+    std::unique_ptr<CZConnections> m_connections;
+    std::unique_ptr<CZPluginKernel> m_pluginKernel;
+    std::unique_ptr<CRegistryConnections> m_scriptConnections;
+    // Shows its dialogs over the frame; taken from the registry before the frame goes.
+    std::unique_ptr<CZDesktopConnectUI> m_connectUI;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CUpdateChecker> m_updateChecker;
     QPointer<QSplashScreen> m_splash;

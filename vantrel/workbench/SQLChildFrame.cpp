@@ -119,10 +119,11 @@ CSQLChildFrame::~CSQLChildFrame()
     m_gridBars.clear();
     qDeleteAll(bars);
     RemoveObserver(m_output);
-    // Plug-in observers belong to their plug-ins: each is asked to go.
+    // Plug-in observers belong to their plug-ins: each leaves the reader first, then is asked to
+    // go (one that deletes itself must not be touched afterwards).
     for (CZRecordsetObserver* observer : std::as_const(m_pluginObservers)) {
-        if (observer->Delete())
-            RemoveObserver(observer);
+        RemoveObserver(observer);
+        observer->Delete();
     }
     delete m_settingsPage;
 }
