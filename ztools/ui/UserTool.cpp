@@ -9,11 +9,13 @@ bool CZUserTool::Invoke()
 {
     if (m_command.isEmpty())
         return false;
-    const QString arguments = LE::MAKROS::Makro(m_arguments);
+    // Words first, macros after: a folder with blanks stays one argument, and no macro value can
+    // add arguments of its own. Nothing reaches a shell either way.
+    QStringList arguments = CZProgramStarter::SplitParameters(m_arguments);
+    for (QString& argument : arguments)
+        argument = LE::MAKROS::Makro(argument);
     const QString directory = LE::MAKROS::Makro(m_initialDirectory);
-    // Split after expansion: a folder with blanks in a macro stays one argument only when quoted,
-    // as on any command line, but nothing in a value can reach a shell.
-    return Start(LE::MAKROS::Makro(m_command), CZProgramStarter::SplitParameters(arguments), directory);
+    return Start(LE::MAKROS::Makro(m_command), arguments, directory);
 }
 
 bool CZUserTool::Start(const QString& program, const QStringList& arguments, const QString& directory)
