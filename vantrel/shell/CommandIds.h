@@ -23,6 +23,12 @@ constexpr int FileOpen = 57601;
 constexpr int AppExit = 57665;
 constexpr int AppAbout = 57664;
 constexpr int StatusConsole = 103;
+// The visual looks; the ids are what the settings store keeps.
+constexpr int AppLookFirst = 205;
+constexpr int AppLookLast = 219;
+// The six slots of the user-defined external tools.
+constexpr int UserToolFirst = 32936;
+constexpr int UserToolLast = 32941;
 }
 
 // The window messages of the classic frame, kept as numbers for whoever logs them.

@@ -6,14 +6,18 @@
 #include "plugins/Plugin.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
+#include "shell/ApplicationLook.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
+#include "shell/UserToolsDlg.h"
 #include "shell/VantrelApp.h"
 #include "ui/MakroDlg.h"
 #include "ui/StatusBar.h"
+#include "ui/UserTool.h"
 #include "catalog/RegistryConnections.h"
 #include "workbench/SQLChildFrame.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -27,18 +31,34 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 // How long a status text stands before the idle update writes "Bereit." again.
 constexpr int kStatusTextHold = 3000;
 constexpr int kDataSourceRecount = 10000;
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kUserTools = QStringLiteral("UserTools");
+
+// The wait cursor for as long as the look changes; restored also on an early return.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 }
 
-CMainFrame::CMainFrame(CVantrelApp& app) : m_app(app)
+CMainFrame::CMainFrame(CVantrelApp& app) : m_app(app), m_userTools(Cmd::UserToolFirst, Cmd::UserToolLast)
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Vantrel"));
@@ -69,12 +89,14 @@ bool CMainFrame::Create()
     m_idle->start();
     m_lastStatusText.start();
     OnStatusText(QStringLiteral("Bereit"));
+    SetLook(m_app.Settings().ReadInt(kSettings, QStringLiteral("ApplicationLook"), CApplicationLook::Default));
     m_statusBar->SetAt(PaneDataSources, QString());
     m_statusBar->SetAt(PaneText, QStringLiteral("Bereit"));
     m_statusBar->SetAt(PaneConnections, QString());
     SetMainReportReceiver(this);
     SetMainStatusReceiver(this);
     UpdateIndicators();
+    LoadUserTools();
     return true;
 }
 
@@ -117,6 +139,7 @@ void CMainFrame::BuildMenus()
         SetTabs(on);
         m_app.Settings().Write(QStringLiteral("Settings"), QStringLiteral("Tabs"), on ? 1 : 0);
     });
+    BuildLookMenu(view);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("E&xtras"));
     QAction* makros = AddCommand(tools, Cmd::Makros, QStringLiteral("Makros..."), QKeySequence(QStringLiteral("Alt+F11")));
@@ -137,6 +160,11 @@ void CMainFrame::BuildMenus()
     }
     QAction* config = AddCommand(tools, Cmd::OpenConfigFile, QStringLiteral("&vtl.config öffnen..."));
     connect(config, &QAction::triggered, this, &CMainFrame::OpenConfigFile);
+    tools->addSeparator();
+    m_toolsMenu = tools->addMenu(QStringLiteral("Exte&rne Tools"));
+    m_toolsMenu->setObjectName(QStringLiteral("UserToolsMenu"));
+    QAction* customizeTools = tools->addAction(QStringLiteral("Externe Tools &anpassen..."));
+    connect(customizeTools, &QAction::triggered, this, &CMainFrame::CustomizeUserTools);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     QAction* homepage = AddCommand(help, Cmd::Homepage, QStringLiteral("Homepage"));
@@ -416,4 +444,142 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     subWindow->setWindowTitle(result->windowTitle());
     connect(result, &QWidget::windowTitleChanged, subWindow, &QWidget::setWindowTitle);
     return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Visual looks
+
+void CMainFrame::BuildLookMenu(QMenu* view)
+{
+    QMenu* looks = view->addMenu(QStringLiteral("&Anwendungsdarstellung"));
+    looks->setObjectName(QStringLiteral("LookMenu"));
+    m_lookGroup = new QActionGroup(this);
+    m_lookGroup->setExclusive(true);
+    const QList<int> ids = CApplicationLook::MenuCommands();
+    for (const int id : ids) {
+        QAction* action = AddCommand(looks, id, CApplicationLook::MenuText(id));
+        action->setCheckable(true);
+        m_lookGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id] { SetLook(id); });
+    }
+}
+
+bool CMainFrame::SetLook(int id)
+{
+    id = CApplicationLook::Normalize(id);
+    {
+        const WaitCursor wait;
+        if (!CApplicationLook::Apply(id))
+            return false;
+        // A new style repolishes every widget; the frame repaints with all its children.
+        update();
+    }
+    m_look = id;
+    if (QAction* action = m_actions.value(CApplicationLook::MenuCommand(id)))
+        action->setChecked(true);
+    m_app.Settings().Write(kSettings, QStringLiteral("ApplicationLook"), id);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// External tools
+
+void CMainFrame::AddStandardTools(CZUserToolsManager& tools)
+{
+    // There is no one plain-text editor on every desktop: the first one found, else the desktop
+    // opens the configuration file with whatever it uses for text.
+    QString editor;
+    for (const char* name : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma",
+                             "featherpad", "leafpad"}) {
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) {
+            editor = QString::fromLatin1(name);
+            break;
+        }
+    }
+    if (CZUserTool* notepad = tools.CreateNewTool()) {
+        notepad->m_name = QStringLiteral("&Notepad");
+        notepad->m_command = editor.isEmpty() ? QStringLiteral("xdg-open") : editor;
+        notepad->m_arguments = editor.isEmpty() ? QStringLiteral("\"$(.ConfigDir)/vtl.config\"") : QString();
+        notepad->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
+    }
+    // The desktop's file manager on the working directory.
+    if (CZUserTool* explorer = tools.CreateNewTool()) {
+        explorer->m_name = QStringLiteral("&Windows Explorer");
+        explorer->m_command = QStringLiteral("xdg-open");
+        explorer->m_arguments = QStringLiteral("\"$(.WorkingDir)\"");
+        explorer->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
+    }
+}
+
+void CMainFrame::LoadUserTools()
+{
+    m_userTools.RemoveAll();
+    const CSettingsStore& store = m_app.Settings();
+    const int count = std::min(store.ReadInt(kUserTools, QStringLiteral("Count"), 0), m_userTools.GetMaxTools());
+    for (int i = 1; i <= count; ++i) {
+        const QString key = QStringLiteral("Tool%1/").arg(i);
+        const QString command = store.ReadString(kUserTools, key + QStringLiteral("Command"));
+        // A tool without a program cannot run; it is not worth a slot.
+        if (command.isEmpty())
+            continue;
+        CZUserTool* tool = m_userTools.CreateNewTool();
+        tool->m_name = store.ReadString(kUserTools, key + QStringLiteral("Name"));
+        tool->m_command = command;
+        tool->m_arguments = store.ReadString(kUserTools, key + QStringLiteral("Arguments"));
+        tool->m_initialDirectory = store.ReadString(kUserTools, key + QStringLiteral("InitialDirectory"));
+    }
+    if (m_userTools.IsEmpty())
+        AddStandardTools(m_userTools);
+    RebuildToolsMenu();
+}
+
+void CMainFrame::SaveUserTools()
+{
+    CSettingsStore& store = m_app.Settings();
+    // Rewritten as a whole: fewer tools than last time must not leave the old ones behind.
+    store.Remove(kUserTools);
+    store.Write(kUserTools, QStringLiteral("Count"), m_userTools.GetCount());
+    for (int i = 0; i < m_userTools.GetCount(); ++i) {
+        const CZUserTool* tool = m_userTools.GetTool(i);
+        const QString key = QStringLiteral("Tool%1/").arg(i + 1);
+        store.Write(kUserTools, key + QStringLiteral("Name"), tool->m_name);
+        store.Write(kUserTools, key + QStringLiteral("Command"), tool->m_command);
+        store.Write(kUserTools, key + QStringLiteral("Arguments"), tool->m_arguments);
+        store.Write(kUserTools, key + QStringLiteral("InitialDirectory"), tool->m_initialDirectory);
+    }
+}
+
+void CMainFrame::RebuildToolsMenu()
+{
+    if (!m_toolsMenu)
+        return;
+    for (int command = Cmd::UserToolFirst; command <= Cmd::UserToolLast; ++command)
+        m_actions.remove(command);
+    m_toolsMenu->clear();
+    for (int i = 0; i < m_userTools.GetCount(); ++i) {
+        const int command = m_userTools.GetCommand(i);
+        QAction* action = AddCommand(m_toolsMenu, command, m_userTools.GetTool(i)->m_name);
+        connect(action, &QAction::triggered, this, [this, command] { InvokeUserTool(command); });
+    }
+    m_toolsMenu->setEnabled(!m_userTools.IsEmpty());
+}
+
+void CMainFrame::CustomizeUserTools()
+{
+    CUserToolsDlg dialog(m_userTools, this);
+    if (dialog.exec() == QDialog::Accepted)
+        RebuildToolsMenu();
+}
+
+bool CMainFrame::InvokeUserTool(int command)
+{
+    const CZUserTool* tool = m_userTools.FindTool(command);
+    if (!tool)
+        return false;
+    if (m_userTools.InvokeTool(command))
+        return true;
+    QString name = tool->m_name;
+    name.remove(QLatin1Char('&'));
+    SendErrorReport(QStringLiteral("Das externe Tool '%1' (%2) konnte nicht gestartet werden.").arg(name, tool->m_command));
+    return false;
 }

@@ -3,6 +3,7 @@
 #include "engine/ReportReceiver.h"
 #include "shell/StatusChannel.h"
 #include "ui/MainFrame.h"
+#include "ui/UserToolsManager.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -13,6 +14,7 @@ class CVantrelApp;
 class CZDockablePane;
 class CZStatusBar;
 class QAction;
+class QActionGroup;
 class QMenu;
 class QProgressBar;
 class QTimer;
@@ -65,6 +67,26 @@ public:
 
     static QStringList SeverityTips();
 
+    // The visual look now in use: one of the commands 205 to 219.
+    int GetLook() const { return m_look; }
+    // Applies a look under a wait cursor and keeps its id in the settings store; an unknown id
+    // takes the default look. False when the look cannot be made (nothing changes then).
+    bool SetLook(int id);
+
+    // The external tools of the menu "Exte&rne Tools", one per command 32936 to 32941.
+    CZUserToolsManager& UserTools() { return m_userTools; }
+    // From the settings store; an empty list gets the two standard tools.
+    void LoadUserTools();
+    void SaveUserTools();
+    // After a change of the list.
+    void RebuildToolsMenu();
+    // The dialog that edits the list.
+    void CustomizeUserTools();
+    // Runs the tool of that command; a tool that cannot start is reported.
+    bool InvokeUserTool(int command);
+    // "&Notepad" and "&Windows Explorer", as far as this desktop has them.
+    static void AddStandardTools(CZUserToolsManager& tools);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -75,6 +97,7 @@ private:
     void BuildMenus();
     void BuildStatusBar();
     void BuildPanes();
+    void BuildLookMenu(QMenu* view);
 
     CVantrelApp& m_app;
     CConsoleBar* m_console = nullptr;
@@ -89,4 +112,8 @@ private:
     QHash<int, QAction*> m_actions;
     int m_severityIcons[4] = {-1, -1, -1, -1};
     bool m_tabs = true;
+    int m_look = 0;
+    QActionGroup* m_lookGroup = nullptr;
+    QMenu* m_toolsMenu = nullptr;
+    CZUserToolsManager m_userTools;
 };

@@ -53,6 +53,14 @@ bool CSettingsStore::Write(const QString& section, const QString& key, const QVa
     return true;
 }
 
+bool CSettingsStore::Remove(const QString& section, const QString& key)
+{
+    if (!m_settings)
+        return false;
+    m_settings->remove(key.isEmpty() ? section : Key(section, key));
+    return true;
+}
+
 bool CSettingsStore::Contains(const QString& section, const QString& key) const
 {
     return m_settings && m_settings->contains(Key(section, key));

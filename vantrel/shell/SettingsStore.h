@@ -26,6 +26,8 @@ public:
     int ReadInt(const QString& section, const QString& key, int defaultValue) const;
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue = QString()) const;
     bool Write(const QString& section, const QString& key, const QVariant& value);
+    // The key, or with an empty key the whole section; false when the store is closed.
+    bool Remove(const QString& section, const QString& key = QString());
     bool Contains(const QString& section, const QString& key) const;
     void Sync();
     QString FileName() const;

@@ -489,6 +489,7 @@ void CVantrelApp::SaveFrameState()
     Step(QStringLiteral("SaveFrameState"));
     m_settings.Write(kSettings, QStringLiteral("WindowPlacement"), m_frame->saveGeometry());
     m_settings.Write(kSettings, QStringLiteral("WindowState"), m_frame->SaveLayout());
+    m_frame->SaveUserTools();
     m_settings.Sync();
 }
 
