@@ -1,0 +1,330 @@
+#include "ShellFixture.h"
+#include "engine/Makros.h"
+#include "shell/ApplicationLook.h"
+#include "shell/ConsoleBar.h"
+#include "shell/MainFrame.h"
+#include "shell/UserToolsDlg.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSet>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+
+class FrameExtrasTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settingsFile = dir.path() + QStringLiteral("/settings.ini");
+        configDir = dir.path() + QStringLiteral("/config");
+        ASSERT_TRUE(QDir().mkpath(configDir));
+    }
+
+    QStringList Arguments() const { return {QStringLiteral("-cd"), configDir}; }
+
+    void Store(const QString& key, const QVariant& value)
+    {
+        QSettings store(settingsFile, QSettings::IniFormat);
+        store.setValue(key, value);
+    }
+
+    static void Stop(TestApp& app)
+    {
+        ASSERT_TRUE(app.QueryCloseFrame());
+        app.SaveFrameState();
+        app.ExitInstance();
+    }
+
+    static QColor Window() { return QApplication::palette().color(QPalette::Window); }
+
+    // The entries of "Exte&rne Tools" as the user sees them.
+    static QStringList ToolsMenu(CMainFrame& frame)
+    {
+        auto* menu = frame.findChild<QMenu*>(QStringLiteral("UserToolsMenu"));
+        QStringList texts;
+        if (!menu)
+            return {QStringLiteral("(kein Menü)")};
+        EXPECT_EQ(menu->title(), QStringLiteral("Exte&rne Tools"));
+        for (const QAction* action : menu->actions())
+            texts.append(action->text());
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    QString settingsFile;
+    QString configDir;
+};
+
+TEST(ApplicationLookTest, ElevenDistinctLooksWithTheirMenuTexts)
+{
+    const QList<int> ids = CApplicationLook::MenuCommands();
+    EXPECT_EQ(ids, (QList<int>{205, 206, 207, 208, 209, 210, 215, 216, 217, 218, 219}));
+    QStringList texts;
+    QSet<QString> looks;
+    for (const int id : ids) {
+        texts.append(CApplicationLook::MenuText(id));
+        looks.insert(CApplicationLook::StyleName(id) + CApplicationLook::Palette(id).color(QPalette::Window).name()
+                     + CApplicationLook::Palette(id).color(QPalette::Highlight).name());
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Windows &2000"), QStringLiteral("Office &XP"),
+                                  QStringLiteral("&Windows XP"), QStringLiteral("Office 200&3"),
+                                  QStringLiteral("Visual Studio 200&5"), QStringLiteral("Visual Studio 200&8"),
+                                  QStringLiteral("Stil '&Blau'"), QStringLiteral("Stil 'S&chwarz'"),
+                                  QStringLiteral("Stil '&Silber'"), QStringLiteral("Stil '&Aqua'"),
+                                  QStringLiteral("Win&dows 7")}));
+    EXPECT_EQ(looks.size(), ids.size()) << "every entry looks different";
+    // The ids without an entry show the Office 2007 look and mark its entry.
+    for (const int id : {211, 212, 213, 214}) {
+        EXPECT_TRUE(CApplicationLook::MenuText(id).isEmpty());
+        EXPECT_EQ(CApplicationLook::MenuCommand(id), 215);
+        EXPECT_EQ(CApplicationLook::Palette(id), CApplicationLook::Palette(215));
+    }
+    EXPECT_EQ(CApplicationLook::Normalize(204), 209);
+    EXPECT_EQ(CApplicationLook::Normalize(220), 209);
+}
+
+TEST_F(FrameExtrasTest, SwitchedLookIsRestoredAtTheNextStart)
+{
+    {
+        TestApp app(Arguments(), settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& frame = *app.MainFrame();
+        EXPECT_EQ(frame.GetLook(), 209) << "the default look without a stored one";
+        EXPECT_TRUE(frame.GetAction(209)->isChecked());
+        ASSERT_NE(frame.GetAction(207), nullptr);
+        EXPECT_EQ(frame.GetAction(207)->text(), QStringLiteral("&Windows XP"));
+        frame.GetAction(207)->trigger();
+        EXPECT_EQ(frame.GetLook(), 207);
+        EXPECT_TRUE(frame.GetAction(207)->isChecked());
+        EXPECT_FALSE(frame.GetAction(209)->isChecked()) << "one radio mark";
+        EXPECT_EQ(Window(), CApplicationLook::Palette(207).color(QPalette::Window));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone again";
+        Stop(app);
+    }
+    EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("Settings/ApplicationLook")).toInt(),
+              207);
+    TestApp again(Arguments(), settingsFile);
+    ASSERT_TRUE(again.InitInstance());
+    EXPECT_EQ(again.MainFrame()->GetLook(), 207);
+    EXPECT_TRUE(again.MainFrame()->GetAction(207)->isChecked());
+    EXPECT_EQ(Window(), QColor(QStringLiteral("#ece9d8")));
+    again.ExitInstance();
+}
+
+TEST_F(FrameExtrasTest, StoredLookIsAppliedAtCreation)
+{
+    const struct {
+        QVariant stored;
+        int look;
+        int marked;
+        const char* style;
+    } cases[] = {
+        {211, 211, 215, "fusion"},  // Office 2007 in its current style
+        {205, 205, 205, "windows"},
+        {216, 216, 216, "fusion"},
+        {3, 209, 209, "fusion"},    // unknown ids take the default
+        {220, 209, 209, "fusion"},
+        {QStringLiteral("blau"), 209, 209, "fusion"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        Store(QStringLiteral("Settings/ApplicationLook"), c.stored);
+        TestApp app(Arguments(), settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.MainFrame()->GetLook(), c.look);
+        EXPECT_TRUE(app.MainFrame()->GetAction(c.marked)->isChecked());
+        EXPECT_EQ(QApplication::style()->name(), QString::fromLatin1(c.style));
+        EXPECT_EQ(Window(), CApplicationLook::Palette(c.look).color(QPalette::Window));
+        app.ExitInstance();
+        EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("Settings/ApplicationLook")).toInt(),
+                  c.look)
+            << "what was applied is what is stored";
+    }
+    EXPECT_EQ(CApplicationLook::Palette(211).color(QPalette::Window), QColor(QStringLiteral("#bfdbff")));
+}
+
+TEST_F(FrameExtrasTest, FirstStartOffersTheTwoStandardToolsAgainWhenAllWereDeleted)
+{
+    const QStringList standard{QStringLiteral("&Notepad"), QStringLiteral("&Windows Explorer")};
+    {
+        TestApp app(Arguments(), settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& frame = *app.MainFrame();
+        EXPECT_EQ(ToolsMenu(frame), standard);
+        EXPECT_EQ(frame.GetAction(32936)->text(), QStringLiteral("&Notepad"));
+        EXPECT_EQ(frame.GetAction(32937)->text(), QStringLiteral("&Windows Explorer"));
+        EXPECT_EQ(frame.GetAction(32938), nullptr);
+        EXPECT_EQ(frame.UserTools().GetTool(1)->m_command, QStringLiteral("xdg-open"));
+        frame.UserTools().RemoveAll();
+        frame.RebuildToolsMenu();
+        EXPECT_TRUE(ToolsMenu(frame).isEmpty());
+        EXPECT_EQ(frame.GetAction(32936), nullptr);
+        Stop(app);
+    }
+    EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("UserTools/Count")).toInt(), 0);
+    TestApp again(Arguments(), settingsFile);
+    ASSERT_TRUE(again.InitInstance());
+    EXPECT_EQ(ToolsMenu(*again.MainFrame()), standard);
+    again.ExitInstance();
+}
+
+TEST_F(FrameExtrasTest, ToolsAreKeptWithTheFrameStateButNotWithNoRegistry)
+{
+    {
+        TestApp app(Arguments(), settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        CZUserToolsManager& tools = app.MainFrame()->UserTools();
+        ASSERT_TRUE(tools.RemoveTool(tools.GetTool(0)));
+        CZUserTool* tool = tools.CreateNewTool();
+        tool->m_name = QStringLiteral("&Diff");
+        tool->m_command = QStringLiteral("/usr/bin/diff");
+        tool->m_arguments = QStringLiteral("\"$(.WorkingDir)/a b.sql\" x.sql");
+        tool->m_initialDirectory = QStringLiteral("$(.ConfigDir)");
+        Stop(app);
+    }
+    {
+        TestApp again(Arguments(), settingsFile);
+        ASSERT_TRUE(again.InitInstance());
+        EXPECT_EQ(ToolsMenu(*again.MainFrame()), (QStringList{QStringLiteral("&Windows Explorer"), QStringLiteral("&Diff")}));
+        const CZUserTool* tool = again.MainFrame()->UserTools().FindTool(32937);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->m_command, QStringLiteral("/usr/bin/diff"));
+        EXPECT_EQ(tool->m_arguments, QStringLiteral("\"$(.WorkingDir)/a b.sql\" x.sql"));
+        EXPECT_EQ(tool->m_initialDirectory, QStringLiteral("$(.ConfigDir)"));
+        again.ExitInstance();
+    }
+    const QByteArray before = [this] {
+        QFile file(settingsFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    TestApp unregistered({QStringLiteral("/noregistry"), QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(unregistered.InitInstance());
+    EXPECT_EQ(ToolsMenu(*unregistered.MainFrame()), (QStringList{QStringLiteral("&Notepad"), QStringLiteral("&Windows Explorer")}))
+        << "nothing is read from the store";
+    unregistered.MainFrame()->UserTools().RemoveAll();
+    unregistered.MainFrame()->GetAction(216)->trigger();
+    Stop(unregistered);
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "nothing is written either";
+}
+
+TEST_F(FrameExtrasTest, ToolReceivesTheExpandedWorkingDirectoryAsOneArgument)
+{
+    // A folder with a blank: the expanded path must still arrive as one argument.
+    const QString working = dir.path() + QStringLiteral("/mit Leerzeichen");
+    ASSERT_TRUE(QDir().mkpath(working));
+    Store(QStringLiteral("Makros/WorkingDir"), working);
+    const QString script = dir.path() + QStringLiteral("/args.sh");
+    const QString output = dir.path() + QStringLiteral("/args.txt");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(output).toUtf8());
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    TestApp app(Arguments(), settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.MainFrame();
+    CZUserTool* tool = frame.UserTools().CreateNewTool();
+    ASSERT_NE(tool, nullptr);
+    tool->m_name = QStringLiteral("&Argumente");
+    tool->m_command = script;
+    tool->m_arguments = QStringLiteral("$(.WorkingDir)/x.txt");
+    tool->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
+    frame.RebuildToolsMenu();
+    ASSERT_NE(frame.GetAction(32938), nullptr);
+    frame.GetAction(32938)->trigger();
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFile::exists(output) && wait.elapsed() < 5000)
+        QThread::msleep(10);
+    QFile result(output);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << "the tool did not run";
+    EXPECT_EQ(QString::fromUtf8(result.readAll()), working + QStringLiteral("/x.txt\n"));
+
+    // A program that is not there is reported, not silently dropped.
+    tool->m_command = dir.path() + QStringLiteral("/fehlt");
+    EXPECT_FALSE(frame.InvokeUserTool(32938));
+    const CConsoleLog& log = frame.GetConsole()->Log();
+    ASSERT_GE(log.GetCount(), 1);
+    EXPECT_EQ(log.GetRow(0).text,
+              QStringLiteral("Das externe Tool 'Argumente' (%1) konnte nicht gestartet werden.").arg(tool->m_command));
+    app.ExitInstance();
+}
+
+
+TEST(UserToolsDlgTest, EditsACopyAndKeepsBadInputForTheUser)
+{
+    FakeUserInterface ui;
+    CZUserInterface::SetCurrent(&ui);
+    CZUserToolsManager tools(32936, 32941);
+    CMainFrame::AddStandardTools(tools);
+    ASSERT_EQ(tools.GetCount(), 2);
+    {
+        CUserToolsDlg cancelled(tools);
+        cancelled.Select(0);
+        cancelled.RemoveTool();
+        cancelled.RemoveTool();
+        EXPECT_TRUE(cancelled.GetEntries().isEmpty());
+        EXPECT_FALSE(cancelled.DeleteButton()->isEnabled());
+        cancelled.reject();
+        EXPECT_EQ(tools.GetCount(), 2) << "Cancel changes nothing";
+    }
+    CUserToolsDlg dialog(tools);
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("&Notepad"));
+    dialog.Select(1);
+    EXPECT_EQ(dialog.ArgumentsEdit()->text(), QStringLiteral("\"$(.WorkingDir)\""));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(dialog.AddTool());
+    EXPECT_FALSE(dialog.AddTool()) << "six tools at most";
+    EXPECT_FALSE(dialog.NewButton()->isEnabled());
+    EXPECT_EQ(dialog.GetCurrent(), 5);
+    dialog.show();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible()) << "a tool without a program keeps the dialog open";
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Das Tool 'Neues Tool' hat keinen Befehl.")});
+    EXPECT_EQ(tools.GetCount(), 2);
+
+    for (int i = 5; i >= 2; --i) {
+        dialog.Select(i);
+        if (i == 2) {
+            dialog.NameEdit()->setText(QStringLiteral("&Ausgabe"));
+            dialog.CommandEdit()->setText(QStringLiteral("/bin/cat"));
+            dialog.ArgumentsEdit()->setText(QStringLiteral("$(.WorkingDir)/x.txt"));
+        } else {
+            dialog.RemoveTool();
+        }
+    }
+    dialog.Select(0);
+    dialog.RemoveTool();
+    EXPECT_EQ(dialog.List()->count(), 2);
+    EXPECT_EQ(dialog.List()->item(1)->text(), QStringLiteral("&Ausgabe"));
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(tools.GetCount(), 2);
+    EXPECT_EQ(tools.GetTool(0)->m_name, QStringLiteral("&Windows Explorer"));
+    EXPECT_EQ(tools.FindTool(32937)->m_command, QStringLiteral("/bin/cat"));
+    EXPECT_EQ(tools.FindTool(32937)->m_arguments, QStringLiteral("$(.WorkingDir)/x.txt"));
+    CZUserInterface::SetCurrent(nullptr);
+}
+
+}
