@@ -198,7 +198,8 @@ TEST_F(ScriptWindowView, ClosingAModifiedScriptFollowsTheSaveOption)
         }
         if (c.modified) {
             ctrl()->setCursorPosition(0, 0);
-            QTest::keyClicks(ctrl(), QStringLiteral("-- neu\n"));
+            QTest::keyClicks(ctrl(), QStringLiteral("-- neu"));
+            QTest::keyClick(ctrl(), Qt::Key_Return);
         }
         ASSERT_EQ(frame->GetDocument()->IsModified(), c.modified);
         const QByteArray typed = ctrl()->text().toUtf8();
@@ -249,7 +250,7 @@ TEST_F(ScriptWindowView, AScriptThatCannotBeSavedStaysOpenAndSaysWhy)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first(), QStringLiteral("Die Datei '%1' konnte nicht gespeichert werden.").arg(file));
     EXPECT_TRUE(frame->GetDocument()->IsModified());
-    EXPECT_TRUE(ctrl()->text().endsWith(QStringLiteral("-- x")));
+    EXPECT_EQ(ctrl()->text(), QStringLiteral("-- xSELECT 1;")) << "the text is still there";
 }
 
 TEST_F(ScriptWindowView, AWindowDoesNotCloseDuringARun)
@@ -329,6 +330,7 @@ TEST(DateTimeDialog, F1OpensHelpForItsCaption)
         return true;
     });
     LE::MAKROS::DeclareMakro(QStringLiteral(".HelpURL"), QStringLiteral("https://hilfe.example/vantrel"));
+    LE::MAKROS::DeclareMakro(QStringLiteral(".HelpContextID"), QString());
     CDateTimeDlg dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -338,6 +340,7 @@ TEST(DateTimeDialog, F1OpensHelpForItsCaption)
     EXPECT_EQ(opened.first(), QStringLiteral("https://hilfe.example/vantrel?title=Datum und Uhrzeit auswählen"));
     EXPECT_EQ(LE::MAKROS::Makro(QStringLiteral("$(.HelpContextID)")), QStringLiteral("Datum und Uhrzeit auswählen"));
     LE::MAKROS::DeleteMakro(QStringLiteral(".HelpURL"));
+    LE::MAKROS::DeleteMakro(QStringLiteral(".HelpContextID"));
 }
 
 TEST_F(ScriptWindowView, TheDateAndTimeCommandInsertsTheChosenLiteralOverTheSelection)
