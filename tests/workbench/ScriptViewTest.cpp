@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -503,4 +504,39 @@ TEST(SearchStatus, ASearchShowsItsProgressAndEndsReady)
     EXPECT_EQ(recorder.contexts, (QStringList{QStringLiteral("1;4"), QStringLiteral("2;4")}));
 }
 
+
+TEST_F(ScriptWindowView, PrintPreviewShowsTheTextOnPagesAndF1AsksForHelpByTitle)
+{
+    Open();
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines.append(QStringLiteral("SELECT %1 FROM lieferanten;").arg(i));
+    ctrl()->setText(lines.join(QLatin1Char('\n')));
+    int pages = -1;
+    QTimer::singleShot(0, [&pages] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        dialog->close();
+    });
+    frame->GetView()->FindAction(QStringLiteral("printPreview"))->trigger();
+    EXPECT_GT(pages, 1) << "300 lines do not fit on one page";
+
+    QStringList opened;
+    CZHelpProvider::SetUrlOpener([&opened](const QString& url) {
+        opened.append(url);
+        return true;
+    });
+    LE::MAKROS::DeclareMakro(QStringLiteral(".HelpURL"), QStringLiteral("https://hilfe.example"));
+    LE::MAKROS::DeclareMakro(QStringLiteral(".HelpContextID"), QString());
+    frame->GetDocument()->SetTitle(QStringLiteral("Abfrage7"));
+    QTest::keyClick(ctrl(), Qt::Key_F1);
+    CZHelpProvider::SetUrlOpener(nullptr);
+    LE::MAKROS::DeleteMakro(QStringLiteral(".HelpURL"));
+    LE::MAKROS::DeleteMakro(QStringLiteral(".HelpContextID"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://hilfe.example?title=Abfrage7")});
+}
 }

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QIODevice>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -286,6 +287,15 @@ void CZSciView::OnDwellStart(int position, int, int)
     if (GetText(qMax(0, position - 7), qMin(length, position + 7), around)
         && around.toUpper().contains(QLatin1String("AUTHOR ")))
         m_ctrl->SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, position, "Kelvaro Vantrel");
+}
+
+void CZSciView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        CallHelpProvider(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CZSciView::OnDwellEnd(int, int, int)

@@ -96,6 +96,8 @@ protected:
     virtual void OnDwellEnd(int position, int x, int y);
     virtual void OnModifyAttemptRO();
     virtual void UpdateSyntaxHighlighter() {}
+    // F1: help for the document's title.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The document may go before its view.
