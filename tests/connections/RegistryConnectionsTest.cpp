@@ -98,7 +98,15 @@ TEST_P(RegistryCatalog, ConnectReadsTheCatalogAndStatementsThatChangeItReadItAga
     schema->GetTableNames(tables);
     EXPECT_TRUE(tables.contains(QStringLiteral("nachher")));
 
+    // What the script view colours: the catalog's tables, and only the columns read so far.
+    EXPECT_EQ(connections.GetTableNames(dsn), tables);
+    EXPECT_TRUE(connections.GetColumnNames(dsn).isEmpty());
+    QStringList columns;
+    schema->GetColumnNames(columns, QStringLiteral("nachher"));
+    EXPECT_EQ(connections.GetColumnNames(dsn), QStringList{QStringLiteral("b")});
+
     EXPECT_TRUE(connections.Disconnect(dsn));
+    EXPECT_TRUE(connections.GetTableNames(dsn).isEmpty()) << "nothing without a connection";
 }
 
 INSTANTIATE_TEST_SUITE_P(CursorLibrary, RegistryCatalog, ::testing::Bool());

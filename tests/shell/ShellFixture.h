@@ -20,8 +20,16 @@ public:
         return AnswerOk;
     }
     void Beep(int) override {}
+    // The save question of a closing script: the next of saveAnswers, Cancel when none is left.
+    int QuestionYesNoCancel(const QString& text) override
+    {
+        saveQuestions.append(text);
+        return saveAnswers.isEmpty() ? AnswerCancel : saveAnswers.takeFirst();
+    }
 
     int answer = AnswerNo;
+    QList<int> saveAnswers;
+    QStringList saveQuestions;
     QStringList questions;
     QStringList messages;
 };

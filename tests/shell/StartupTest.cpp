@@ -19,7 +19,9 @@
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -378,4 +380,62 @@ TEST_F(StartupTest, PluginsStayLoadedAcrossStartsAndLeaveWithTheirWindows)
     again.ExitInstance();
 }
 
+}
+
+TEST_F(StartupTest, ExitSettlesEveryModifiedScriptBeforeAnyWindowGoes)
+{
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    app.Options().m_logInOut.m_saveDocuments = 0;
+    const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
+    ASSERT_NE(app.NewQuery(dsn, QStringLiteral("SELECT 1;"), false), nullptr);
+    ASSERT_NE(app.NewQuery(dsn, QStringLiteral("SELECT 2;"), false), nullptr);
+    ASSERT_NE(app.NewQuery(dsn, QString(), false), nullptr);
+    QMdiArea* area = app.MainFrame()->GetMdiArea();
+
+    // The first is let go, the second cancelled: the program stays, with all three windows.
+    app.ui.saveAnswers = {CZUserInterface::AnswerNo, CZUserInterface::AnswerCancel};
+    EXPECT_FALSE(app.QueryCloseFrame());
+    EXPECT_EQ(area->subWindowList().size(), 3);
+    ASSERT_EQ(app.ui.saveQuestions.size(), 2) << "the unmodified window is not asked about";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Änderungen an Abfrage\\d+ speichern\\?$"))
+                    .match(app.ui.saveQuestions.first())
+                    .hasMatch())
+        << app.ui.saveQuestions.first().toStdString();
+
+    // Next time both are asked again; once settled, closing the windows asks nothing more.
+    app.ui.saveAnswers = {CZUserInterface::AnswerNo, CZUserInterface::AnswerNo};
+    EXPECT_TRUE(app.QueryCloseFrame());
+    EXPECT_EQ(app.ui.saveQuestions.size(), 4);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    app.ExitInstance();
+}
+
+TEST_F(StartupTest, TheScriptWindowInFrontGivesTheActiveDataSource)
+{
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    const CZDSN user = USER_DSN(QStringLiteral("VtlSqlite"));
+    const CZDSN system = SYSTEM_DSN(QStringLiteral("VtlSqliteSys"));
+    auto* first = qobject_cast<CScriptDocument*>(app.NewQuery(user, QString(), false));
+    auto* second = qobject_cast<CScriptDocument*>(app.NewQuery(system, QString(), false));
+    ASSERT_TRUE(first && second && first->GetWindow() && second->GetWindow());
+    QMdiArea* area = app.MainFrame()->GetMdiArea();
+    auto activeDSN = [] { return LE::MAKROS::Makro(QStringLiteral("$(.ActiveDSN)")); };
+
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->GetWindow()->parentWidget()));
+    EXPECT_EQ(activeDSN(), user.GetAsString());
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->GetWindow()->parentWidget()));
+    EXPECT_EQ(activeDSN(), system.GetAsString());
+
+    // Picking another data source in the box of the window in front makes that one active.
+    QComboBox* box = second->GetWindow()->GetDSNCombo();
+    box->setCurrentIndex(box->findText(user.GetAsString()));
+    EXPECT_EQ(second->GetDSN(), user);
+    EXPECT_EQ(activeDSN(), user.GetAsString());
+    // A window behind does not change it.
+    QComboBox* behind = first->GetWindow()->GetDSNCombo();
+    behind->setCurrentIndex(behind->findText(system.GetAsString()));
+    EXPECT_EQ(activeDSN(), user.GetAsString());
+    app.ExitInstance();
 }

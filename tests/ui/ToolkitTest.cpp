@@ -1,13 +1,18 @@
 #include "FakeUserInterface.h"
 #include "engine/Makros.h"
 #include "support/TestEnvironment.h"
+#include "ui/ChildFrame.h"
 #include "ui/Controls.h"
+#include "ui/Document.h"
 #include "ui/PropertyPage.h"
 #include "ui/StatusBar.h"
 #include "ui/Thread.h"
 #include "ui/UserTool.h"
+#include "ui/View.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -213,4 +218,83 @@ TEST(MainFrameTest, BroadcastReachesHiddenAndFloatingPanes)
     }
 }
 
+
+// A view whose window is a plain widget of a given size.
+class PictureView : public CZView
+{
+public:
+    explicit PictureView(QSize size)
+    {
+        widget.resize(size);
+        QPalette palette = widget.palette();
+        palette.setColor(QPalette::Window, Qt::red);
+        widget.setPalette(palette);
+        widget.setAutoFillBackground(true);
+    }
+    QWidget* GetViewWidget() const override { return const_cast<QWidget*>(&widget); }
+    QWidget widget;
+};
+
+TEST(ViewTest, CopiesItsClientAreaWithoutTheBottomStrip)
+{
+    struct Case
+    {
+        QSize size;
+        bool copied;
+        QSize picture;
+    };
+    const Case cases[] = {
+        {QSize(120, 80), true, QSize(120, 65)},
+        {QSize(120, 16), true, QSize(120, 1)},
+        {QSize(120, 15), false, QSize()},
+        {QSize(0, 80), false, QSize()},
+    };
+    for (const Case& c : cases) {
+        QApplication::clipboard()->clear();
+        PictureView view(c.size);
+        EXPECT_EQ(view.CopyToClipboard(), c.copied) << c.size.width() << "x" << c.size.height();
+        const QImage image = QApplication::clipboard()->image();
+        if (c.copied) {
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.size() / image.devicePixelRatio(), c.picture);
+            EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::red));
+        }
+    }
+    // A view without a window has nothing to copy.
+    class Bare : public CZView
+    {
+    };
+    EXPECT_FALSE(Bare().CopyToClipboard());
+}
+
+TEST(ViewTest, StopwatchAndHelpTitleOfItsDocument)
+{
+    class Bare : public CZView
+    {
+    };
+    Bare view;
+    view.StartTime();
+    QThread::msleep(30);
+    view.StopTime();
+    EXPECT_GE(view.GetElapsedTime(), 30);
+    EXPECT_LT(view.GetElapsedTime(), 5000);
+
+    EXPECT_EQ(view.GetHelpTitle(), QString()) << "no document, no help";
+    CZDocument document;
+    document.SetPathName(QStringLiteral("/tmp/bericht.vtlql"));
+    document.AddView(&view);
+    EXPECT_EQ(view.GetHelpTitle(), QStringLiteral("bericht.vtlql"));
+    document.RemoveView(&view);
+    view.SetDocument(nullptr);
+}
+
+TEST(ChildFrameTest, IsMadeByItsClassName)
+{
+    const QMetaObject* meta = &CZChildFrame::staticMetaObject;
+    EXPECT_STREQ(meta->className(), "CZChildFrame");
+    std::unique_ptr<QObject> made(meta->newInstance(Q_ARG(QWidget*, nullptr)));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(qobject_cast<CZChildFrame*>(made.get()), nullptr);
+    EXPECT_NE(qobject_cast<QMainWindow*>(made.get()), nullptr);
+}
 }

@@ -10,6 +10,9 @@
 #include "workbench/SQLView.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QDateTime>
 #include <QFile>
@@ -215,4 +218,59 @@ TEST_F(ScriptView, RunTextIsTheSelectionOrEverything)
     EXPECT_EQ(view.GetRunText(), QStringLiteral("SELECT 2;"));
 }
 
+
+TEST(Editor, PageMarginsInThousandthsOfAnInchOrHundredthsOfAMillimetre)
+{
+    struct Case
+    {
+        QMargins margins;
+        bool metric;
+        QMarginsF millimetres;
+    };
+    const Case cases[] = {
+        {QMargins(1000, 500, 1000, 0), false, QMarginsF(25.4, 12.7, 25.4, 0)},
+        {QMargins(2000, 1500, 2500, 100), true, QMarginsF(20, 15, 25, 1)},
+        {QMargins(), true, QMarginsF()},
+    };
+    for (const Case& c : cases) {
+        const QMarginsF mm = CZSciView::MarginsInMillimetres(c.margins, c.metric);
+        EXPECT_NEAR(mm.left(), c.millimetres.left(), 1e-9);
+        EXPECT_NEAR(mm.top(), c.millimetres.top(), 1e-9);
+        EXPECT_NEAR(mm.right(), c.millimetres.right(), 1e-9);
+        EXPECT_NEAR(mm.bottom(), c.millimetres.bottom(), 1e-9);
+        EXPECT_EQ(CZSciView::MarginsFromMillimetres(mm, c.metric), c.margins) << "and back";
+    }
+}
+
+TEST(Editor, TheEditorDocumentAndViewAreTheToolkitsDocumentAndView)
+{
+    CZSciDoc document;
+    EXPECT_EQ(document.GetTitle(), QStringLiteral("Unbenannt"));
+    CZSciView view(&document);
+    EXPECT_EQ(document.GetViews(), QList<CZView*>{&view});
+    EXPECT_EQ(static_cast<CZView&>(view).GetDocument(), &document);
+    EXPECT_EQ(view.GetHelpTitle(), QStringLiteral("Unbenannt")) << "help goes by the document's title";
+
+    // The toolkit's modified test sees the editor's unsaved changes.
+    CZDocument& base = document;
+    EXPECT_FALSE(base.IsModified());
+    view.GetCtrl()->setText(QStringLiteral("SELECT 1;"));
+    EXPECT_TRUE(base.IsModified());
+    base.SetModifiedFlag(false);
+    EXPECT_FALSE(document.IsModified());
+
+    // Serialising goes through the view's text.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    base.Serialize(buffer, true);
+    EXPECT_EQ(bytes, QByteArray("SELECT 1;"));
+
+    // The picture of the view leaves out the bottom strip.
+    view.resize(300, 200);
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(view.CopyToClipboard());
+    const QImage image = QApplication::clipboard()->image();
+    EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(300, 185));
+}
 }

@@ -1,5 +1,6 @@
 #include "catalog/RegistryConnections.h"
 
+#include "catalog/Schema.h"
 #include "catalog/ZConnections.h"
 #include "odbc/DBException.h"
 
@@ -66,4 +67,22 @@ void CRegistryConnections::RefreshCatalog(CDatabase* database)
 {
     if (auto* connection = dynamic_cast<CZDatabase*>(database))
         connection->RefreshCatalog();
+}
+
+QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
+{
+    QStringList names;
+    const CZDatabase* database = m_registry.GetDatabase(dsn);
+    if (database && database->GetSchema())
+        database->GetSchema()->GetTableNames(names);
+    return names;
+}
+
+QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
+{
+    QStringList names;
+    const CZDatabase* database = m_registry.GetDatabase(dsn);
+    if (database && database->GetSchema())
+        database->GetSchema()->GetKnownColumnNames(names);
+    return names;
 }

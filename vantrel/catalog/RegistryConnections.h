@@ -23,6 +23,8 @@ public:
     bool Disconnect(const CZDSN& dsn) override;
     bool ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report) override;
     void RefreshCatalog(CDatabase* database) override;
+    QStringList GetTableNames(const CZDSN& dsn) override;
+    QStringList GetColumnNames(const CZDSN& dsn) override;
 
 private:
     CZConnections& m_registry;

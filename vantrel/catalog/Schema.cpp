@@ -365,6 +365,18 @@ int CZSchema::GetColumnNames(QStringList& names, const QString& table, const QSt
     return int(names.size());
 }
 
+int CZSchema::GetKnownColumnNames(QStringList& names) const
+{
+    names.clear();
+    for (const QString& key : KeysOf(*m_columns)) {
+        const int count = m_columns->GetCount(key);
+        for (int i = 0; i < count; ++i)
+            names.append(static_cast<const CODBCColumn*>(m_columns->GetElementAt(key, i))->GetColumnName());
+    }
+    names.removeDuplicates();
+    return int(names.size());
+}
+
 int CZSchema::GetStatistics(QList<CODBCStatistics*>& indexes, const QString& table, bool unique, bool force)
 {
     Collect(indexes, Statistics, table, force);

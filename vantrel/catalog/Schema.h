@@ -60,6 +60,8 @@ public:
                    bool force = false);
     int GetColumnNames(QStringList& names, const QString& table, const QString& column = QString(),
                        bool force = false);
+    // The column names of every table whose columns have been read, without asking the data source.
+    int GetKnownColumnNames(QStringList& names) const;
     // Indexes of a table; `unique` keeps those that allow no duplicates.
     int GetStatistics(QList<CODBCStatistics*>& indexes, const QString& table, bool unique = false,
                       bool force = false);

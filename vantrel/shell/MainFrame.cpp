@@ -16,6 +16,7 @@
 #include "ui/UserTool.h"
 #include "catalog/RegistryConnections.h"
 #include "workbench/SQLChildFrame.h"
+#include "workbench/SQLDoc.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -83,6 +84,11 @@ bool CMainFrame::Create()
     if (!m_console || !m_statusBar)
         return false;
     SetTabs(m_tabs);
+    // The data source of the script window in front is the workbench's active one.
+    connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* subWindow) {
+        if (auto* window = subWindow ? qobject_cast<CSQLChildFrame*>(subWindow->widget()) : nullptr)
+            MakeActiveDSN(window);
+    });
     m_idle = new QTimer(this);
     m_idle->setInterval(1000);
     connect(m_idle, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
@@ -416,6 +422,7 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     windowOptions.grid = options.m_grid;
     windowOptions.console = options.m_console;
     windowOptions.editor = options.m_editor;
+    windowOptions.saveDocuments = [&app = m_app] { return app.Options().m_logInOut.m_saveDocuments; };
     CZPluginKernel& kernel = m_app.PluginKernel();
     // Each window gets observers of its own from every loaded plug-in, in plug-in order.
     const CSQLChildFrame::ObserverFactory observers = [&kernel] {
@@ -437,12 +444,17 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     } else {
         static int untitled = 0;
         window->setWindowTitle(QStringLiteral("Abfrage%1").arg(++untitled));
+        window->GetDocument()->SetTitle(window->windowTitle());
     }
     CSQLChildFrame* result = window.release();
     QMdiSubWindow* subWindow = GetMdiArea()->addSubWindow(result);
     subWindow->setAttribute(Qt::WA_DeleteOnClose);
     subWindow->setWindowTitle(result->windowTitle());
     connect(result, &QWidget::windowTitleChanged, subWindow, &QWidget::setWindowTitle);
+    connect(result, &CSQLChildFrame::DSNChosen, this, [this, subWindow, result] {
+        if (GetMdiArea()->activeSubWindow() == subWindow)
+            MakeActiveDSN(result);
+    });
     return result;
 }
 
@@ -582,4 +594,11 @@ bool CMainFrame::InvokeUserTool(int command)
     name.remove(QLatin1Char('&'));
     SendErrorReport(QStringLiteral("Das externe Tool '%1' (%2) konnte nicht gestartet werden.").arg(name, tool->m_command));
     return false;
+}
+
+void CMainFrame::MakeActiveDSN(CSQLChildFrame* window)
+{
+    const CZDSN dsn = window->GetDocument()->GetDSN();
+    if (dsn.IsValid())
+        m_app.SetActiveDSN(dsn);
 }

@@ -46,6 +46,8 @@ public:
     // A script window in the window area, with the script file when a path is given, hidden until
     // shown; null with a German message in error when the file cannot be read.
     CSQLChildFrame* CreateScriptWindow(const QString& path, QString& error);
+    // The window's data source becomes the workbench's active one (when it has one).
+    void MakeActiveDSN(CSQLChildFrame* window);
 
     CConsoleBar* GetConsole() const { return m_console; }
     CZDockablePane* GetSchemaBrowser() const { return m_schemaBrowser; }

@@ -246,6 +246,13 @@ bool CVantrelApp::CreateDocTemplate()
                 subWindow->show();
             return document.release();
         }));
+    // A script without a file that is to be saved on closing asks for its name here.
+    CSQLDoc::SetSavePrompt([this](QString& path) {
+        const auto& templates = GetDocManager().GetTemplates();
+        return GetDocManager().DoPromptFileName(path, QStringLiteral("Speichern unter"), false,
+                                                templates.empty() ? nullptr : templates.front().get(),
+                                                m_frame.get());
+    });
     return !GetDocManager().GetTemplates().empty();
 }
 
@@ -475,6 +482,19 @@ bool CVantrelApp::QueryCloseFrame()
     }
     Step(QStringLiteral("CloseFrame"));
     if (m_frame) {
+        // Every modified script is settled before any window goes: a cancel keeps all of them.
+        QList<CSQLChildFrame*> windows;
+        for (QMdiSubWindow* subWindow : m_frame->GetMdiArea()->subWindowList()) {
+            if (auto* window = qobject_cast<CSQLChildFrame*>(subWindow->widget()))
+                windows.append(window);
+        }
+        for (CSQLChildFrame* window : std::as_const(windows)) {
+            if (!window->QueryClose()) {
+                for (CSQLChildFrame* asked : std::as_const(windows))
+                    asked->CancelClose();
+                return false;
+            }
+        }
         m_frame->GetMdiArea()->closeAllSubWindows();
         if (!m_frame->GetMdiArea()->subWindowList().isEmpty())
             return false;

@@ -111,3 +111,27 @@ void CDirectConnections::RefreshCatalog(CDatabase*)
     // No catalog cache here; counted so that tests can see when a run asks for one.
     ++m_refreshes;
 }
+
+QStringList CDirectConnections::GetTableNames(const CZDSN& dsn)
+{
+    QStringList names;
+    CDatabase* database = GetDatabase(dsn);
+    if (!database)
+        return names;
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, database->GetHDBC(), &statement)))
+        return names;
+    SQLCHAR types[] = "TABLE,VIEW";
+    if (SQL_SUCCEEDED(SQLTables(statement, nullptr, 0, nullptr, 0, nullptr, 0, types, SQL_NTS))) {
+        SQLWCHAR name[512];
+        while (SQL_SUCCEEDED(SQLFetch(statement))) {
+            SQLLEN length = 0;
+            if (SQL_SUCCEEDED(SQLGetData(statement, 3, SQL_C_WCHAR, name, sizeof(name), &length)) && length > 0)
+                names.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                                qsizetype(qMin<SQLLEN>(length, sizeof(name) - 2) / 2)));
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}

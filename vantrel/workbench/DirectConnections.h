@@ -23,6 +23,8 @@ public:
     bool Disconnect(const CZDSN& dsn) override;
     bool ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report) override;
     void RefreshCatalog(CDatabase* database) override;
+    // Straight from the driver's catalog; no columns are known without a catalog cache.
+    QStringList GetTableNames(const CZDSN& dsn) override;
 
     // The driver's message of the last failed connect (never holds the password).
     const QString& GetLastError() const { return m_lastError; }

@@ -2,6 +2,7 @@
 
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
+#include "shell/StatusChannel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +45,7 @@ void CGridModel::ResultEnded(bool hasRows)
 }
 
 CGridBar::CGridBar(const QString& title, int maxRows, const QString& configFile, QWidget* parent)
-    : QDockWidget(title, parent), m_model(std::make_unique<CGridModel>(*this, maxRows)),
+    : CZDockablePane(title, parent), m_model(std::make_unique<CGridModel>(*this, maxRows)),
       m_view(new QTableView), m_toolBar(new QToolBar(QStringLiteral("Grid")))
 {
     setObjectName(title);
@@ -168,12 +169,15 @@ void CGridBar::ReloadOptions()
 
 void CGridBar::ResultEnded(bool hasRows)
 {
-    if (m_options.m_autoSize > 0)
+    if (m_options.m_autoSize > 0) {
+        ::SetStatusText(QStringLiteral("Spaltengröße automatisch anpassen..."));
         AutoSize(m_options.m_autoSize);
+    }
     if (hasRows && m_options.m_autoShow) {
         show();
         raise();
     }
+    ::SetStatusText(QStringLiteral("Bereit."));
 }
 
 void CGridBar::UpdateActions()

@@ -4,7 +4,7 @@
 #include "workbench/ResultGrid.h"
 #include "workbench/SearchParams.h"
 
-#include <QDockWidget>
+#include "ui/DockablePane.h"
 
 class QAction;
 class QTableView;
@@ -27,7 +27,7 @@ private:
 
 // A result grid pane "Ergebnis %d": a small tool bar and a table view over the result. The model
 // is the observer that the interpreter adds to the reader.
-class CGridBar : public QDockWidget, public CSearchSpace
+class CGridBar : public CZDockablePane, public CSearchSpace
 {
     Q_OBJECT
 public:

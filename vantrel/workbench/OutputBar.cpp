@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 COutputBar::COutputBar(QWidget* parent)
-    : QDockWidget(QStringLiteral("Ausgabe"), parent), m_edit(new QPlainTextEdit(this))
+    : CZDockablePane(QStringLiteral("Ausgabe"), parent), m_edit(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("Ausgabe"));
     SetName(QStringLiteral("Ausgabe"));
@@ -45,6 +45,6 @@ void COutputBar::OnLineAdded(const QString& line, const CZReport& report)
 
 void COutputBar::focusInEvent(QFocusEvent* event)
 {
-    QDockWidget::focusInEvent(event);
+    CZDockablePane::focusInEvent(event);
     m_edit->setFocus();
 }

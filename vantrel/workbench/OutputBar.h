@@ -2,13 +2,13 @@
 
 #include "workbench/OutputPane.h"
 
-#include <QDockWidget>
+#include "ui/DockablePane.h"
 
 class QPlainTextEdit;
 
 // The output pane "Ausgabe" of a script window: light grey fixed-width text on black, one line
 // per report. An error brings it to the front when the window asks for that.
-class COutputBar : public QDockWidget, public COutputPane
+class COutputBar : public CZDockablePane, public COutputPane
 {
     Q_OBJECT
 public:

@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -39,7 +41,7 @@ void CSQLChildFrame::Receiver::ReceiveReport(const CZReport& report)
 
 CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& options, const ObserverFactory& plugins,
                                QWidget* parent)
-    : QMainWindow(parent), CSQLInterpreter(connections, &m_receiver), m_receiver(*this), m_options(options),
+    : CZChildFrame(parent), CSQLInterpreter(connections, &m_receiver), m_receiver(*this), m_options(options),
       m_document(std::make_unique<CSQLDoc>()), m_output(new COutputBar(this)), m_settingsPage(new CSQLSettingsPP),
       m_dsnCombo(new QComboBox), m_statusTimer(new QTimer(this))
 {
@@ -55,6 +57,12 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     };
     host.connected = [this] { return Connections().GetDatabase(GetDocumentDSN()) != nullptr; };
     host.driverKeywords = [this] { return Connections().GetKeywords(GetDocumentDSN()); };
+    host.tableNames = [this] { return Connections().GetTableNames(GetDocumentDSN()); };
+    host.columnNames = [this] { return Connections().GetColumnNames(GetDocumentDSN()); };
+    host.dsnAdded = [this](const CZDSN& dsn) { OnDSNAdded(dsn); };
+    host.dsnRemoved = [this](const CZDSN& dsn) { FillDataSources(dsn); };
+    host.connectionChanged = [this] { UpdateStatus(); };
+    host.info = [this](const QString& text) { Info(text, 0); };
     m_view = new CSQLView(m_document.get(), host, m_options.editor, this);
     setCentralWidget(m_view);
 
@@ -323,21 +331,27 @@ QStringList CSQLChildFrame::GetOdbcKeywords() const
     return keywords;
 }
 
-void CSQLChildFrame::FillDataSources()
+void CSQLChildFrame::FillDataSources(const CZDSN& removed)
 {
+    const QString gone = removed.IsValid() ? removed.GetAsString() : QString();
     QList<CZDSN> sources;
     KELV::ODBC::GetDataSources(sources);
+    // The driver manager may still list what was just removed.
+    sources.erase(std::remove_if(sources.begin(), sources.end(),
+                                 [&gone](const CZDSN& dsn) { return !gone.isEmpty() && dsn.GetAsString() == gone; }),
+                  sources.end());
     m_fillingCombo = true;
     m_dsnCombo->clear();
     for (const CZDSN& dsn : std::as_const(sources))
         m_dsnCombo->addItem(dsn.GetAsString());
     CZDSN shown = m_document->GetDSN();
-    if (!shown.IsValid()) {
-        const CZDSN active(LE::MAKROS::Makro(QStringLiteral("$(.ActiveDSN)")));
+    if (!shown.IsValid() || (!gone.isEmpty() && shown.GetAsString() == gone)) {
+        CZDSN active(LE::MAKROS::Makro(QStringLiteral("$(.ActiveDSN)")));
+        if (!gone.isEmpty() && active.GetAsString() == gone)
+            active = CZDSN();
         shown = active.IsValid() ? active : (sources.isEmpty() ? CZDSN() : sources.first());
         // Without a valid data source of its own, the document takes this one, quietly.
-        if (shown.IsValid())
-            m_document->SetDSN(shown, false);
+        m_document->SetDSN(shown, false);
     }
     int index = m_dsnCombo->findText(shown.GetAsString());
     if (index < 0 && shown.IsValid()) {
@@ -347,6 +361,19 @@ void CSQLChildFrame::FillDataSources()
     m_dsnCombo->setCurrentIndex(index);
     m_fillingCombo = false;
     GetReport().SetSource(m_document->GetDSN().GetAsString());
+    if (!gone.isEmpty()) {
+        m_view->UpdateSyntaxHighlighter();
+        UpdateStatus();
+    }
+}
+
+void CSQLChildFrame::OnDSNAdded(const CZDSN& dsn)
+{
+    if (dsn.IsValid() && m_dsnCombo->findText(dsn.GetAsString()) < 0) {
+        m_fillingCombo = true;
+        m_dsnCombo->addItem(dsn.GetAsString());
+        m_fillingCombo = false;
+    }
 }
 
 void CSQLChildFrame::OnDSNSelected(int index)
@@ -354,6 +381,7 @@ void CSQLChildFrame::OnDSNSelected(int index)
     if (m_fillingCombo || index < 0)
         return;
     m_document->SetDSN(CZDSN(m_dsnCombo->itemText(index)), true);
+    emit DSNChosen();
 }
 
 void CSQLChildFrame::DocumentDSNChanged()
@@ -427,11 +455,22 @@ void CSQLChildFrame::UpdateStatus()
     FindAction(QStringLiteral("outputPane"))->setChecked(m_output->isVisible());
 }
 
+bool CSQLChildFrame::QueryClose()
+{
+    if (m_running)
+        return false;
+    if (!m_closeAgreed) {
+        const int mode = m_options.saveDocuments ? m_options.saveDocuments() : int(CSQLDoc::SaveAsk);
+        m_closeAgreed = m_document->SaveModified(mode);
+    }
+    return m_closeAgreed;
+}
+
 void CSQLChildFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_running) {
+    if (!QueryClose()) {
         event->ignore();
         return;
     }
-    QMainWindow::closeEvent(event);
+    CZChildFrame::closeEvent(event);
 }

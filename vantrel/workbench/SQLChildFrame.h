@@ -5,7 +5,7 @@
 #include "workbench/SQLInterpreter.h"
 
 #include <QList>
-#include <QMainWindow>
+#include "ui/ChildFrame.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +24,7 @@ class QTimer;
 // A script window: the script view, a tool bar with the data source choice, the output pane
 // docked at the bottom, a result grid per query docked as tabs beside it, and five status panes.
 // It is the interpreter of its script at the same time.
-class CSQLChildFrame : public QMainWindow, public CSQLInterpreter
+class CSQLChildFrame : public CZChildFrame, public CSQLInterpreter
 {
     Q_OBJECT
 public:
@@ -35,6 +35,8 @@ public:
         COptionsEditor editor;
         // The configuration file the grids read their options from (empty: the default one).
         QString configFile;
+        // The exit option "SaveDocuments" as it stands when the window closes (none: ask).
+        std::function<int()> saveDocuments;
     };
     // Creates the observers of the loaded plug-ins for a new window, in plug-in order.
     using ObserverFactory = std::function<QList<CZRecordsetObserver*>()>;
@@ -54,8 +56,18 @@ public:
     // Opens a script file into the window; false with a German message in error.
     bool OpenDocument(const QString& path, QString& error);
     // Fills the data source box and picks the document's (or the active, or the first) source.
-    void FillDataSources();
+    // Without `removed` the document keeps its data source; when that one was removed, it gets
+    // the active or the first one, like a document without a data source.
+    void FillDataSources(const CZDSN& removed = CZDSN());
+    // A new data source joins the box when it is missing.
+    void OnDSNAdded(const CZDSN& dsn);
     void UpdateStatus();
+
+    // Whether the window may close now: not during a run, and a modified script is saved or
+    // thrown away by the exit option. Once agreed, closing the window does not ask again.
+    bool QueryClose();
+    // The program does not end after all: the next close asks again.
+    void CancelClose() { m_closeAgreed = false; }
 
     // Commands of the window.
     void OnCloseGrids();
@@ -68,6 +80,10 @@ public:
     // The title of the settings sheet.
     QString GetSettingsTitle() const;
     QString GetTitle() const override;
+
+signals:
+    // The user picked a data source in the box.
+    void DSNChosen();
 
 protected:
     void ClearOutput() override;
@@ -119,4 +135,5 @@ private:
     bool m_running = false;
     bool m_waitCursor = false;
     bool m_fillingCombo = false;
+    bool m_closeAgreed = false;
 };

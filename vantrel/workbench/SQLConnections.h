@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class CDatabase;
 class CZDSN;
@@ -26,4 +26,8 @@ public:
     virtual bool ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report) = 0;
     // After a statement that may have changed the catalog.
     virtual void RefreshCatalog(CDatabase* database) = 0;
+    // The table and view names of an open connection's catalog; empty without one.
+    virtual QStringList GetTableNames(const CZDSN& dsn);
+    // The column names the catalog of an open connection has read so far.
+    virtual QStringList GetColumnNames(const CZDSN& dsn);
 };

@@ -1,6 +1,21 @@
 #include "workbench/SQLDoc.h"
 
 #include "engine/Makros.h"
+#include "engine/Report.h"
+#include "engine/UserInterface.h"
+
+namespace {
+CSQLDoc::SavePrompt& Prompt()
+{
+    static CSQLDoc::SavePrompt prompt;
+    return prompt;
+}
+}
+
+void CSQLDoc::SetSavePrompt(SavePrompt prompt)
+{
+    Prompt() = std::move(prompt);
+}
 
 CSQLDoc::CSQLDoc(QObject* parent) : CZSciDoc(parent)
 {
@@ -38,4 +53,35 @@ bool CSQLDoc::OnOpenDocument(const QString& path, QString& error)
         return false;
     TakeActiveDSN();
     return true;
+}
+
+bool CSQLDoc::DoFileSave()
+{
+    QString path = GetPathName();
+    if (path.isEmpty() && !(Prompt() && Prompt()(path) && !path.isEmpty()))
+        return false;
+    QString error;
+    if (!OnSaveDocument(path, error)) {
+        CZUserInterface::Current().Message(error, CZReport::KindError);
+        return false;
+    }
+    return true;
+}
+
+bool CSQLDoc::SaveModified(int saveDocuments)
+{
+    if (!IsModified() || saveDocuments == SaveNever)
+        return true;
+    // A script without a file cannot be saved without a name: it is asked about like option 0.
+    if (saveDocuments == SaveAlways && !GetPathName().isEmpty())
+        return DoFileSave();
+    switch (CZUserInterface::Current().QuestionYesNoCancel(
+        QStringLiteral("Änderungen an %1 speichern?").arg(GetTitle()))) {
+    case CZUserInterface::AnswerYes:
+        return DoFileSave();
+    case CZUserInterface::AnswerNo:
+        return true;
+    default:
+        return false;
+    }
 }

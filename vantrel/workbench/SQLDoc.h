@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // A script document: the editor text and the data source it runs against.
 class CSQLDoc : public CZSciDoc
 {
@@ -23,6 +25,19 @@ public:
     void SetStartText(const QString& text, bool notify, bool run);
 
     bool OnOpenDocument(const QString& path, QString& error) override;
+
+    // What closing does with unsaved changes, by the exit option "SaveDocuments".
+    enum SaveDocuments : int { SaveAsk = 0, SaveAlways = 1, SaveNever = 2 };
+    // True when the document may close: nothing to save, saved, or thrown away as the option or
+    // the user says. False keeps it open (the user cancelled, or saving failed and was told).
+    bool SaveModified(int saveDocuments);
+    // Saves under its path, or asks for one first when it has none; false when not saved.
+    bool DoFileSave();
+
+    // Asks for the file a document without one is saved to; true with the path when chosen.
+    using SavePrompt = std::function<bool(QString& path)>;
+    // The program installs its file dialog; without one nothing can be saved under a new name.
+    static void SetSavePrompt(SavePrompt prompt);
 
     QStringList m_strings;
 

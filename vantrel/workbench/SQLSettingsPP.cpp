@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 CSQLSettingsPP::CSQLSettingsPP(QWidget* parent)
-    : QWidget(parent),
+    : CZPropertyPage(QStringLiteral("Allgemeines"), parent),
       m_gridView(new QCheckBox(QStringLiteral("Tabellarische Ansicht für SELECT-Statements verwenden"))),
       m_outputPane(new QCheckBox(QStringLiteral("Ausgabefenster für Meldungen verwenden"))),
       m_maxRows(new QLineEdit)

@@ -2,13 +2,13 @@
 
 #include "workbench/SQLInterpreter.h"
 
-#include <QWidget>
+#include "ui/PropertyPage.h"
 
 class QCheckBox;
 class QLineEdit;
 
 // The page "Allgemeines" of a script window's run settings.
-class CSQLSettingsPP : public QWidget
+class CSQLSettingsPP : public CZPropertyPage
 {
     Q_OBJECT
 public:

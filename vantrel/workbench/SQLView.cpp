@@ -2,6 +2,8 @@
 
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
+#include "catalog/ODBCTableObjects.h"
+#include "shell/DateTimeDlg.h"
 #include "workbench/SQLDoc.h"
 
 #include <QAction>
@@ -23,8 +25,12 @@ constexpr int RunDelay = 100;
 }
 
 CSQLView::CSQLView(CSQLDoc* document, const Host& host, const COptionsEditor& options, QWidget* parent)
-    : CZSciView(document, parent), m_host(host), m_options(options), m_runTimer(new QTimer(this))
+    : CZSciView(document, parent), m_host(host), m_options(options), m_runTimer(new QTimer(this)),
+      m_highlightTimer(new QTimer(this))
 {
+    m_highlightTimer->setSingleShot(true);
+    m_highlightTimer->setInterval(0);
+    connect(m_highlightTimer, &QTimer::timeout, this, [this] { UpdateSyntaxHighlighter(); });
     m_runTimer->setSingleShot(true);
     m_runTimer->setInterval(RunDelay);
     connect(m_runTimer, &QTimer::timeout, this, [this] {
@@ -49,6 +55,14 @@ CSQLView::CSQLView(CSQLDoc* document, const Host& host, const COptionsEditor& op
               [this] { InsertText(TimeText(QDateTime::currentDateTime())); });
     AddAction(QStringLiteral("timestamp"), QStringLiteral("Datum und Zeit (Heute &und Jetzt)"), QKeySequence(),
               [this] { InsertText(TimestampText(QDateTime::currentDateTime())); });
+    AddAction(QStringLiteral("dateTimeDialog"), QStringLiteral("&Datum und Uhrzeit auswählen..."), QKeySequence(),
+              [this] { OnSelectDateTime(); });
+    AddAction(QStringLiteral("print"), QStringLiteral("&Drucken..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+              [this] { OnFilePrint(); });
+    AddAction(QStringLiteral("printPreview"), QStringLiteral("Seitenansic&ht"), QKeySequence(),
+              [this] { OnFilePrintPreview(); });
+    AddAction(QStringLiteral("pageSetup"), QStringLiteral("Seite einrichten..."), QKeySequence(),
+              [this] { OnFilePageSetup(); });
     AddAction(QStringLiteral("comment"), QStringLiteral("Aus&wahl kommentieren"), QKeySequence(), [this] { OnComment(); });
     AddAction(QStringLiteral("bookmarkSet"), QStringLiteral("Lesezeichen einfügen"), QKeySequence(Qt::CTRL | Qt::Key_F2),
               [this] { OnBookmarkSet(); });
@@ -139,6 +153,7 @@ void CSQLView::OnInitialUpdate()
 
 void CSQLView::UpdateSyntaxHighlighter()
 {
+    m_highlightTimer->stop();
     m_keywordLists = QStringList(8, QString());
     if (m_options.m_syntaxHighlighting) {
         QStringList reader = m_host.readerKeywords ? m_host.readerKeywords() : QStringList();
@@ -150,6 +165,10 @@ void CSQLView::UpdateSyntaxHighlighter()
             const QString driver = m_host.driverKeywords ? m_host.driverKeywords() : QString();
             if (!driver.isEmpty())
                 m_keywordLists[5] = QLatin1Char(' ') + driver.toLower();
+            if (m_host.columnNames)
+                m_keywordLists[0] = m_host.columnNames().join(QLatin1Char(' ')).toLower();
+            if (m_host.tableNames)
+                m_keywordLists[1] = m_host.tableNames().join(QLatin1Char(' ')).toLower();
         }
     }
     for (int list : {0, 1, 4, 5})
@@ -205,6 +224,91 @@ QString CSQLView::TimestampText(const QDateTime& now)
     const QTime t = now.time();
     return QString::asprintf("{ts'%04d-%02d-%02d %02d:%02d:%02d'}", d.year(), d.month(), d.day(), t.hour(),
                              t.minute(), t.second());
+}
+
+void CSQLView::OnSelectDateTime()
+{
+    CDateTimeDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString text = dialog.GetAsSQL();
+    if (!text.isEmpty())
+        InsertText(text);
+}
+
+bool CSQLView::IsDocumentDSN(const CZDSN& dsn) const
+{
+    return GetSQLDocument() && GetSQLDocument()->GetDSN().GetAsString() == dsn.GetAsString();
+}
+
+void CSQLView::OnConnected(const CZDSN& dsn)
+{
+    if (!IsDocumentDSN(dsn))
+        return;
+    UpdateSyntaxHighlighter();
+    if (m_host.connectionChanged)
+        m_host.connectionChanged();
+}
+
+void CSQLView::OnDisconnected(const CZDSN& dsn)
+{
+    OnConnected(dsn);
+}
+
+void CSQLView::OnDSNAdded(const CZDSN& dsn)
+{
+    if (m_host.dsnAdded)
+        m_host.dsnAdded(dsn);
+}
+
+void CSQLView::OnDSNRemoved(const CZDSN& dsn)
+{
+    if (m_host.dsnRemoved)
+        m_host.dsnRemoved(dsn);
+}
+
+void CSQLView::OnTableAdded(const CZDSN&, CZODBCObject*)
+{
+    ScheduleSyntaxHighlighter();
+}
+
+void CSQLView::OnTableUpdated(const CZDSN&, CZODBCObject*)
+{
+    ScheduleSyntaxHighlighter();
+}
+
+void CSQLView::OnTableRemoved(const CZDSN& dsn, CZODBCObject* object)
+{
+    if (const auto* table = dynamic_cast<const CODBCTable*>(object); table && m_host.info) {
+        m_host.info(QStringLiteral("Tabelle '%1' (%2) aus Datenquelle %3 gelöscht.")
+                        .arg(table->GetTableName(), table->GetTableType(), dsn.GetDSN()));
+    }
+    ScheduleSyntaxHighlighter();
+}
+
+void CSQLView::OnColumnAdded(const CZDSN&, CZODBCObject*)
+{
+    ScheduleSyntaxHighlighter();
+}
+
+void CSQLView::OnColumnUpdated(const CZDSN&, CZODBCObject*)
+{
+    ScheduleSyntaxHighlighter();
+}
+
+void CSQLView::OnColumnRemoved(const CZDSN&, CZODBCObject*)
+{
+    ScheduleSyntaxHighlighter();
+}
+
+void CSQLView::ScheduleSyntaxHighlighter()
+{
+    m_highlightTimer->start();
+}
+
+bool CSQLView::IsSyntaxHighlighterPending() const
+{
+    return m_highlightTimer->isActive();
 }
 
 void CSQLView::OnComment()

@@ -2,6 +2,7 @@
 
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
+#include "shell/StatusChannel.h"
 
 namespace {
 CSearchSpace::DialogHost g_dialogHost = nullptr;
@@ -58,9 +59,16 @@ bool CSearchSpace::CheckCancel()
 void CSearchSpace::OnSearchBegin()
 {
     m_params.m_cancelled = false;
+    SetStatusProgress(1);
+    SetStatusText(QStringLiteral("Suche... (Abbruch mit Escape)"));
 }
 
-void CSearchSpace::OnSearchCancelled() {}
+void CSearchSpace::OnSearchCancelled()
+{
+    // Beyond 100: the progress bar goes away.
+    SetStatusProgress(101);
+    SetStatusText(QStringLiteral("Bereit"));
+}
 
 void CSearchSpace::OnSearchFound()
 {
@@ -77,4 +85,7 @@ void CSearchSpace::OnSearchNotFound()
 void CSearchSpace::OnSearchStep()
 {
     ++m_params.m_position;
+    if (m_params.m_total > 0)
+        SetStatusProgress(int(qMin<qint64>(100, qint64(m_params.m_position) * 100 / m_params.m_total)));
+    SetStatusContext(QString::asprintf("%d;%d", m_params.m_position, m_params.m_total));
 }

@@ -17,6 +17,11 @@ int CZUserInterface::Question(const QString&)
     return AnswerNo;
 }
 
+int CZUserInterface::QuestionYesNoCancel(const QString&)
+{
+    return AnswerCancel;
+}
+
 int CZUserInterface::Message(const QString&, int)
 {
     return AnswerOk;

@@ -23,6 +23,10 @@ public:
 
     // A question with the buttons Yes and No and a question icon: AnswerYes or AnswerNo.
     virtual int Question(const QString& text);
+    // A question with Yes, No and Cancel (the save question when a modified document closes):
+    // AnswerYes, AnswerNo or AnswerCancel. The built-in one cancels, so nothing is thrown away
+    // without somebody having said so.
+    virtual int QuestionYesNoCancel(const QString& text);
     // A message with an OK button; kind is a report kind (information, warning, error). AnswerOk.
     virtual int Message(const QString& text, int kind);
     // kind is a report kind, as the message-box icons number them.

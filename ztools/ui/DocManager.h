@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/Document.h"
+#include "ui/View.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -9,60 +12,7 @@
 #include <functional>
 #include <memory>
 
-class CZDocument;
 class CZMultiDocTemplate;
-class QObject;
-
-// A view of a document. Views learn of changes through OnUpdate (the update broadcast).
-class CZView
-{
-public:
-    virtual ~CZView();
-
-    virtual CZDocument* GetDocument() const { return m_document; }
-    void SetDocument(CZDocument* document) { m_document = document; }
-    virtual void OnUpdate(CZView* sender, qintptr hint, QObject* hintObject);
-
-    void StartTime();
-    void StopTime();
-    // Milliseconds between StartTime and StopTime.
-    qint64 GetElapsedTime() const { return m_elapsed; }
-
-private:
-    CZDocument* m_document = nullptr;
-    qint64 m_start = 0;
-    qint64 m_elapsed = 0;
-};
-
-// Base of the program's documents: a path, a title and the views that show it.
-class CZDocument : public QObject
-{
-    Q_OBJECT
-public:
-    explicit CZDocument(CZMultiDocTemplate* docTemplate = nullptr);
-    ~CZDocument() override;
-
-    CZMultiDocTemplate* GetDocTemplate() const { return m_template; }
-    const QString& GetPathName() const { return m_path; }
-    virtual void SetPathName(const QString& path);
-    const QString& GetTitle() const { return m_title; }
-    void SetTitle(const QString& title) { m_title = title; }
-    bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified) { m_modified = modified; }
-
-    void AddView(CZView* view);
-    void RemoveView(CZView* view);
-    const QList<CZView*>& GetViews() const { return m_views; }
-    // Every view except the sender.
-    void UpdateAllViews(CZView* sender, qintptr hint, QObject* hintObject);
-
-private:
-    CZMultiDocTemplate* m_template;
-    QString m_path;
-    QString m_title;
-    bool m_modified = false;
-    QList<CZView*> m_views;
-};
 
 // One kind of document: its document string and how a document with its window is made.
 // The document string has the classic seven fields separated by "\n": window title, document

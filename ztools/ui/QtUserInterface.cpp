@@ -37,6 +37,20 @@ int CZQtUserInterface::Question(const QString& text)
     return box.clickedButton() == yes ? AnswerYes : AnswerNo;
 }
 
+int CZQtUserInterface::QuestionYesNoCancel(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, Parent());
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return AnswerYes;
+    return box.clickedButton() == no ? AnswerNo : AnswerCancel;
+}
+
 int CZQtUserInterface::Message(const QString& text, int kind)
 {
     QMessageBox::Icon icon = QMessageBox::Information;

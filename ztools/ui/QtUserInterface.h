@@ -18,6 +18,7 @@ public:
     ~CZQtUserInterface() override;
 
     int Question(const QString& text) override;
+    int QuestionYesNoCancel(const QString& text) override;
     int Message(const QString& text, int kind) override;
     void Beep(int kind) override;
     bool EscapePressed() override;

@@ -9,25 +9,34 @@
 
 #include <Qsci/qsciscintilla.h>
 
-CZSciDoc::CZSciDoc(QObject* parent) : QObject(parent) {}
+CZSciDoc::CZSciDoc(QObject* parent)
+{
+    setParent(parent);
+    SetTitle(QStringLiteral("Unbenannt"));
+}
 
 CZSciDoc::~CZSciDoc() = default;
 
-QString CZSciDoc::GetTitle() const
-{
-    return m_path.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(m_path).fileName();
-}
-
 bool CZSciDoc::IsModified() const
 {
-    return m_modified || (m_view && m_view->GetCtrl()->isModified());
+    return CZDocument::IsModified() || (m_view && m_view->GetCtrl()->isModified());
 }
 
 void CZSciDoc::SetModifiedFlag(bool modified)
 {
     if (m_view && !modified)
         m_view->GetCtrl()->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
-    m_modified = modified;
+    CZDocument::SetModifiedFlag(modified);
+}
+
+void CZSciDoc::Serialize(QIODevice& device, bool storing)
+{
+    if (!m_view)
+        return;
+    if (storing)
+        m_view->Save(device);
+    else
+        m_view->Load(device, false);
 }
 
 void CZSciDoc::DeleteContents()
@@ -48,8 +57,8 @@ bool CZSciDoc::OnOpenDocument(const QString& path, QString& error)
     }
     DeleteContents();
     m_view->Load(file, !QFileInfo(path).isWritable());
-    m_path = path;
-    m_modified = false;
+    SetPathName(path);
+    CZDocument::SetModifiedFlag(false);
     return true;
 }
 
@@ -61,7 +70,7 @@ bool CZSciDoc::OnSaveDocument(const QString& path, QString& error)
         error = QStringLiteral("Die Datei '%1' konnte nicht gespeichert werden.").arg(path);
         return false;
     }
-    m_path = path;
+    SetPathName(path);
     SetModifiedFlag(false);
     return true;
 }

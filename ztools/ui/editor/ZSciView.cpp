@@ -5,7 +5,11 @@
 #include "ui/editor/ZSciPrinter.h"
 
 #include <QFrame>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QIODevice>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -55,8 +59,10 @@ CZSciView::CZSciView(CZSciDoc* document, QWidget* parent)
     m_ctrl->setUtf8(true);
     m_ctrl->setLexer(m_lexer);
     setFocusProxy(m_ctrl);
-    if (m_document)
+    if (m_document) {
         m_document->SetView(this);
+        m_document->AddView(this);
+    }
 
     connect(m_ctrl, &QsciScintilla::SCN_CHARADDED, this, [this](int ch) { OnCharacterAdded(ch); });
     connect(m_ctrl, &QsciScintilla::SCN_DWELLSTART, this, [this](int p, int x, int y) { OnDwellStart(p, x, y); });
@@ -68,6 +74,9 @@ CZSciView::~CZSciView()
 {
     if (m_document && m_document->GetView() == this)
         m_document->SetView(nullptr);
+    if (m_document)
+        m_document->RemoveView(this);
+    SetDocument(nullptr);
 }
 
 bool CZSciView::UserWantsMetric()
@@ -207,8 +216,58 @@ std::unique_ptr<CZSciPrinter> CZSciView::CreatePrinter() const
                                           m_printFooter);
 }
 
+QMarginsF CZSciView::MarginsInMillimetres(const QMargins& margins, bool metric)
+{
+    const double factor = metric ? 0.01 : 0.0254;
+    return QMarginsF(margins.left() * factor, margins.top() * factor, margins.right() * factor,
+                     margins.bottom() * factor);
+}
+
+QMargins CZSciView::MarginsFromMillimetres(const QMarginsF& margins, bool metric)
+{
+    const double factor = metric ? 100.0 : 1.0 / 0.0254;
+    return QMargins(qRound(margins.left() * factor), qRound(margins.top() * factor), qRound(margins.right() * factor),
+                    qRound(margins.bottom() * factor));
+}
+
+void CZSciView::OnFilePrint()
+{
+    std::unique_ptr<CZSciPrinter> printer = CreatePrinter();
+    QPrintDialog dialog(printer.get(), this);
+    if (m_ctrl->hasSelectedText()) {
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+        printer->setPrintRange(QPrinter::Selection);
+    }
+    if (dialog.exec() == QDialog::Accepted)
+        Print(*printer, printer->QPrinter::printRange() == QPrinter::Selection);
+}
+
+void CZSciView::OnFilePrintPreview()
+{
+    std::unique_ptr<CZSciPrinter> printer = CreatePrinter();
+    QPrintPreviewDialog dialog(printer.get(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &printer] { Print(*printer, false); });
+    dialog.exec();
+}
+
+void CZSciView::OnFilePageSetup()
+{
+    if (m_keepMargins)
+        LoadPageMargins(QStringLiteral("PageSetup"));
+    QPrinter printer;
+    printer.setPageMargins(MarginsInMillimetres(m_margins, m_metric), QPageLayout::Millimeter);
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_margins = MarginsFromMillimetres(printer.pageLayout().margins(QPageLayout::Millimeter), m_metric);
+    if (m_keepMargins)
+        SavePageMargins(QStringLiteral("PageSetup"));
+}
+
 bool CZSciView::Print(CZSciPrinter& sciPrinter, bool selectionOnly)
 {
+    if (!m_margins.isNull())
+        sciPrinter.setPageMargins(MarginsInMillimetres(m_margins, m_metric), QPageLayout::Millimeter);
     int fromLine = -1;
     int toLine = -1;
     if (selectionOnly && m_ctrl->hasSelectedText()) {
@@ -228,6 +287,15 @@ void CZSciView::OnDwellStart(int position, int, int)
     if (GetText(qMax(0, position - 7), qMin(length, position + 7), around)
         && around.toUpper().contains(QLatin1String("AUTHOR ")))
         m_ctrl->SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, position, "Kelvaro Vantrel");
+}
+
+void CZSciView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        CallHelpProvider(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CZSciView::OnDwellEnd(int, int, int)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QPointer>
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
+#include "ui/View.h"
 #include "ui/editor/ZSciDoc.h"
+
 class QIODevice;
 class CZSciPrinter;
 class QsciLexerSQL;
@@ -15,7 +19,7 @@ class QsciScintilla;
 // An editor view for SQL text over the Scintilla control: the SQL lexer with its colours, a symbol
 // margin, no folding, line feeds between completion entries, a dwell time of one second, UTF-8
 // text. Derived views add keywords, completion and commands through the hooks below.
-class CZSciView : public QWidget
+class CZSciView : public QWidget, public CZView
 {
     Q_OBJECT
 public:
@@ -23,7 +27,8 @@ public:
     ~CZSciView() override;
 
     QsciScintilla* GetCtrl() const { return m_ctrl; }
-    CZSciDoc* GetDocument() const { return m_document; }
+    CZSciDoc* GetDocument() const override { return m_document; }
+    QWidget* GetViewWidget() const override { return const_cast<CZSciView*>(this); }
     QsciLexerSQL* GetLexer() const { return m_lexer; }
 
     void SetUseROFileAttributeDuringLoading(bool use) { m_useReadOnly = use; }
@@ -67,12 +72,32 @@ public:
     bool GetPrintFooter() const { return m_printFooter; }
     void SetPrintFooter(bool on) { m_printFooter = on; }
 
+    // The print dialog (offering the selection when there is one), the preview and the page setup.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePageSetup();
+    // Margins left, top, right, bottom in hundredths of a millimetre when metric, otherwise in
+    // thousandths of an inch; all 0 means none.
+    const QMargins& GetPageMargins() const { return m_margins; }
+    void SetPageMargins(const QMargins& margins) { m_margins = margins; }
+    bool IsMetric() const { return m_metric; }
+    void SetMetric(bool metric) { m_metric = metric; }
+    void SetKeepMargins(bool keep) { m_keepMargins = keep; }
+    // The margins in millimetres, as the printer takes them.
+    static QMarginsF MarginsInMillimetres(const QMargins& margins, bool metric);
+    static QMargins MarginsFromMillimetres(const QMarginsF& margins, bool metric);
+
 protected:
+    // Where margins are kept is up to the derived view; they last as long as the view here.
+    virtual void LoadPageMargins(const QString& section) { (void)section; }
+    virtual void SavePageMargins(const QString& section) { (void)section; }
     virtual void OnCharacterAdded(int character) { (void)character; }
     virtual void OnDwellStart(int position, int x, int y);
     virtual void OnDwellEnd(int position, int x, int y);
     virtual void OnModifyAttemptRO();
     virtual void UpdateSyntaxHighlighter() {}
+    // F1: help for the document's title.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The document may go before its view.
@@ -82,4 +107,7 @@ private:
     bool m_useReadOnly = true;
     bool m_printHeader = true;
     bool m_printFooter = true;
+    QMargins m_margins;
+    bool m_metric = UserWantsMetric();
+    bool m_keepMargins = true;
 };

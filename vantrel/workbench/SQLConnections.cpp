@@ -1,0 +1,11 @@
+#include "workbench/SQLConnections.h"
+
+QStringList CSQLConnections::GetTableNames(const CZDSN&)
+{
+    return QStringList();
+}
+
+QStringList CSQLConnections::GetColumnNames(const CZDSN&)
+{
+    return QStringList();
+}

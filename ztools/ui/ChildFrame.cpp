@@ -1,0 +1,7 @@
+#include "ui/ChildFrame.h"
+
+CZChildFrame::CZChildFrame(QWidget* parent) : QMainWindow(parent)
+{
+}
+
+CZChildFrame::~CZChildFrame() = default;
