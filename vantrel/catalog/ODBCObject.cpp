@@ -5,9 +5,15 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-CZODBCObject::CZODBCObject(const Layout& layout, CDatabase* database, const QString& source)
-    : m_layout(layout), m_database(database), m_values(layout.columns.size(), Value{QString(), layout.nullNumber})
+CZODBCObject::CZODBCObject(const Layout& layout, CZODBCValue* values, size_t count, CDatabase* database,
+                           const QString& source)
+    : m_layout(layout), m_database(database), m_values(values)
 {
+    // A class whose store is smaller than its layout would write past the object on every fetch.
+    if (count < layout.columns.size())
+        qFatal("catalog object: %zu values for %zu columns", count, layout.columns.size());
+    for (size_t slot = 0; slot < count; ++slot)
+        m_values[slot].number = layout.nullNumber;
     m_report.SetSource(source);
 }
 
@@ -50,7 +56,10 @@ bool CZODBCObject::CheckReturn(SQLRETURN rc)
     if (!m_cursor)
         return false;
     CZReturnCheck& check = m_cursor->check;
-    check.SetCatalogCall(GetApiDescriptor());
+    // The descriptor only goes into diagnostics; building it for every fetched row would cost
+    // more than the row.
+    if (rc != SQL_SUCCESS && rc != SQL_NO_DATA)
+        check.SetCatalogCall(GetApiDescriptor());
     const CZReturnCheck::Result result = check.Check(rc);
     m_lastReturn = check.GetLastReturn();
     for (const QString& text : result.texts) {
@@ -165,7 +174,7 @@ void CZODBCObject::TransferRow()
     const size_t count = m_layout.columns.size();
     for (size_t slot = 0; slot < count; ++slot) {
         const SQLLEN indicator = m_cursor->indicators[slot];
-        Value& value = m_values[slot];
+        CZODBCValue& value = m_values[slot];
         switch (m_layout.columns[slot].type) {
         case FieldType::Text: {
             if (indicator == SQL_NULL_DATA) {
@@ -207,7 +216,11 @@ void CZODBCObject::Close()
 
 void CZODBCObject::CopyValues(const CZODBCObject& other)
 {
-    m_values = other.m_values;
+    if (&other.m_layout != &m_layout)
+        return;
+    const size_t count = m_layout.columns.size();
+    for (size_t slot = 0; slot < count; ++slot)
+        m_values[slot] = other.m_values[slot];
 }
 
 QString CZODBCObject::ValueText(int slot) const

@@ -8,6 +8,7 @@
 
 #include <sql.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,23 @@ struct CZODBCPropertyGroup
 };
 
 using CZODBCPropertyList = QList<CZODBCPropertyGroup>;
+
+// One kept result column's value: text columns use the text, numeric ones the number.
+struct CZODBCValue
+{
+    QString text;
+    qint32 number = 0;
+};
+
+// The values of a class's kept columns inside the object itself, so that a cached row costs one
+// allocation. Each class derives from it ahead of CZODBCObject: the storage then exists when the
+// base is built and outlives it.
+template <size_t Count>
+class CZODBCValueStore
+{
+protected:
+    std::array<CZODBCValue, Count> m_store;
+};
 
 // One row of an ODBC catalog function's result. The same class reads those rows: Open binds
 // every result column of its catalog call, a derived class's query starts the call, Fetch brings
@@ -55,7 +73,13 @@ public:
 
     static constexpr int TextCapacity = 255; // characters of a bound text buffer, terminator included
 
-    CZODBCObject(const Layout& layout, CDatabase* database, const QString& source);
+    // `values` is the class's value store; it must have a place for every column of the layout.
+    template <size_t Count>
+    CZODBCObject(const Layout& layout, std::array<CZODBCValue, Count>& values, CDatabase* database,
+                 const QString& source)
+        : CZODBCObject(layout, values.data(), Count, database, source)
+    {
+    }
     ~CZODBCObject() override;
     CZODBCObject(const CZODBCObject&) = delete;
     CZODBCObject& operator=(const CZODBCObject&) = delete;
@@ -94,10 +118,10 @@ public:
     QString GetTableName() const { return m_layout.tableColumns ? Text(2) : QString(); }
 
     // The values by slot (the position among the kept columns).
-    const QString& Text(int slot) const { return m_values[size_t(slot)].text; }
-    qint32 Number(int slot) const { return m_values[size_t(slot)].number; }
-    void SetText(int slot, const QString& value) { m_values[size_t(slot)].text = value; }
-    void SetNumber(int slot, qint32 value) { m_values[size_t(slot)].number = value; }
+    const QString& Text(int slot) const { return m_values[slot].text; }
+    qint32 Number(int slot) const { return m_values[slot].number; }
+    void SetText(int slot, const QString& value) { m_values[slot].text = value; }
+    void SetNumber(int slot, qint32 value) { m_values[slot].number = value; }
     // Takes the values of another object of the same class.
     void CopyValues(const CZODBCObject& other);
 
@@ -121,14 +145,8 @@ protected:
     QString ValueText(int slot) const;
 
 private:
+    CZODBCObject(const Layout& layout, CZODBCValue* values, size_t count, CDatabase* database, const QString& source);
     void TransferRow();
-
-    // One value per kept column: text columns use the text, numeric ones the number.
-    struct Value
-    {
-        QString text;
-        qint32 number;
-    };
 
     // What only an open cursor needs; cached objects go without it.
     struct Cursor
@@ -148,7 +166,7 @@ private:
     std::unique_ptr<Cursor> m_cursor;
     // The last checked return code; it outlives the statement, so a reader can tell how a read ended.
     SQLRETURN m_lastReturn = SQL_SUCCESS;
-    std::vector<Value> m_values;
+    CZODBCValue* m_values;  // the derived class's store, one per column of the layout
 };
 
 // Arguments of a catalog call in the form the driver manager takes: null stays null.
