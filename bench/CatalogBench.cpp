@@ -3,6 +3,9 @@
 //   bench_catalog CONNECT-STRING reference|cache|recache [SCHEMA]
 // reference: the bare loop; cache: a first read into an empty cache (every table new);
 // recache: the read that follows it (every table known). Prints rows, wall and processor seconds.
+// With VTL_BENCH_WARM_HEAP set, the heap first gets 8 MB that are touched and freed (and kept by the
+// allocator), so that neither side pays the kernel's first touch of fresh pages: on a virtual
+// machine that touch can cost more than the code under test.
 #include "catalog/Schema.h"
 #include "odbc/DBException.h"
 #include "odbc/Database.h"
@@ -17,9 +20,20 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
+#include <malloc.h>
+
 namespace {
+
+void WarmHeap()
+{
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    std::vector<std::unique_ptr<char[]>> blocks(20000);
+    for (auto& block : blocks)
+        block = std::make_unique<char[]>(400);  // zeroed, so every page is touched
+}
 
 double CpuSeconds()
 {
@@ -76,6 +90,8 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("recache"))
         schema.RefreshTables();
 
+    if (qEnvironmentVariableIsSet("VTL_BENCH_WARM_HEAP"))
+        WarmHeap();
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     long rows = 0;

@@ -64,4 +64,9 @@ vtl_log "Catalog cache against the bare SQLTables loop, $rounds rounds each, alt
 echo "| source | tables | bare loop wall | first read wall | first read / loop, wall | first read / loop, CPU | second read wall | second read / loop, wall | second read / loop, CPU |"
 echo "|---|---|---|---|---|---|---|---|---|"
 row "SQLite" "DRIVER=SQLite3;Database=$work/catalog.db"
+# The same with a heap whose pages were touched before: what the code costs without the kernel's
+# first touch of the memory that the cache keeps (expensive on virtual machines).
+export VTL_BENCH_WARM_HEAP=1
+row "SQLite, warm heap" "DRIVER=SQLite3;Database=$work/catalog.db"
+unset VTL_BENCH_WARM_HEAP
 row "PostgreSQL" "DRIVER=PostgreSQL Unicode;Servername=$VTL_PG_HOST;Port=$VTL_PG_PORT;Database=$VTL_PG_DATABASE;UID=$VTL_PG_USER;PWD=$VTL_PG_PASSWORD" bench_catalog

@@ -1,4 +1,5 @@
 #include "CatalogRecorder.h"
+#include "catalog/IdentityIndex.h"
 #include "catalog/ODBCProcedureObjects.h"
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/ODBCTypeInfo.h"
@@ -250,6 +251,34 @@ TEST(CatalogPattern, Matches)
     for (const Case& c : cases)
         EXPECT_EQ(MatchesCatalogPattern(QString::fromLatin1(c.name), QString::fromLatin1(c.pattern)), c.matches)
             << c.name << " ~ " << c.pattern;
+}
+
+}
+
+namespace {
+
+// The refresh's index of objects by identity hash: rows that share a hash (a weak hash, or two
+// rows that differ only in fields it leaves out) must each still find their own object, also
+// after the index has grown.
+TEST(IdentityIndex, FindsEveryPositionAmongSharedHashesAcrossGrowth)
+{
+    const struct
+    {
+        const char* name;
+        size_t distinctHashes;
+    } cases[] = {{"all different", 100000}, {"seven hashes", 7}, {"one hash", 1}};
+    for (const auto& c : cases) {
+        CZIdentityIndex index(4);  // far too small: grows many times
+        const int count = c.distinctHashes == 1 ? 300 : 3000;
+        const auto hashOf = [&c](int position) { return size_t(position) % c.distinctHashes * 0x9e3779b97f4a7c15ULL; };
+        for (int position = 0; position < count; ++position)
+            index.Insert(hashOf(position), position);
+        for (int wanted = 0; wanted < count; ++wanted) {
+            const int found = index.Find(hashOf(wanted), [wanted](int candidate) { return candidate == wanted; });
+            ASSERT_EQ(found, wanted) << c.name;
+        }
+        EXPECT_EQ(index.Find(hashOf(count), [](int) { return false; }), -1) << c.name;
+    }
 }
 
 }

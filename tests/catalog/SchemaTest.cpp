@@ -226,6 +226,29 @@ TEST_P(SchemaTest, ChangedRemarkIsAnnouncedAsRemovedAndAdded)
     EXPECT_EQ(tables.first()->GetRemarks(), remarks);
 }
 
+// The per-table kinds live in map entries: a refresh that loses one index of a table removes
+// that one and keeps the others of the same entry.
+TEST_P(SchemaTest, RefreshRemovesADroppedIndexAndKeepsTheOthers)
+{
+    QList<CODBCStatistics*> indexes;
+    ASSERT_GT(m_schema->GetStatistics(indexes, QStringLiteral("orders")), 0);
+    const QStringList before = names(indexes);
+    ASSERT_TRUE(before.contains(QStringLiteral("orders_code")));
+    ASSERT_TRUE(before.contains(QStringLiteral("orders_note")));
+    m_recorder.events.clear();
+
+    exec(QStringLiteral("DROP INDEX %1orders_code"));
+    ASSERT_TRUE(m_schema->RefreshStatistics(QStringLiteral("orders"))) << m_reports.texts().join(QLatin1Char('\n'));
+
+    EXPECT_EQ(m_recorder.of(QStringLiteral("Statistics Removed")), QStringList({"Statistics Removed orders_code"}));
+    EXPECT_TRUE(m_recorder.of(QStringLiteral("Statistics Added")).isEmpty());
+    EXPECT_TRUE(m_recorder.of(QStringLiteral("Statistics Updated")).contains(QStringLiteral("Statistics Updated orders_note")));
+    ASSERT_GT(m_schema->GetStatistics(indexes, QStringLiteral("orders")), 0);
+    QStringList after = before;
+    after.removeOne(QStringLiteral("orders_code"));
+    EXPECT_EQ(names(indexes), after);
+}
+
 TEST_P(SchemaTest, TableStatisticsRowsNeverBecomeObjects)
 {
     // What the driver answers, read with a bare cursor.

@@ -5,10 +5,50 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-CZODBCObject::CZODBCObject(const Layout& layout, CDatabase* database, const QString& source)
-    : m_layout(layout), m_database(database), m_values(layout.columns.size(), Value{QString(), layout.nullNumber})
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// FNV-1a over the UTF-16 units: names are short, and a refresh hashes every row it fetches, where
+// a general-purpose string hash costs several times as much.
+size_t HashText(const QString& text)
 {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 0x100000001b3ULL;
+    }
+    return size_t(hash);
+}
+
+}
+
+CZODBCObject::Layout::Layout(std::vector<Column> columns_, std::vector<int> keySlots_, bool tableColumns_,
+                             qint32 nullNumber_)
+    : columns(std::move(columns_)), keySlots(std::move(keySlots_)), tableColumns(tableColumns_), nullNumber(nullNumber_)
+{
+    for (Column& column : columns)
+        column.index = int(column.type == FieldType::Text ? textCount++ : numberCount++);
+}
+
+CZODBCObject::CZODBCObject(const Layout& layout, QString* texts, size_t textCount, qint32* numbers,
+                           size_t numberCount, CDatabase* database, const QString& source)
+    : m_layout(layout), m_database(database), m_texts(texts), m_numbers(numbers)
+{
+    // A class whose store is smaller than its layout would write past the object on every fetch.
+    if (textCount < layout.textCount || numberCount < layout.numberCount)
+        qFatal("catalog object: store of %zu texts and %zu numbers for %zu and %zu columns", textCount, numberCount,
+               layout.textCount, layout.numberCount);
+    for (size_t i = 0; i < numberCount; ++i)
+        m_numbers[i] = layout.nullNumber;
     m_report.SetSource(source);
+}
+
+const QString& CZODBCObject::NullText()
+{
+    static const QString null;
+    return null;
 }
 
 CZODBCObject::~CZODBCObject()
@@ -38,8 +78,9 @@ size_t CZODBCObject::GetIdentityHash() const
 {
     size_t hash = 0;
     for (int slot : m_layout.keySlots) {
-        const size_t field = m_layout.columns[size_t(slot)].type == FieldType::Text ? qHash(Text(slot))
-                                                                                    : qHash(Number(slot));
+        const Column& column = m_layout.columns[size_t(slot)];
+        const size_t field = column.type == FieldType::Text ? HashText(m_texts[column.index])
+                                                            : size_t(std::uint32_t(m_numbers[column.index]));
         hash ^= field + 0x9e3779b9 + (hash << 6) + (hash >> 2);
     }
     return hash;
@@ -50,7 +91,10 @@ bool CZODBCObject::CheckReturn(SQLRETURN rc)
     if (!m_cursor)
         return false;
     CZReturnCheck& check = m_cursor->check;
-    check.SetCatalogCall(GetApiDescriptor());
+    // The descriptor only goes into diagnostics; building it for every fetched row would cost
+    // more than the row.
+    if (rc != SQL_SUCCESS && rc != SQL_NO_DATA)
+        check.SetCatalogCall(GetApiDescriptor());
     const CZReturnCheck::Result result = check.Check(rc);
     m_lastReturn = check.GetLastReturn();
     for (const QString& text : result.texts) {
@@ -165,11 +209,12 @@ void CZODBCObject::TransferRow()
     const size_t count = m_layout.columns.size();
     for (size_t slot = 0; slot < count; ++slot) {
         const SQLLEN indicator = m_cursor->indicators[slot];
-        Value& value = m_values[slot];
-        switch (m_layout.columns[slot].type) {
+        const Column& column = m_layout.columns[slot];
+        switch (column.type) {
         case FieldType::Text: {
+            QString& value = m_texts[column.index];
             if (indicator == SQL_NULL_DATA) {
-                value.text = QString();
+                value = QString();
                 break;
             }
             const SQLWCHAR* text = &m_cursor->texts[slot * TextCapacity];
@@ -183,15 +228,15 @@ void CZODBCObject::TransferRow()
             }
             // Rows repeat many values (types, empty catalogs): keep the text the last row had then.
             const QStringView view(reinterpret_cast<const char16_t*>(text), length);
-            if (value.text != view)
-                value.text = view.toString();
+            if (value != view)
+                value = view.toString();
             break;
         }
         case FieldType::Short:
-            value.number = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_cursor->shorts[slot];
+            m_numbers[column.index] = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_cursor->shorts[slot];
             break;
         case FieldType::Long:
-            value.number = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_cursor->longs[slot];
+            m_numbers[column.index] = indicator == SQL_NULL_DATA ? m_layout.nullNumber : m_cursor->longs[slot];
             break;
         }
     }
@@ -207,7 +252,10 @@ void CZODBCObject::Close()
 
 void CZODBCObject::CopyValues(const CZODBCObject& other)
 {
-    m_values = other.m_values;
+    if (&other.m_layout != &m_layout)
+        return;
+    std::copy(other.m_texts, other.m_texts + m_layout.textCount, m_texts);
+    std::copy(other.m_numbers, other.m_numbers + m_layout.numberCount, m_numbers);
 }
 
 QString CZODBCObject::ValueText(int slot) const

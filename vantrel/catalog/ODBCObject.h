@@ -8,6 +8,7 @@
 
 #include <sql.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,17 @@ struct CZODBCPropertyGroup
 
 using CZODBCPropertyList = QList<CZODBCPropertyGroup>;
 
+// The values of a class's kept columns inside the object itself, so that a cached row costs one
+// allocation: texts and numbers apart, so that neither kind pays for the other. Each class derives
+// from it ahead of CZODBCObject: the storage then exists when the base is built and outlives it.
+template <size_t Texts, size_t Numbers>
+class CZODBCValueStore
+{
+protected:
+    std::array<QString, Texts> m_textStore;
+    std::array<qint32, Numbers> m_numberStore{};
+};
+
 // One row of an ODBC catalog function's result. The same class reads those rows: Open binds
 // every result column of its catalog call, a derived class's query starts the call, Fetch brings
 // the next row into the object's values. A cached object holds a copy of such a row.
@@ -42,20 +54,33 @@ public:
     {
         SQLUSMALLINT number;
         FieldType type;
+        int index = 0;  // its place among the texts or among the numbers; set by the layout
     };
 
     // What a class keeps and how it tells rows apart. Fixed for the life of the program.
     struct Layout
     {
+        Layout(std::vector<Column> columns, std::vector<int> keySlots, bool tableColumns = true,
+               qint32 nullNumber = 0);
+
         std::vector<Column> columns;  // slot i of the values is columns[i]
         std::vector<int> keySlots;    // the key fields of IsSameObject
-        bool tableColumns = true;     // columns 1 to 3 are catalog, schema and table name
-        qint32 nullNumber = 0;        // value of a numeric column that came back NULL
+        bool tableColumns;            // columns 1 to 3 are catalog, schema and table name
+        qint32 nullNumber;            // value of a numeric column that came back NULL
+        size_t textCount = 0;
+        size_t numberCount = 0;
     };
 
     static constexpr int TextCapacity = 255; // characters of a bound text buffer, terminator included
 
-    CZODBCObject(const Layout& layout, CDatabase* database, const QString& source);
+    // `texts` and `numbers` are the class's value store; it must have a place for every column of
+    // the layout.
+    template <size_t Texts, size_t Numbers>
+    CZODBCObject(const Layout& layout, std::array<QString, Texts>& texts, std::array<qint32, Numbers>& numbers,
+                 CDatabase* database, const QString& source)
+        : CZODBCObject(layout, texts.data(), Texts, numbers.data(), Numbers, database, source)
+    {
+    }
     ~CZODBCObject() override;
     CZODBCObject(const CZODBCObject&) = delete;
     CZODBCObject& operator=(const CZODBCObject&) = delete;
@@ -94,10 +119,30 @@ public:
     QString GetTableName() const { return m_layout.tableColumns ? Text(2) : QString(); }
 
     // The values by slot (the position among the kept columns).
-    const QString& Text(int slot) const { return m_values[size_t(slot)].text; }
-    qint32 Number(int slot) const { return m_values[size_t(slot)].number; }
-    void SetText(int slot, const QString& value) { m_values[size_t(slot)].text = value; }
-    void SetNumber(int slot, qint32 value) { m_values[size_t(slot)].number = value; }
+    // A text slot's text and a numeric slot's number; the other kind reads as null and ignores
+    // what is set.
+    const QString& Text(int slot) const
+    {
+        const Column& column = m_layout.columns[size_t(slot)];
+        return column.type == FieldType::Text ? m_texts[column.index] : NullText();
+    }
+    qint32 Number(int slot) const
+    {
+        const Column& column = m_layout.columns[size_t(slot)];
+        return column.type != FieldType::Text ? m_numbers[column.index] : m_layout.nullNumber;
+    }
+    void SetText(int slot, const QString& value)
+    {
+        const Column& column = m_layout.columns[size_t(slot)];
+        if (column.type == FieldType::Text)
+            m_texts[column.index] = value;
+    }
+    void SetNumber(int slot, qint32 value)
+    {
+        const Column& column = m_layout.columns[size_t(slot)];
+        if (column.type != FieldType::Text)
+            m_numbers[column.index] = value;
+    }
     // Takes the values of another object of the same class.
     void CopyValues(const CZODBCObject& other);
 
@@ -121,14 +166,10 @@ protected:
     QString ValueText(int slot) const;
 
 private:
+    CZODBCObject(const Layout& layout, QString* texts, size_t textCount, qint32* numbers, size_t numberCount,
+                 CDatabase* database, const QString& source);
     void TransferRow();
-
-    // One value per kept column: text columns use the text, numeric ones the number.
-    struct Value
-    {
-        QString text;
-        qint32 number;
-    };
+    static const QString& NullText();
 
     // What only an open cursor needs; cached objects go without it.
     struct Cursor
@@ -148,7 +189,9 @@ private:
     std::unique_ptr<Cursor> m_cursor;
     // The last checked return code; it outlives the statement, so a reader can tell how a read ended.
     SQLRETURN m_lastReturn = SQL_SUCCESS;
-    std::vector<Value> m_values;
+    // The derived class's store, one place per text and per numeric column of the layout.
+    QString* m_texts;
+    qint32* m_numbers;
 };
 
 // Arguments of a catalog call in the form the driver manager takes: null stays null.

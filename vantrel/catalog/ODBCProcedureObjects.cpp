@@ -17,7 +17,7 @@ constexpr const char* kRemarks = "A description of the object, as the data sourc
 // --- CODBCProcedures --------------------------------------------------------------------------
 
 CODBCProcedures::CODBCProcedures(CDatabase* database, const QString& source)
-    : CZODBCObject(GetLayout(), database, source)
+    : CZODBCObject(GetLayout(), m_textStore, m_numberStore, database, source)
 {
 }
 
@@ -74,7 +74,7 @@ QString CODBCProcedures::GetMacroValue(const QString& macroName) const
 // --- CODBCProcedureColumn ---------------------------------------------------------------------
 
 CODBCProcedureColumn::CODBCProcedureColumn(CDatabase* database, const QString& source)
-    : CZODBCObject(GetLayout(), database, source)
+    : CZODBCObject(GetLayout(), m_textStore, m_numberStore, database, source)
 {
 }
 

@@ -5,7 +5,7 @@
 // Procedures and their parameter and result columns. Their rows keep their own names; the
 // table-related names of the base stay empty.
 
-class CODBCProcedures : public CZODBCObject
+class CODBCProcedures : private CZODBCValueStore<4, 1>, public CZODBCObject
 {
 public:
     // Kept: result columns 1, 2, 3, 7 and 8.
@@ -27,7 +27,7 @@ public:
     const QString& GetProcedureName() const { return Text(PROCEDURE_NAME); }
 };
 
-class CODBCProcedureColumn : public CZODBCObject
+class CODBCProcedureColumn : private CZODBCValueStore<8, 11>, public CZODBCObject
 {
 public:
     enum Slot {

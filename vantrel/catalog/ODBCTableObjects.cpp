@@ -26,7 +26,7 @@ constexpr const char* kKeySeq = "Column sequence number in key (starting with 1)
 
 // --- CODBCTable -------------------------------------------------------------------------------
 
-CODBCTable::CODBCTable(CDatabase* database, const QString& source) : CZODBCObject(GetLayout(), database, source) {}
+CODBCTable::CODBCTable(CDatabase* database, const QString& source) : CZODBCObject(GetLayout(), m_textStore, m_numberStore, database, source) {}
 
 const CZODBCObject::Layout& CODBCTable::GetLayout()
 {
@@ -73,7 +73,7 @@ void CODBCTable::AddProperties(CZODBCPropertyList& list) const
 
 // --- CODBCColumn ------------------------------------------------------------------------------
 
-CODBCColumn::CODBCColumn(CDatabase* database, const QString& source) : CZODBCObject(GetLayout(), database, source) {}
+CODBCColumn::CODBCColumn(CDatabase* database, const QString& source) : CZODBCObject(GetLayout(), m_textStore, m_numberStore, database, source) {}
 
 const CZODBCObject::Layout& CODBCColumn::GetLayout()
 {
@@ -162,7 +162,7 @@ QString CODBCColumn::GetMacroValue(const QString& macroName) const
 // --- CODBCPrimaryKey --------------------------------------------------------------------------
 
 CODBCPrimaryKey::CODBCPrimaryKey(CDatabase* database, const QString& source)
-    : CZODBCObject(GetLayout(), database, source)
+    : CZODBCObject(GetLayout(), m_textStore, m_numberStore, database, source)
 {
 }
 
@@ -206,7 +206,7 @@ QString CODBCPrimaryKey::GetMacroValue(const QString& macroName) const
 // --- CODBCForeignKey --------------------------------------------------------------------------
 
 CODBCForeignKey::CODBCForeignKey(CDatabase* database, const QString& source)
-    : CZODBCObject(GetLayout(), database, source)
+    : CZODBCObject(GetLayout(), m_textStore, m_numberStore, database, source)
 {
 }
 
@@ -286,7 +286,7 @@ QString CODBCForeignKey::GetMacroValue(const QString& macroName) const
 // --- CODBCStatistics --------------------------------------------------------------------------
 
 CODBCStatistics::CODBCStatistics(CDatabase* database, const QString& source)
-    : CZODBCObject(GetLayout(), database, source)
+    : CZODBCObject(GetLayout(), m_textStore, m_numberStore, database, source)
 {
 }
 

@@ -5,7 +5,7 @@
 // The catalog objects that belong to a table: the table itself, its columns, primary-key
 // columns, the foreign keys that reference it, and its indexes.
 
-class CODBCTable : public CZODBCObject
+class CODBCTable : private CZODBCValueStore<5, 0>, public CZODBCObject
 {
 public:
     enum Slot { TABLE_CAT, TABLE_SCHEM, TABLE_NAME, TABLE_TYPE, REMARKS };
@@ -25,7 +25,7 @@ public:
     const QString& GetRemarks() const { return Text(REMARKS); }
 };
 
-class CODBCColumn : public CZODBCObject
+class CODBCColumn : private CZODBCValueStore<8, 10>, public CZODBCObject
 {
 public:
     enum Slot {
@@ -52,7 +52,7 @@ public:
     const QString& GetTypeName() const { return Text(TYPE_NAME); }
 };
 
-class CODBCPrimaryKey : public CZODBCObject
+class CODBCPrimaryKey : private CZODBCValueStore<5, 1>, public CZODBCObject
 {
 public:
     enum Slot { TABLE_CAT, TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, KEY_SEQ, PK_NAME };
@@ -71,7 +71,7 @@ public:
     QString GetMacroValue(const QString& macroName) const override;
 };
 
-class CODBCForeignKey : public CZODBCObject
+class CODBCForeignKey : private CZODBCValueStore<10, 4>, public CZODBCObject
 {
 public:
     enum Slot {
@@ -93,7 +93,7 @@ public:
     QString GetMacroValue(const QString& macroName) const override;
 };
 
-class CODBCStatistics : public CZODBCObject
+class CODBCStatistics : private CZODBCValueStore<8, 5>, public CZODBCObject
 {
 public:
     enum Slot {

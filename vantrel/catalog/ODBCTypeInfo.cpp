@@ -3,7 +3,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-CODBCTypeInfo::CODBCTypeInfo(CDatabase* database, const QString& source) : CZODBCObject(GetLayout(), database, source)
+CODBCTypeInfo::CODBCTypeInfo(CDatabase* database, const QString& source) : CZODBCObject(GetLayout(), m_textStore, m_numberStore, database, source)
 {
 }
 

@@ -3,7 +3,7 @@
 #include "catalog/ODBCObject.h"
 
 // One data type of the driver (SQLGetTypeInfo). Read on demand, never cached.
-class CODBCTypeInfo : public CZODBCObject
+class CODBCTypeInfo : private CZODBCValueStore<5, 14>, public CZODBCObject
 {
 public:
     enum Slot {

@@ -3,6 +3,7 @@
 #include "catalog/Schema.h"
 #include "catalog/ZConnections.h"
 #include "odbc/DBException.h"
+#include "shell/DSNManager.h"
 
 CRegistryConnections::CRegistryConnections(CZConnections& registry, const QString& user, const QString& password)
     : m_registry(registry), m_user(user), m_password(password), m_hasLogin(!user.isEmpty() || !password.isEmpty())
@@ -29,6 +30,17 @@ bool CRegistryConnections::Connect(const CZDSN& dsn)
 {
     if (m_registry.IsConnected(dsn))
         return true;
+    if (!OpenConnection(dsn))
+        return false;
+    // A schema browser or data-source box must learn of a script's connection just as of one
+    // opened from the menu. The registry has read the catalog by now, so observers that react
+    // by reading it find it filled.
+    DSNManager().NotifyConnected(dsn);
+    return true;
+}
+
+bool CRegistryConnections::OpenConnection(const CZDSN& dsn)
+{
     if (!m_hasLogin)
         return m_registry.Connect(dsn, true);
     CZConnectionInfo entry(dsn, m_registry.GetOptions().loadCursorLib);
@@ -37,12 +49,17 @@ bool CRegistryConnections::Connect(const CZDSN& dsn)
     entry.m_user = m_user;
     entry.m_savePassword = false;
     entry.m_password = m_password;
-    return m_registry.Connect(entry, true);
+    const bool connected = m_registry.Connect(entry, true);
+    entry.ClearPassword();
+    return connected;
 }
 
 bool CRegistryConnections::Disconnect(const CZDSN& dsn)
 {
-    return m_registry.Disconnect(dsn);
+    if (!m_registry.Disconnect(dsn))
+        return false;
+    DSNManager().NotifyDisconnected(dsn);
+    return true;
 }
 
 bool CRegistryConnections::ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report)

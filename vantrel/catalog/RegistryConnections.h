@@ -9,7 +9,9 @@ class CZConnections;
 // A script run's view of the program's connection registry: the desktop's script windows and
 // vtlsl hand this to the interpreter. Connects never show the login dialog; with a user given
 // here (vtlsl: VTL_UID/VTL_PWD) that login is used, otherwise the remembered entry with its
-// remembered password.
+// remembered password. Connects and disconnects are told to the DSN manager's observers like
+// those of the program's own connect and disconnect commands (without observers, as in vtlsl,
+// nobody hears of them).
 class CRegistryConnections : public CSQLConnections
 {
 public:
@@ -27,6 +29,8 @@ public:
     QStringList GetColumnNames(const CZDSN& dsn) override;
 
 private:
+    bool OpenConnection(const CZDSN& dsn);
+
     CZConnections& m_registry;
     QString m_user;
     QString m_password;

@@ -3,8 +3,7 @@
 #include "odbc/Database.h"
 #include "shell/DSNManager.h"
 
-#include <QHash>
-#include <QSet>
+#include "catalog/IdentityIndex.h"
 
 #include <sqlext.h>
 
@@ -188,31 +187,20 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
 {
     Objects* array = kind == Tables ? &m_tables : kind == Procedures ? &m_procedures : nullptr;
     CZMapStringToObArray* map = MapOf(kind);
-
-    // What is cached now, by identity, for finding each row's object without a linear search.
-    QList<CZODBCObject*> old;
-    if (array) {
-        old.reserve(qsizetype(array->size()));
-        for (const auto& object : *array)
-            old.append(object.get());
-    } else {
-        const int count = map->GetCount(key);
-        for (int i = 0; i < count; ++i)
-            old.append(static_cast<CZODBCObject*>(map->GetElementAt(key, i)));
-    }
-    QMultiHash<size_t, CZODBCObject*> known;
-    known.reserve(old.size());
-    for (CZODBCObject* object : std::as_const(old))
-        known.insert(object->GetIdentityHash(), object);
-    const auto findKnown = [&known](const CZODBCObject& row, size_t hash) -> CZODBCObject* {
-        for (auto it = known.constFind(hash); it != known.cend() && it.key() == hash; ++it) {
-            if (it.value()->IsSameObject(row))
-                return it.value();
-        }
-        return nullptr;
+    // The objects of this read's entry by position: those cached before come first, those the
+    // read makes are appended, and nothing is removed before the read ends.
+    const auto at = [array, map, &key](int position) {
+        return array ? (*array)[size_t(position)].get()
+                     : static_cast<CZODBCObject*>(map->GetElementAt(key, position));
     };
-    QSet<CZODBCObject*> kept;
-    kept.reserve(old.size());
+    const int oldCount = array ? int(array->size()) : map->GetCount(key);
+
+    // Each row finds its object by identity without a linear search. Objects made during this
+    // read join the index too: a row that comes twice updates the object the first one made.
+    CZIdentityIndex known{size_t(oldCount)};
+    for (int i = 0; i < oldCount; ++i)
+        known.Insert(at(i)->GetIdentityHash(), i);
+    std::vector<bool> kept(size_t(oldCount), false);
 
     const QString source = m_dsn.GetAsString();
     std::unique_ptr<CZODBCObject> cursor = MakeCursor(kind, source);
@@ -221,13 +209,20 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
     while (started && cursor->Fetch()) {
         if (kind == Statistics && !static_cast<const CODBCStatistics&>(*cursor).IsIndex())
             continue;
-        const size_t identity = cursor->GetIdentityHash();
-        const QString rowKey = array ? QString() : cursor->Text(kKeySlot);
+        const QString& rowKey = array ? key : cursor->Text(kKeySlot);
         const bool ownEntry = array || rowKey == key;
 
         CZODBCObject* object = nullptr;
+        size_t identity = 0;
         if (ownEntry) {
-            object = findKnown(*cursor, identity);
+            identity = cursor->GetIdentityHash();
+            const int position =
+                known.Find(identity, [&at, &cursor](int candidate) { return at(candidate)->IsSameObject(*cursor); });
+            if (position >= 0) {
+                object = at(position);
+                if (position < oldCount)
+                    kept[size_t(position)] = true;
+            }
         } else {
             // A name with pattern characters also matched another table: file the row there.
             const int count = map->GetCount(rowKey);
@@ -240,7 +235,6 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
 
         if (object) {
             object->CopyValues(*cursor);
-            kept.insert(object);
             Announce(kind, Updated, object);
             continue;
         }
@@ -253,8 +247,7 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
         }
         object->CopyValues(*cursor);
         if (ownEntry)
-            known.insert(identity, object);
-        kept.insert(object);
+            known.Insert(identity, (array ? int(array->size()) : map->GetCount(key)) - 1);
         Announce(kind, Added, object);
     }
     const bool failed = !started || cursor->HasFailed();
@@ -264,30 +257,25 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
         return false;
     }
 
-    QList<CZODBCObject*> gone;
-    for (CZODBCObject* object : std::as_const(old)) {
-        if (!kept.contains(object))
-            gone.append(object);
-    }
-    if (gone.isEmpty())
+    if (std::find(kept.cbegin(), kept.cend(), false) == kept.cend())
         return true;
-    for (CZODBCObject* object : std::as_const(gone))
-        Announce(kind, Removed, object);
-
-    const QSet<CZODBCObject*> goneSet(gone.cbegin(), gone.cend());
+    for (int i = 0; i < oldCount; ++i) {
+        if (!kept[size_t(i)])
+            Announce(kind, Removed, at(i));
+    }
     if (array) {
-        if (kind == Tables) {
-            for (CZODBCObject* object : std::as_const(gone))
-                m_columns->RemoveKey(object->GetTableName());
+        for (int i = 0; i < oldCount; ++i) {
+            if (kept[size_t(i)])
+                continue;
+            if (kind == Tables)
+                m_columns->RemoveKey((*array)[size_t(i)]->GetTableName());
+            (*array)[size_t(i)].reset();
         }
-        array->erase(std::remove_if(array->begin(), array->end(),
-                                    [&goneSet](const std::unique_ptr<CZODBCObject>& object) {
-                                        return goneSet.contains(object.get());
-                                    }),
-                     array->end());
+        array->erase(std::remove(array->begin(), array->end(), nullptr), array->end());
     } else {
-        for (int i = map->GetCount(key) - 1; i >= 0; --i) {
-            if (goneSet.contains(static_cast<CZODBCObject*>(map->GetElementAt(key, i))))
+        // Back to front, so that the positions of those still to go stay valid.
+        for (int i = oldCount - 1; i >= 0; --i) {
+            if (!kept[size_t(i)])
                 map->RemoveElementAt(key, i);
         }
     }
@@ -325,6 +313,8 @@ int CZSchema::Collect(QList<Class*>& out, Kind kind, const QString& name, bool f
 int CZSchema::GetTables(QList<CODBCTable*>& tables, const QString& name) const
 {
     tables.clear();
+    if (name.isNull())
+        tables.reserve(qsizetype(m_tables.size()));
     for (const auto& object : m_tables) {
         if (name.isNull() || object->GetTableName().compare(name, Qt::CaseInsensitive) == 0)
             tables.append(static_cast<CODBCTable*>(object.get()));
@@ -337,6 +327,7 @@ int CZSchema::GetTableNames(QStringList& names, const QString& name) const
     QList<CODBCTable*> tables;
     GetTables(tables, name);
     names.clear();
+    names.reserve(tables.size());
     for (const CODBCTable* table : std::as_const(tables))
         names.append(table->GetTableName());
     return int(names.size());

@@ -35,6 +35,8 @@ void CDSNManager::Broadcast(Function function, const Args&... args)
 {
     // An observer may remove itself or any other observer while it is being notified, e.g. by
     // closing a window: work on a copy and skip whoever left in the meantime.
+    if (m_observers.isEmpty())
+        return;
     const QList<CDSNObserver*> observers = m_observers;
     for (CDSNObserver* observer : observers) {
         if (m_observers.contains(observer))
