@@ -13,6 +13,7 @@
 #include "ui/HelpProvider.h"
 #include "workbench/DirectConnections.h"
 #include "workbench/OutputBar.h"
+#include "workbench/RunKeepAlive.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -272,6 +274,27 @@ TEST_F(ScriptWindowView, AWindowDoesNotCloseDuringARun)
     EXPECT_FALSE(closed);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->close());
+}
+
+// A run holds input back, but a dialog the run itself opens (a connect's progress) must take its
+// clicks and close, or the run would wait in that dialog for ever.
+TEST(RunKeepAliveTest, ADialogOpenedDuringTheRunTakesInputAndCloses)
+{
+    QWidget window;
+    window.show();
+    const CRunKeepAlive keepAlive(nullptr);
+    QDialog dialog(&window);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    bool gaveUp = false;
+    QTimer::singleShot(20, &dialog, [&] { QTest::mouseClick(ok, Qt::LeftButton); });
+    // Hiding ends the dialog's loop without a close event, so a broken filter cannot stop this.
+    QTimer::singleShot(5000, &dialog, [&] {
+        gaveUp = true;
+        dialog.hide();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_FALSE(gaveUp);
 }
 
 TEST(DateTimeDialog, LiteralsByChoice)

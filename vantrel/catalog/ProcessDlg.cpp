@@ -64,7 +64,12 @@ int CProcessDlg::exec()
         m_timer->stop();
         return QDialog::Rejected;
     }
+    m_finishSeen = false;
     connect(m_worker->Thread(), &QThread::finished, this, &CProcessDlg::OnWorkerFinished, Qt::QueuedConnection);
+    // A quick worker may have ended before the connection above existed; its signal is gone then
+    // and the dialog would wait for ever.
+    if (m_worker->Thread()->isFinished())
+        QMetaObject::invokeMethod(this, &CProcessDlg::OnWorkerFinished, Qt::QueuedConnection);
     return QDialog::exec();
 }
 
@@ -81,6 +86,9 @@ void CProcessDlg::Tick()
 
 void CProcessDlg::OnWorkerFinished()
 {
+    if (m_finishSeen)
+        return;
+    m_finishSeen = true;
     m_timer->stop();
     m_errorText = m_worker->GetErrorText();
     m_cancel->setEnabled(true);

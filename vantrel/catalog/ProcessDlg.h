@@ -44,6 +44,7 @@ private:
     QString m_errorText;
     int m_timeout;
     int m_counter = -1;
+    bool m_finishSeen = false;
     QLabel* m_header;
     QLabel* m_message;
     QProgressBar* m_progress;

@@ -1,6 +1,9 @@
 #include "workbench/RunKeepAlive.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
 #include <QInputEvent>
 #include <QKeyEvent>
 
@@ -75,9 +78,29 @@ void CRunKeepAlive::Refresh()
     m_clock.restart();
 }
 
+namespace {
+
+// Whether the event goes to a modal dialog opened during the run (a connect's progress dialog,
+// say). Such a dialog works as usual: holding back its input or its close would leave its own
+// event loop, and with it the run, waiting for ever.
+bool ForModalDialog(const QObject* watched)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    if (watched->isWindowType())
+        return watched == modal->windowHandle();
+    if (!watched->isWidgetType())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(watched);
+    return widget == modal || modal->isAncestorOf(widget);
+}
+
+}
+
 bool CRunKeepAlive::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_suspended)
+    if (m_suspended || ForModalDialog(watched))
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
