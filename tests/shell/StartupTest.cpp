@@ -7,6 +7,7 @@
 #include "shell/ConsoleBar.h"
 #include "shell/MainFrame.h"
 #include "shell/ScriptDocument.h"
+#include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
@@ -21,6 +22,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QRegularExpression>
 #include <QFile>
 #include <QMdiArea>
@@ -437,5 +441,51 @@ TEST_F(StartupTest, TheScriptWindowInFrontGivesTheActiveDataSource)
     QComboBox* behind = first->GetWindow()->GetDSNCombo();
     behind->setCurrentIndex(behind->findText(system.GetAsString()));
     EXPECT_EQ(activeDSN(), user.GetAsString());
+    app.ExitInstance();
+}
+
+TEST_F(StartupTest, ScriptConnectAndDisconnectTakeTheProgramsOwnCommands)
+{
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    // The product list goes into an existing file only; the options make one.
+    app.Options().SaveAll();
+    app.Options().m_logInOut.m_quitConnections = 0;
+    const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
+    auto run = [&app](const QString& script) {
+        auto* document = qobject_cast<CScriptDocument*>(app.NewQuery(CZDSN(), script, false));
+        EXPECT_TRUE(document && document->GetWindow());
+        if (!document || !document->GetWindow())
+            return QString();
+        CSQLChildFrame* window = document->GetWindow();
+        // The window is not in front here, so the command goes in as the F5 key would send it.
+        window->GetView()->FindAction(QStringLiteral("run"))->trigger();
+        QElapsedTimer clock;
+        clock.start();
+        while (window->GetView()->IsRunPending() && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        EXPECT_FALSE(window->GetView()->IsRunPending());
+        QTest::qWait(50);
+        return window->GetOutputBar()->GetEdit()->toPlainText();
+    };
+
+    // The user keeps the connection: the script hears that it could not be closed.
+    app.ui.answer = CZUserInterface::AnswerNo;
+    const QString output = run(QStringLiteral("CONNECT USER_DSN VtlSqlite;\nDISCONNECT USER_DSN VtlSqlite;\n"));
+    EXPECT_TRUE(app.IsConnected(dsn));
+    EXPECT_TRUE(output.contains(QStringLiteral("Verbindung zu Datenquelle '[Benutzer-DSN]: VtlSqlite' konnte nicht beendet werden.")))
+        << output.toStdString();
+    ASSERT_EQ(app.ui.questions.size(), 1);
+    EXPECT_EQ(app.ui.questions.first(), QStringLiteral("Möchten Sie die Verbindung zur Datenquelle 'VtlSqlite' nun trennen?"));
+    // Like the menu's connect, the script's remembers the product.
+    EXPECT_EQ(app.GetXmlProfileString(QStringLiteral("systems;dbms"), QStringLiteral("products"), QString()),
+              QStringLiteral("Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite"));
+
+    // Connecting what is connected is no failure for a script; a Yes closes it.
+    app.ui.answer = CZUserInterface::AnswerYes;
+    run(QStringLiteral("CONNECT USER_DSN VtlSqlite;\nDISCONNECT USER_DSN VtlSqlite;\n"));
+    EXPECT_FALSE(app.IsConnected(dsn));
+    EXPECT_EQ(app.ui.questions.size(), 2);
+    app.Options().m_logInOut.m_saveDocuments = 2;
     app.ExitInstance();
 }

@@ -11,6 +11,7 @@
 #include "catalog/ZConnections.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
+#include "shell/AppScriptConnections.h"
 #include "shell/DSNManager.h"
 #include "shell/MainFrame.h"
 #include "shell/ProductInfo.h"
@@ -53,7 +54,7 @@ QString DocumentsFolder()
 CVantrelApp::CVantrelApp(const QStringList& arguments)
     : m_arguments(arguments), m_connections(std::make_unique<CZConnections>()),
       m_pluginKernel(std::make_unique<CZPluginKernel>()),
-      m_scriptConnections(std::make_unique<CRegistryConnections>(*m_connections))
+      m_scriptConnections(std::make_unique<CAppScriptConnections>(*this, *m_connections))
 {
 }
 
