@@ -54,6 +54,9 @@ const SplitCase kSplitCases[] = {
     {"delimiter_dash_never_ends", u"DELIMITER -;SELECT 3-1- SELECT 2", {"SELECT 3-1- SELECT 2"}, {1}},
     {"delimiter_slash_never_ends", u"DELIMITER /;SELECT 1/2; SELECT 3", {"SELECT 1/2; SELECT 3"}, {1}},
     {"quoted_delimiter_word", u"\"DELIMITER\" #;\nA#B", {"A", "B"}, {2, 2}},
+    // The tokenizer drops the brace and the blanks inside the quotes: both are DELIMITER lines.
+    {"delimiter_word_after_brace", u"} DELIMITER #;A#B", {"A", "B"}, {1, 1}},
+    {"delimiter_word_quoted_with_blank", u"\" DELIMITER\" #;A#B", {"A", "B"}, {1, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Splitter, SplitTest, ::testing::ValuesIn(kSplitCases),

@@ -120,9 +120,9 @@ bool MayBeDelimiterLine(const QString& statement)
         return false;
     int matched = 0;
     for (const QChar c : statement) {
-        if (c == u'"' || c == u'{' || c == u'}')
+        if (c == u'"' || c == u'{' || c == u'}' || c.isSpace())
             continue;
-        if (c.toLower().unicode() != kWord[matched])
+        if (c.toCaseFolded().unicode() != kWord[matched])
             return false;
         if (++matched == 9)
             return true;
