@@ -2,6 +2,7 @@
 
 #include "engine/CommandTokenizer.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #ifdef __SSE2__
@@ -25,16 +26,30 @@ CZSQL::CZSQL(const QString& text)
 void CZSQL::SetSQL(const QString& text)
 {
     m_statements.clear();
-    m_endLines.clear();
     m_text = text;
     Parse();
 }
 
-const QString& CZSQL::GetAt(int i) const
+QStringView CZSQL::View(int i) const
 {
-    if (i < 0 || i >= m_statements.size())
+    const qsizetype begin = i > 0 ? m_statements[std::size_t(i) - 1].end : 0;
+    return QStringView(m_texts).mid(begin, m_statements[std::size_t(i)].end - begin);
+}
+
+QString CZSQL::GetAt(int i) const
+{
+    if (i < 0 || i >= GetSize())
         ThrowBadIndex("CZSQL::GetAt: index out of range");
-    return m_statements.at(i);
+    return View(i).toString();
+}
+
+QStringList CZSQL::GetStatements() const
+{
+    QStringList statements;
+    statements.reserve(GetSize());
+    for (int i = 0; i < GetSize(); ++i)
+        statements.append(View(i).toString());
+    return statements;
 }
 
 int CZSQL::GetLineFrom(int i) const
@@ -47,8 +62,8 @@ int CZSQL::GetLineFrom(int i) const
     if (n == 0)
         ThrowBadIndex("CZSQL::GetLineFrom: no statements");
     if (i < n)
-        return int(m_endLines.at(i - 1) + 1);
-    return int(m_endLines.at(n - 1));
+        return int(m_statements[std::size_t(i) - 1].endLine + 1);
+    return int(m_statements.back().endLine);
 }
 
 int CZSQL::GetLineTo(int i) const
@@ -58,7 +73,7 @@ int CZSQL::GetLineTo(int i) const
         return 0;
     if (n == 0)
         ThrowBadIndex("CZSQL::GetLineTo: no statements");
-    return int(m_endLines.at(i < n ? i : n - 1));
+    return int(m_statements[std::size_t(i < n ? i : n - 1)].endLine);
 }
 
 QString CZSQL::GetLinesAt(int i) const
@@ -80,7 +95,7 @@ int CZSQL::FindLine(int line) const
         if (unsigned(GetLineFrom(i)) <= wanted && unsigned(GetLineTo(i)) >= wanted)
             return i;
     }
-    return int(m_endLines.at(n - 1));
+    return int(m_statements.back().endLine);
 }
 
 bool CZSQL::IsSingleSelectStmt(int i) const
@@ -92,37 +107,38 @@ bool CZSQL::IsSingleSelectStmt(int i) const
         i = 0;
     else if (i < 0)
         ThrowBadIndex("CZSQL::IsSingleSelectStmt: negative index");
-    const QString& statement = m_statements.at(i);
-    qsizetype start = 0;
-    while (start < statement.size() && statement.at(start).isSpace())
-        ++start;
-    return QStringView(statement).mid(start).startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    QStringView statement = View(i);
+    while (!statement.isEmpty() && statement.front().isSpace())
+        statement = statement.mid(1);
+    return statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
 bool CZSQL::Append(const QString& statement)
 {
     if (!statement.isEmpty()) {
-        m_statements.append(statement);
-        m_endLines.append(m_line);
+        m_texts.append(statement);
+        m_statements.push_back({m_texts.size(), m_line});
     }
     return true;
 }
 
 namespace {
 
-// A necessary condition for a DELIMITER line, cheap enough for every statement: the tokenizer drops
-// quotes and braces and turns no escape into a letter, so the first word can only be DELIMITER when
-// the first nine other characters spell it.
-bool MayBeDelimiterLine(const QString& statement)
+// A necessary condition for a DELIMITER line, cheap enough for every statement: the tokenizer
+// drops quotes and braces, splits at white space, trims its words and turns no escape into a
+// letter, so the first word can only be DELIMITER when the first nine other characters spell it.
+bool MayBeDelimiterLine(QStringView statement)
 {
     static const char16_t kWord[] = u"delimiter";
-    if (statement.startsWith(QLatin1Char('{')))
+    if (statement.startsWith(u'{'))
         return false;
     int matched = 0;
     for (const QChar c : statement) {
         if (c == u'"' || c == u'{' || c == u'}' || c.isSpace())
             continue;
-        if (c.toCaseFolded().unicode() != kWord[matched])
+        const char16_t u = c.unicode();
+        const char16_t folded = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u) : c.toCaseFolded().unicode();
+        if (folded != kWord[matched])
             return false;
         if (++matched == 9)
             return true;
@@ -130,16 +146,46 @@ bool MayBeDelimiterLine(const QString& statement)
     return false;
 }
 
-// An exact-size copy of the text without white space at either end.
-QString TrimmedCopy(QStringView text)
+// The characters of the quoting and comment rules take precedence over the delimiter: when it is
+// one of them it never ends a statement, and searching for it would only stop the scan for nothing.
+char16_t EffectiveDelimiter(QChar delimiter)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).isSpace())
-        ++begin;
-    while (end > begin && text.at(end - 1).isSpace())
-        --end;
-    return QString(text.constData() + begin, end - begin);
+    switch (delimiter.unicode()) {
+    case u'\n': case u'"': case u'\'': case u'*': case u'-': case u'/': case u'{': case u'}':
+        return u'\n';
+    default:
+        return delimiter.unicode();
+    }
+}
+
+// Position of the first of `wanted` at or after pos, or size. Sixteen characters are compared at
+// a time where the processor allows, so plain text costs a few instructions per vector.
+template <typename... Chars>
+inline qsizetype FindAny(const char16_t* text, qsizetype pos, qsizetype size, Chars... wanted)
+{
+#ifdef __SSE2__
+    // Spelt out rather than looped over, so that the compares stay in registers.
+    const auto hits = [&](__m128i chunk) {
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(short(wanted))))), ...);
+        return hit;
+    };
+    while (pos + 16 <= size) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos + 8));
+        // One byte per character: the hits are all-ones or zero, which saturation keeps.
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(hits(low), hits(high))));
+        if (mask)
+            return pos + __builtin_ctz(mask);
+        pos += 16;
+    }
+#endif
+    for (; pos < size; ++pos) {
+        const char16_t c = text[pos];
+        if (((c == wanted) || ...))
+            return pos;
+    }
+    return size;
 }
 
 }
@@ -156,210 +202,183 @@ int CZSQL::PreInterprete(const QString& statement)
     return 1;
 }
 
-namespace {
-
-// Finds the next character that needs a rule of its own (line feed, quotes, comment and bracket
-// characters, the delimiter); everything before it is copied as one run. Eight characters are
-// tested at a time where the processor allows.
-class SpecialFinder
-{
-public:
-    explicit SpecialFinder(char16_t delimiter) : m_delimiter(delimiter) {}
-
-    bool IsSpecial(char16_t c) const
-    {
-        switch (c) {
-        case u'\n': case u'"': case u'\'': case u'*': case u'-': case u'/': case u'{': case u'}':
-            return true;
-        default:
-            return c == m_delimiter;
-        }
-    }
-
-    qsizetype Next(const char16_t* text, qsizetype pos, qsizetype size) const
-    {
-#ifdef __SSE2__
-        const __m128i delimiter = _mm_set1_epi16(short(m_delimiter));
-        while (pos + 8 <= size) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
-            __m128i hit = _mm_cmpeq_epi16(chunk, delimiter);
-            for (const short special : kSpecials)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(special)));
-            const int mask = _mm_movemask_epi8(hit);
-            if (mask)
-                return pos + __builtin_ctz(unsigned(mask)) / 2;
-            pos += 8;
-        }
-#endif
-        while (pos < size && !IsSpecial(text[pos]))
-            ++pos;
-        return pos;
-    }
-
-private:
-    static constexpr short kSpecials[] = {'\n', '"', '\'', '*', '-', '/', '{', '}'};
-    char16_t m_delimiter;
-};
-
-}
-
 int CZSQL::Parse()
 {
     m_statements.clear();
     m_line = 1;
 
-    bool singleQuote = false;
-    bool doubleQuote = false;
-    bool lineComment = false;
-    bool blockComment = false;
-    bool bracket = false;
-
-    const QChar* const begin = m_text.constData();
-    const char16_t* const text = reinterpret_cast<const char16_t*>(begin);
     const qsizetype size = m_text.size();
-    SpecialFinder finder(m_delimiter.unicode());
-    // Room for one statement per delimiter character saves growing the lists over and over.
-    const qsizetype expected = QStringView(m_text).count(m_delimiter) + 1;
-    m_statements.reserve(expected);
-    m_endLines.reserve(expected);
+    const char16_t* const text = reinterpret_cast<const char16_t*>(m_text.constData());
 
-    // Characters that go into the statement unchanged are not copied one by one: they form a run
-    // of the source that is copied only when something is dropped or replaced, or the statement ends.
-    QString buffer;
-    qsizetype runStart = -1;
-    const auto keep = [&](qsizetype pos) {
-        if (runStart < 0)
-            runStart = pos;
-    };
+    // Statements never need more room than the text: what is kept is written straight into the
+    // buffer, which keeps its room for the next text unless it has become far too big.
+    constexpr qsizetype kKeptRoom = qsizetype(1) << 20;
+    if (m_texts.capacity() > kKeptRoom && m_texts.capacity() > 4 * size)
+        m_texts = QString();
+    m_texts.resize(size);
+    char16_t* const out = size ? reinterpret_cast<char16_t*>(m_texts.data()) : nullptr;
+    qsizetype used = 0;            // characters written to out
+    qsizetype statementStart = 0;  // where the statement being collected starts in out
+    qsizetype run = 0;             // first kept source character not yet written
+
+    // Leading white space is never written, trailing white space is taken back when the statement
+    // ends: the statement is trimmed without a second copy.
     const auto flush = [&](qsizetype end) {
-        if (runStart >= 0) {
-            buffer.append(begin + runStart, end - runStart);
-            runStart = -1;
+        qsizetype from = run;
+        if (used == statementStart) {
+            while (from < end && QChar::isSpace(text[from]))
+                ++from;
         }
+        const qsizetype n = end - from;
+        if (n <= 0)
+            return;
+#ifdef __SSE2__
+        // Most runs are a few words long: whole vectors are copied instead of calling memcpy. The
+        // output never runs ahead of the text (used <= from), so rounding up stays inside both.
+        if (n <= 64 && from + ((n + 7) & ~qsizetype(7)) <= size) {
+            for (qsizetype k = 0; k < n; k += 8) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used + k),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + k)));
+            }
+            used += n;
+            return;
+        }
+#endif
+        std::memcpy(out + used, text + from, std::size_t(n) * sizeof(char16_t));
+        used += n;
     };
-    const auto endStatement = [&](qsizetype end) {
-        // Most statements are one run of the source: no need to copy them twice.
-        QStringView statement;
-        if (buffer.isEmpty() && runStart >= 0) {
-            statement = QStringView(begin + runStart, end - runStart);
-            runStart = -1;
-        } else {
-            flush(end);
-            statement = buffer;
+    const auto blank = [&] {
+        if (used != statementStart)
+            out[used++] = u' ';
+    };
+    // Returns true when the statement was a DELIMITER line (and the delimiter has changed).
+    const auto endStatement = [&](bool mayChangeDelimiter) {
+        while (used > statementStart && QChar::isSpace(out[used - 1]))
+            --used;
+        if (used == statementStart)
+            return false;
+        const QStringView statement(out + statementStart, used - statementStart);
+        if (mayChangeDelimiter && MayBeDelimiterLine(statement) && PreInterprete(statement.toString())) {
+            used = statementStart;
+            return true;
         }
-        const QString trimmed = TrimmedCopy(statement);
-        buffer.resize(0);
-        return trimmed;
+        m_statements.push_back({used, m_line});
+        statementStart = used;
+        return false;
     };
 
-    for (qsizetype pos = 0; pos < size; ++pos) {
-        const char16_t c = text[pos];
-        const bool inComment = lineComment || blockComment;
-
-        if (!inComment && !finder.IsSpecial(c)) {
-            keep(pos);
-            pos = finder.Next(text, pos + 1, size) - 1;
-            continue;
-        }
-        if (lineComment && c != u'\n') {
-            while (pos + 1 < size && text[pos + 1] != u'\n')
-                ++pos;
-            continue;
-        }
-        if (blockComment && c != u'\n' && c != u'*') {
-            while (pos + 1 < size && text[pos + 1] != u'\n' && text[pos + 1] != u'*')
-                ++pos;
-            continue;
-        }
-
-        const char16_t next = pos + 1 < size ? text[pos + 1] : 0;
-        const bool inQuotes = singleQuote || doubleQuote;
-
-        switch (c) {
-        case u'\n':
-            flush(pos);
-            buffer += QLatin1Char(' ');
-            lineComment = false;
-            ++m_line;
-            continue;
-        case u'"':
-            if (inComment)
-                continue;
-            keep(pos);
-            if (!bracket && !singleQuote)
-                doubleQuote = !doubleQuote;
-            continue;
-        case u'\'':
-            if (inComment)
-                continue;
-            keep(pos);
-            if (!bracket && !doubleQuote)
-                singleQuote = !singleQuote;
-            continue;
-        case u'*':
-            if (blockComment && next == u'/') {
-                blockComment = false;
-                ++pos;
-            } else if (!inComment) {
-                keep(pos);
-            }
-            continue;
-        case u'-':
-            if (inComment)
-                continue;
-            if (inQuotes || next != u'-') {
-                keep(pos);
-            } else {
+    enum class Mode { Code, SingleQuote, DoubleQuote, LineComment, BlockComment };
+    Mode mode = Mode::Code;
+    bool bracket = false;  // an ODBC escape bracket is open: quote characters quote nothing
+    char16_t delimiter = EffectiveDelimiter(m_delimiter);
+    qsizetype pos = 0;
+    // Each mode looks only for the characters that can change something in it; a quote character
+    // in a comment, a brace in quotes or a star outside a comment is plain text there.
+    while (pos < size) {
+        switch (mode) {
+        case Mode::Code: {
+            pos = bracket ? FindAny(text, pos, size, u'\n', u'-', u'/', u'}', delimiter)
+                          : FindAny(text, pos, size, u'\n', u'\'', u'"', u'-', u'/', u'{', delimiter);
+            if (pos == size)
+                break;
+            const char16_t c = text[pos];
+            const char16_t next = pos + 1 < size ? text[pos + 1] : u'\0';
+            if (c == u'\n') {
                 flush(pos);
-                lineComment = true;
-            }
-            continue;
-        case u'/':
-            if (inComment)
-                continue;
-            if (!inQuotes && next == u'*') {
-                flush(pos);
-                blockComment = true;
-            } else {
-                keep(pos);
-            }
-            continue;
-        case u'{':
-            if (inComment)
-                continue;
-            if (!inQuotes && !bracket)
+                blank();
+                ++m_line;
+                run = ++pos;
+            } else if (c == u'\'') {
+                mode = Mode::SingleQuote;
+                ++pos;
+            } else if (c == u'"') {
+                mode = Mode::DoubleQuote;
+                ++pos;
+            } else if (c == u'-') {
+                if (next == u'-') {
+                    flush(pos);
+                    mode = Mode::LineComment;
+                    pos += 2;
+                } else {
+                    ++pos;
+                }
+            } else if (c == u'/') {
+                if (next == u'*') {
+                    // Only the slash is passed: the star belongs to the comment and may end it.
+                    flush(pos);
+                    mode = Mode::BlockComment;
+                }
+                ++pos;
+            } else if (c == u'{') {
                 bracket = true;
-            // A brace that opens nothing still belongs to the text (it may be quoted).
-            keep(pos);
-            continue;
-        case u'}':
-            if (inComment)
-                continue;
-            if (!inQuotes && bracket)
+                ++pos;
+            } else if (c == u'}') {
                 bracket = false;
-            keep(pos);
-            continue;
-        default:
+                ++pos;
+            } else {
+                // The delimiter ends the statement; it never becomes part of one.
+                flush(pos);
+                if (endStatement(true))
+                    delimiter = EffectiveDelimiter(m_delimiter);
+                run = ++pos;
+            }
             break;
         }
-
-        if (inComment)
-            continue;
-        if (inQuotes) {
-            keep(pos);
-            continue;
+        case Mode::SingleQuote:
+        case Mode::DoubleQuote: {
+            const char16_t quote = mode == Mode::SingleQuote ? u'\'' : u'"';
+            pos = FindAny(text, pos, size, u'\n', quote);
+            if (pos == size)
+                break;
+            if (text[pos] == u'\n') {
+                flush(pos);
+                blank();
+                ++m_line;
+                run = ++pos;
+            } else {
+                mode = Mode::Code;
+                ++pos;
+            }
+            break;
         }
-        // The delimiter ends the statement; it never becomes part of one.
-        const QString statement = endStatement(pos);
-        if (!PreInterprete(statement))
-            Append(statement);
-        finder = SpecialFinder(m_delimiter.unicode());
+        case Mode::LineComment:
+            pos = FindAny(text, pos, size, u'\n');
+            if (pos == size)
+                break;
+            blank();
+            ++m_line;
+            mode = Mode::Code;
+            run = ++pos;
+            break;
+        case Mode::BlockComment:
+            pos = FindAny(text, pos, size, u'\n', u'*');
+            if (pos == size)
+                break;
+            if (text[pos] == u'\n') {
+                blank();
+                ++m_line;
+                ++pos;
+            } else if (pos + 1 < size && text[pos + 1] == u'/') {
+                mode = Mode::Code;
+                pos += 2;
+                run = pos;
+            } else {
+                ++pos;
+            }
+            break;
+        }
     }
+    if (mode != Mode::LineComment && mode != Mode::BlockComment)
+        flush(size);
+    endStatement(false);
 
-    const QString rest = endStatement(size);
-    if (!rest.isEmpty())
-        Append(rest);
-    if (m_statements.isEmpty() && !m_text.isEmpty())
-        Append(m_text);
+    if (m_statements.empty() && size > 0) {
+        std::memcpy(out, text, std::size_t(size) * sizeof(char16_t));
+        used = size;
+        m_statements.push_back({used, m_line});
+    }
+    m_texts.resize(used);
+    if (m_statements.capacity() > 4 * m_statements.size() + 4096)
+        m_statements.shrink_to_fit();
     return 1;
 }
