@@ -267,108 +267,104 @@ int CZSQL::Parse()
         return false;
     };
 
-    enum class Mode { Code, SingleQuote, DoubleQuote, LineComment, BlockComment };
-    Mode mode = Mode::Code;
-    bool bracket = false;  // an ODBC escape bracket is open: quote characters quote nothing
+    bool bracket = false;    // an ODBC escape bracket is open: quote characters quote nothing
+    bool inComment = false;  // the text ended inside a comment
     char16_t delimiter = EffectiveDelimiter(m_delimiter);
     qsizetype pos = 0;
-    // Each mode looks only for the characters that can change something in it; a quote character
-    // in a comment, a brace in quotes or a star outside a comment is plain text there.
+    // Outside quotes and comments the scan stops only at characters that can change something;
+    // quoted text and comments are crossed by loops of their own that look only for their end and
+    // for line feeds (a quote character in a comment, a brace in quotes or a star outside a comment
+    // is plain text there).
     while (pos < size) {
-        switch (mode) {
-        case Mode::Code: {
-            pos = bracket ? FindAny(text, pos, size, u'\n', u'-', u'/', u'}', delimiter)
-                          : FindAny(text, pos, size, u'\n', u'\'', u'"', u'-', u'/', u'{', delimiter);
-            if (pos == size)
-                break;
-            const char16_t c = text[pos];
-            const char16_t next = pos + 1 < size ? text[pos + 1] : u'\0';
-            if (c == u'\n') {
-                flush(pos);
-                blank();
-                ++m_line;
-                run = ++pos;
-            } else if (c == u'\'') {
-                mode = Mode::SingleQuote;
-                ++pos;
-            } else if (c == u'"') {
-                mode = Mode::DoubleQuote;
-                ++pos;
-            } else if (c == u'-') {
-                if (next == u'-') {
-                    flush(pos);
-                    mode = Mode::LineComment;
-                    pos += 2;
-                } else {
-                    ++pos;
-                }
-            } else if (c == u'/') {
-                if (next == u'*') {
-                    // Only the slash is passed: the star belongs to the comment and may end it.
-                    flush(pos);
-                    mode = Mode::BlockComment;
-                }
-                ++pos;
-            } else if (c == u'{') {
-                bracket = true;
-                ++pos;
-            } else if (c == u'}') {
-                bracket = false;
-                ++pos;
-            } else {
-                // The delimiter ends the statement; it never becomes part of one.
-                flush(pos);
-                if (endStatement(true))
-                    delimiter = EffectiveDelimiter(m_delimiter);
-                run = ++pos;
-            }
+        pos = bracket ? FindAny(text, pos, size, u'\n', u'-', u'/', u'}', delimiter)
+                      : FindAny(text, pos, size, u'\n', u'\'', u'"', u'-', u'/', u'{', delimiter);
+        if (pos == size)
             break;
-        }
-        case Mode::SingleQuote:
-        case Mode::DoubleQuote: {
-            const char16_t quote = mode == Mode::SingleQuote ? u'\'' : u'"';
-            pos = FindAny(text, pos, size, u'\n', quote);
-            if (pos == size)
-                break;
-            if (text[pos] == u'\n') {
-                flush(pos);
-                blank();
-                ++m_line;
-                run = ++pos;
-            } else {
-                mode = Mode::Code;
-                ++pos;
-            }
-            break;
-        }
-        case Mode::LineComment:
-            pos = FindAny(text, pos, size, u'\n');
-            if (pos == size)
-                break;
+        const char16_t c = text[pos];
+        const char16_t next = pos + 1 < size ? text[pos + 1] : u'\0';
+        switch (c) {
+        case u'\n':
+            flush(pos);
             blank();
             ++m_line;
-            mode = Mode::Code;
             run = ++pos;
             break;
-        case Mode::BlockComment:
-            pos = FindAny(text, pos, size, u'\n', u'*');
-            if (pos == size)
-                break;
-            if (text[pos] == u'\n') {
+        case u'\'':
+        case u'"':
+            // Found only with no escape bracket open. The quotes are kept with the text.
+            for (++pos;;) {
+                pos = FindAny(text, pos, size, u'\n', c);
+                if (pos == size || text[pos] == c)
+                    break;
+                flush(pos);
                 blank();
                 ++m_line;
+                run = ++pos;
+            }
+            if (pos < size)
                 ++pos;
-            } else if (pos + 1 < size && text[pos + 1] == u'/') {
-                mode = Mode::Code;
-                pos += 2;
-                run = pos;
-            } else {
+            break;
+        case u'-':
+            if (next != u'-') {
+                ++pos;
+                break;
+            }
+            flush(pos);
+            pos = FindAny(text, pos + 2, size, u'\n');
+            if (pos == size) {
+                inComment = true;
+                break;
+            }
+            blank();
+            ++m_line;
+            run = ++pos;
+            break;
+        case u'/':
+            if (next != u'*') {
+                ++pos;
+                break;
+            }
+            // Only the slash is passed: the star belongs to the comment and may end it at once.
+            flush(pos);
+            for (++pos;;) {
+                pos = FindAny(text, pos, size, u'\n', u'*');
+                if (pos == size)
+                    break;
+                if (text[pos] == u'\n') {
+                    blank();
+                    ++m_line;
+                } else if (pos + 1 < size && text[pos + 1] == u'/') {
+                    ++pos;
+                    break;
+                }
                 ++pos;
             }
+            if (pos == size) {
+                inComment = true;
+                break;
+            }
+            run = ++pos;
+            break;
+        case u'{':
+            // Found only with no bracket open.
+            bracket = true;
+            ++pos;
+            break;
+        case u'}':
+            // Found only with a bracket open.
+            bracket = false;
+            ++pos;
+            break;
+        default:
+            // The delimiter ends the statement; it never becomes part of one.
+            flush(pos);
+            if (endStatement(true))
+                delimiter = EffectiveDelimiter(m_delimiter);
+            run = ++pos;
             break;
         }
     }
-    if (mode != Mode::LineComment && mode != Mode::BlockComment)
+    if (!inComment)
         flush(size);
     endStatement(false);
 
