@@ -32,8 +32,8 @@ void CZSQL::SetSQL(const QString& text)
 
 QStringView CZSQL::View(int i) const
 {
-    const qsizetype begin = i > 0 ? m_statements[std::size_t(i) - 1].end : 0;
-    return QStringView(m_texts).mid(begin, m_statements[std::size_t(i)].end - begin);
+    const Statement& statement = m_statements[std::size_t(i)];
+    return QStringView(statement.inSource ? m_text : m_texts).mid(statement.begin, statement.length);
 }
 
 QString CZSQL::GetAt(int i) const
@@ -116,8 +116,8 @@ bool CZSQL::IsSingleSelectStmt(int i) const
 bool CZSQL::Append(const QString& statement)
 {
     if (!statement.isEmpty()) {
+        m_statements.push_back({m_texts.size(), statement.size(), m_line, false});
         m_texts.append(statement);
-        m_statements.push_back({m_texts.size(), m_line});
     }
     return true;
 }
@@ -190,6 +190,106 @@ inline qsizetype FindAny(const char16_t* text, qsizetype pos, qsizetype size, Ch
 
 }
 
+namespace {
+
+// Collects the text of one statement at a time, trimmed as it goes: leading white space is never
+// taken, trailing white space is taken back at the end. Most statements are one stretch of the
+// source and stay just that; only a statement that loses a comment or a line feed inside is
+// copied, into `out`. Blanks for line feeds are written only once text follows them.
+class StatementText
+{
+public:
+    StatementText(const char16_t* text, qsizetype size, char16_t* out) : m_text(text), m_size(size), m_out(out) {}
+
+    bool IsEmpty() const { return m_viewBegin == m_viewEnd && m_used == m_start; }
+    bool IsCopy() const { return m_used != m_start; }
+    qsizetype Begin() const { return IsCopy() ? m_start : m_viewBegin; }
+    qsizetype Length() const { return IsCopy() ? m_used - m_start : m_viewEnd - m_viewBegin; }
+    QStringView View() const { return IsCopy() ? QStringView(m_out + m_start, m_used - m_start)
+                                               : QStringView(m_text + m_viewBegin, m_viewEnd - m_viewBegin); }
+    qsizetype Used() const { return m_used; }
+
+    // The source characters [from, end) belong to the statement.
+    void Keep(qsizetype from, qsizetype end)
+    {
+        if (IsEmpty()) {
+            while (from < end && QChar::isSpace(m_text[from]))
+                ++from;
+            m_viewBegin = from;
+            m_viewEnd = end > from ? end : from;
+            m_blanks = 0;
+            return;
+        }
+        if (from >= end)
+            return;
+        if (m_viewBegin != m_viewEnd) {
+            Copy(m_viewBegin, m_viewEnd);
+            m_viewBegin = m_viewEnd = 0;
+        }
+        for (; m_blanks > 0; --m_blanks)
+            m_out[m_used++] = u' ';
+        Copy(from, end);
+    }
+    void Blank()
+    {
+        if (!IsEmpty())
+            ++m_blanks;
+    }
+    void TrimEnd()
+    {
+        m_blanks = 0;
+        if (IsCopy()) {
+            while (m_used > m_start && QChar::isSpace(m_out[m_used - 1]))
+                --m_used;
+        } else {
+            while (m_viewEnd > m_viewBegin && QChar::isSpace(m_text[m_viewEnd - 1]))
+                --m_viewEnd;
+        }
+    }
+    // Starts the next statement, keeping (or dropping) what this one copied.
+    void Next(bool keepCopy)
+    {
+        if (keepCopy)
+            m_start = m_used;
+        else
+            m_used = m_start;
+        m_viewBegin = m_viewEnd = 0;
+        m_blanks = 0;
+    }
+
+private:
+    void Copy(qsizetype from, qsizetype end)
+    {
+        const qsizetype n = end - from;
+#ifdef __SSE2__
+        // Most pieces are a few words long: whole vectors are copied instead of calling memcpy.
+        // Nothing is written before the source character it stands for (m_used <= from), so
+        // rounding up stays inside the text and inside `out`, which is as long as the text.
+        if (n <= 64 && from + ((n + 7) & ~qsizetype(7)) <= m_size) {
+            for (qsizetype k = 0; k < n; k += 8) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(m_out + m_used + k),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text + from + k)));
+            }
+            m_used += n;
+            return;
+        }
+#endif
+        std::memcpy(m_out + m_used, m_text + from, std::size_t(n) * sizeof(char16_t));
+        m_used += n;
+    }
+
+    const char16_t* m_text;
+    qsizetype m_size;
+    char16_t* m_out;
+    qsizetype m_viewBegin = 0;  // the statement as a stretch of the source, while it is one
+    qsizetype m_viewEnd = 0;
+    qsizetype m_start = 0;      // the statement's copy in out, once it needs one
+    qsizetype m_used = 0;
+    qsizetype m_blanks = 0;
+};
+
+}
+
 int CZSQL::PreInterprete(const QString& statement)
 {
     if (!MayBeDelimiterLine(statement))
@@ -210,60 +310,29 @@ int CZSQL::Parse()
     const qsizetype size = m_text.size();
     const char16_t* const text = reinterpret_cast<const char16_t*>(m_text.constData());
 
-    // Statements never need more room than the text: what is kept is written straight into the
-    // buffer, which keeps its room for the next text unless it has become far too big.
+    // A copied statement never needs more room than the text. The buffer keeps its room for the
+    // next text unless it has become far too big.
     constexpr qsizetype kKeptRoom = qsizetype(1) << 20;
     if (m_texts.capacity() > kKeptRoom && m_texts.capacity() > 4 * size)
         m_texts = QString();
     m_texts.resize(size);
-    char16_t* const out = size ? reinterpret_cast<char16_t*>(m_texts.data()) : nullptr;
-    qsizetype used = 0;            // characters written to out
-    qsizetype statementStart = 0;  // where the statement being collected starts in out
-    qsizetype run = 0;             // first kept source character not yet written
+    StatementText statement(text, size, size ? reinterpret_cast<char16_t*>(m_texts.data()) : nullptr);
+    qsizetype run = 0;  // first source character of the statement not yet handed over
 
-    // Leading white space is never written, trailing white space is taken back when the statement
-    // ends: the statement is trimmed without a second copy.
-    const auto flush = [&](qsizetype end) {
-        qsizetype from = run;
-        if (used == statementStart) {
-            while (from < end && QChar::isSpace(text[from]))
-                ++from;
-        }
-        const qsizetype n = end - from;
-        if (n <= 0)
-            return;
-#ifdef __SSE2__
-        // Most runs are a few words long: whole vectors are copied instead of calling memcpy. The
-        // output never runs ahead of the text (used <= from), so rounding up stays inside both.
-        if (n <= 64 && from + ((n + 7) & ~qsizetype(7)) <= size) {
-            for (qsizetype k = 0; k < n; k += 8) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used + k),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + k)));
-            }
-            used += n;
-            return;
-        }
-#endif
-        std::memcpy(out + used, text + from, std::size_t(n) * sizeof(char16_t));
-        used += n;
-    };
-    const auto blank = [&] {
-        if (used != statementStart)
-            out[used++] = u' ';
-    };
+    const auto flush = [&](qsizetype end) { statement.Keep(run, end); };
+    const auto blank = [&] { statement.Blank(); };
     // Returns true when the statement was a DELIMITER line (and the delimiter has changed).
     const auto endStatement = [&](bool mayChangeDelimiter) {
-        while (used > statementStart && QChar::isSpace(out[used - 1]))
-            --used;
-        if (used == statementStart)
+        statement.TrimEnd();
+        if (statement.IsEmpty())
             return false;
-        const QStringView statement(out + statementStart, used - statementStart);
-        if (mayChangeDelimiter && MayBeDelimiterLine(statement) && PreInterprete(statement.toString())) {
-            used = statementStart;
+        if (mayChangeDelimiter && MayBeDelimiterLine(statement.View())
+            && PreInterprete(statement.View().toString())) {
+            statement.Next(false);
             return true;
         }
-        m_statements.push_back({used, m_line});
-        statementStart = used;
+        m_statements.push_back({statement.Begin(), statement.Length(), m_line, !statement.IsCopy()});
+        statement.Next(true);
         return false;
     };
 
@@ -368,12 +437,9 @@ int CZSQL::Parse()
         flush(size);
     endStatement(false);
 
-    if (m_statements.empty() && size > 0) {
-        std::memcpy(out, text, std::size_t(size) * sizeof(char16_t));
-        used = size;
-        m_statements.push_back({used, m_line});
-    }
-    m_texts.resize(used);
+    if (m_statements.empty() && size > 0)
+        m_statements.push_back({0, size, m_line, true});
+    m_texts.resize(statement.Used());
     if (m_statements.capacity() > 4 * m_statements.size() + 4096)
         m_statements.shrink_to_fit();
     return 1;

@@ -11,9 +11,10 @@
 // quoted text and ODBC escape brackets are respected, line feeds become blanks, and DELIMITER
 // lines change the character that ends a statement (for this and every later text).
 //
-// The statements lie one after the other in one buffer that keeps its room from one text to the
-// next, so refilling a splitter allocates nothing once it has seen a text of that size; readers
-// get copies of their own, which stay valid whatever happens to the splitter afterwards.
+// Statements are not strings of their own: most are a stretch of the source text, the others lie
+// one after the other in one buffer that keeps its room from one text to the next, so refilling a
+// splitter allocates nothing once it has seen a text of that size. Readers get copies of their
+// own, which stay valid whatever happens to the splitter afterwards.
 class CZSQL
 {
 public:
@@ -50,14 +51,16 @@ protected:
 private:
     struct Statement
     {
-        qsizetype end;     // in m_texts, one past the last character
+        qsizetype begin;   // in the source text, or in m_texts when it had to be copied
+        qsizetype length;
         unsigned endLine;  // 1-based source line that held the delimiter
+        bool inSource;
     };
 
     QStringView View(int i) const;
 
     QString m_text;
-    QString m_texts;  // every statement's text, without separators
+    QString m_texts;  // the statements that are not one stretch of the source, one after the other
     std::vector<Statement> m_statements;
     unsigned m_line = 1;
     QChar m_delimiter{u';'};
