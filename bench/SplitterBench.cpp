@@ -59,8 +59,8 @@ int main(int argc, char** argv)
             sink = sink + sql.GetAt(i).size();
         bestRead = std::min(bestRead, timer.nsecsElapsed() / 1e9);
     }
-    std::printf("text %.1f MB (UTF-16), %d statements\nplain scan %.0f MB/s\nsplitter   %.0f MB/s\nratio      %.2f\n"
-                "(reading every statement afterwards: %.0f MB/s of text)\n",
+    std::printf("text %.1f MB (UTF-16), %d statements\nplain scan %.0f MB/s\nsplitter   %.0f MB/s\n"
+                "ratio      %.2f\n(reading every statement afterwards: %.0f MB/s of text)\n",
                 mb, sql.GetSize(), mb / bestScan, mb / bestSplit, bestScan / bestSplit, mb / bestRead);
     return 0;
 }

@@ -137,7 +137,8 @@ bool MayBeDelimiterLine(QStringView statement)
         if (c == u'"' || c == u'{' || c == u'}' || c.isSpace())
             continue;
         const char16_t u = c.unicode();
-        const char16_t folded = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u) : c.toCaseFolded().unicode();
+        const char16_t folded =
+            u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u) : c.toCaseFolded().unicode();
         if (folded != kWord[matched])
             return false;
         if (++matched == 9)
@@ -199,7 +200,9 @@ namespace {
 class StatementText
 {
 public:
-    StatementText(const char16_t* text, qsizetype size, char16_t* out) : m_text(text), m_size(size), m_out(out) {}
+    StatementText(const char16_t* text, qsizetype size, char16_t* out)
+        : m_text(text), m_size(size), m_out(out)
+    {}
 
     bool IsEmpty() const { return m_viewBegin == m_viewEnd && m_used == m_start; }
     bool IsCopy() const { return m_used != m_start; }
