@@ -189,6 +189,49 @@ inline qsizetype FindAny(const char16_t* text, qsizetype pos, qsizetype size, Ch
     return size;
 }
 
+
+// FindAny for the characters that matter outside quotes and comments, which remembers the hits of
+// the sixteen characters it compared last: stops there often come in pairs (a delimiter and a line
+// feed, two braces), and the second one is then found without comparing again.
+template <typename... Chars>
+class WindowFinder
+{
+public:
+    qsizetype Find(const char16_t* text, qsizetype pos, qsizetype size, Chars... wanted)
+    {
+        if (pos >= m_window && pos < m_window + 16) {
+            const unsigned rest = m_mask & (~0u << (pos - m_window));
+            if (rest)
+                return m_window + __builtin_ctz(rest);
+            pos = m_window + 16;
+        }
+#ifdef __SSE2__
+        const auto hits = [&](__m128i chunk) {
+            __m128i hit = _mm_setzero_si128();
+            ((hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(short(wanted))))), ...);
+            return hit;
+        };
+        while (pos + 16 <= size) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos + 8));
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(hits(low), hits(high))));
+            if (mask) {
+                m_window = pos;
+                m_mask = mask;
+                return pos + __builtin_ctz(mask);
+            }
+            pos += 16;
+        }
+#endif
+        return FindAny(text, pos, size, wanted...);
+    }
+    // The characters looked for have changed.
+    void Forget() { m_window = -32; }
+
+private:
+    qsizetype m_window = -32;
+    unsigned m_mask = 0;
+};
 }
 
 namespace {
@@ -343,13 +386,15 @@ int CZSQL::Parse()
     bool inComment = false;  // the text ended inside a comment
     char16_t delimiter = EffectiveDelimiter(m_delimiter);
     qsizetype pos = 0;
+    WindowFinder<char16_t, char16_t, char16_t, char16_t, char16_t> inBracket;
+    WindowFinder<char16_t, char16_t, char16_t, char16_t, char16_t, char16_t, char16_t> outside;
     // Outside quotes and comments the scan stops only at characters that can change something;
     // quoted text and comments are crossed by loops of their own that look only for their end and
     // for line feeds (a quote character in a comment, a brace in quotes or a star outside a comment
     // is plain text there).
     while (pos < size) {
-        pos = bracket ? FindAny(text, pos, size, u'\n', u'-', u'/', u'}', delimiter)
-                      : FindAny(text, pos, size, u'\n', u'\'', u'"', u'-', u'/', u'{', delimiter);
+        pos = bracket ? inBracket.Find(text, pos, size, u'\n', u'-', u'/', u'}', delimiter)
+                      : outside.Find(text, pos, size, u'\n', u'\'', u'"', u'-', u'/', u'{', delimiter);
         if (pos == size)
             break;
         const char16_t c = text[pos];
@@ -430,8 +475,11 @@ int CZSQL::Parse()
         default:
             // The delimiter ends the statement; it never becomes part of one.
             flush(pos);
-            if (endStatement(true))
+            if (endStatement(true)) {
                 delimiter = EffectiveDelimiter(m_delimiter);
+                inBracket.Forget();
+                outside.Forget();
+            }
             run = ++pos;
             break;
         }
