@@ -36,6 +36,7 @@ int main(int argc, char** argv)
 
     double bestScan = 1e9;
     double bestSplit = 1e9;
+    double bestRead = 1e9;
     volatile qsizetype sink = 0;
     CZSQL sql;  // one splitter refilled for each run, as a script window does
     for (int round = 0; round < 3; ++round) {
@@ -51,8 +52,15 @@ int main(int argc, char** argv)
         sql.SetSQL(script);
         sink = sink + sql.GetSize();
         bestSplit = std::min(bestSplit, timer.nsecsElapsed() / 1e9);
+
+        // Not part of the comparison: what a run then pays to take every statement, one copy each.
+        timer.restart();
+        for (int i = 0; i < sql.GetSize(); ++i)
+            sink = sink + sql.GetAt(i).size();
+        bestRead = std::min(bestRead, timer.nsecsElapsed() / 1e9);
     }
-    std::printf("text %.1f MB (UTF-16)\nplain scan %.0f MB/s\nsplitter   %.0f MB/s\nratio      %.2f\n", mb,
-                mb / bestScan, mb / bestSplit, bestScan / bestSplit);
+    std::printf("text %.1f MB (UTF-16), %d statements\nplain scan %.0f MB/s\nsplitter   %.0f MB/s\n"
+                "ratio      %.2f\n(reading every statement afterwards: %.0f MB/s of text)\n",
+                mb, sql.GetSize(), mb / bestScan, mb / bestSplit, bestScan / bestSplit, mb / bestRead);
     return 0;
 }

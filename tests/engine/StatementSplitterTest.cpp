@@ -54,6 +54,9 @@ const SplitCase kSplitCases[] = {
     {"delimiter_dash_never_ends", u"DELIMITER -;SELECT 3-1- SELECT 2", {"SELECT 3-1- SELECT 2"}, {1}},
     {"delimiter_slash_never_ends", u"DELIMITER /;SELECT 1/2; SELECT 3", {"SELECT 1/2; SELECT 3"}, {1}},
     {"quoted_delimiter_word", u"\"DELIMITER\" #;\nA#B", {"A", "B"}, {2, 2}},
+    // The tokenizer drops the brace and the blanks inside the quotes: both are DELIMITER lines.
+    {"delimiter_word_after_brace", u"} DELIMITER #;A#B", {"A", "B"}, {1, 1}},
+    {"delimiter_word_quoted_with_blank", u"\" DELIMITER\" #;A#B", {"A", "B"}, {1, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Splitter, SplitTest, ::testing::ValuesIn(kSplitCases),
@@ -128,6 +131,35 @@ TEST(Splitter, AppendIgnoresEmptyAndUsesLineCounter)
     EXPECT_TRUE(sql.Append(QStringLiteral("C")));
     ASSERT_EQ(sql.GetSize(), 3);
     EXPECT_EQ(sql.GetLineTo(2), 2);
+}
+
+}
+
+namespace {
+
+TEST(Splitter, StatementsReadOutliveRefillAndSplitter)
+{
+    // One statement kept as a stretch of the script, one copied because a comment went out of it.
+    QString first;
+    QString second;
+    {
+        CZSQL sql(QStringLiteral("SELECT 1;\nSELECT /* x */ 2;"));
+        first = sql.GetAt(0);
+        second = sql.GetAt(1);
+        sql.SetSQL(QStringLiteral("UPDATE t SET a = 1;\nDELETE /* y */ FROM t;"));
+        EXPECT_EQ(sql.GetStatements(), QStringList({"UPDATE t SET a = 1", "DELETE  FROM t"}));
+        // A long text after a short one, and a short one again: the kept room must not show through.
+        QString big;
+        for (int i = 0; i < 50000; ++i)
+            big += QStringLiteral("SELECT %1 /* c */ FROM t;\n").arg(i);
+        sql.SetSQL(big);
+        ASSERT_EQ(sql.GetSize(), 50000);
+        EXPECT_EQ(sql.GetAt(49999), QStringLiteral("SELECT 49999  FROM t"));
+        sql.SetSQL(QStringLiteral("A;B"));
+        EXPECT_EQ(sql.GetStatements(), QStringList({"A", "B"}));
+    }
+    EXPECT_EQ(first, QStringLiteral("SELECT 1"));
+    EXPECT_EQ(second, QStringLiteral("SELECT  2"));
 }
 
 }

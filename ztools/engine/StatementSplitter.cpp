@@ -2,6 +2,7 @@
 
 #include "engine/CommandTokenizer.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #ifdef __SSE2__
@@ -25,16 +26,30 @@ CZSQL::CZSQL(const QString& text)
 void CZSQL::SetSQL(const QString& text)
 {
     m_statements.clear();
-    m_endLines.clear();
     m_text = text;
     Parse();
 }
 
-const QString& CZSQL::GetAt(int i) const
+QStringView CZSQL::View(int i) const
 {
-    if (i < 0 || i >= m_statements.size())
+    const Statement& statement = m_statements[std::size_t(i)];
+    return QStringView(statement.inSource ? m_text : m_texts).mid(statement.begin, statement.length);
+}
+
+QString CZSQL::GetAt(int i) const
+{
+    if (i < 0 || i >= GetSize())
         ThrowBadIndex("CZSQL::GetAt: index out of range");
-    return m_statements.at(i);
+    return View(i).toString();
+}
+
+QStringList CZSQL::GetStatements() const
+{
+    QStringList statements;
+    statements.reserve(GetSize());
+    for (int i = 0; i < GetSize(); ++i)
+        statements.append(View(i).toString());
+    return statements;
 }
 
 int CZSQL::GetLineFrom(int i) const
@@ -47,8 +62,8 @@ int CZSQL::GetLineFrom(int i) const
     if (n == 0)
         ThrowBadIndex("CZSQL::GetLineFrom: no statements");
     if (i < n)
-        return int(m_endLines.at(i - 1) + 1);
-    return int(m_endLines.at(n - 1));
+        return int(m_statements[std::size_t(i) - 1].endLine + 1);
+    return int(m_statements.back().endLine);
 }
 
 int CZSQL::GetLineTo(int i) const
@@ -58,7 +73,7 @@ int CZSQL::GetLineTo(int i) const
         return 0;
     if (n == 0)
         ThrowBadIndex("CZSQL::GetLineTo: no statements");
-    return int(m_endLines.at(i < n ? i : n - 1));
+    return int(m_statements[std::size_t(i < n ? i : n - 1)].endLine);
 }
 
 QString CZSQL::GetLinesAt(int i) const
@@ -80,7 +95,7 @@ int CZSQL::FindLine(int line) const
         if (unsigned(GetLineFrom(i)) <= wanted && unsigned(GetLineTo(i)) >= wanted)
             return i;
     }
-    return int(m_endLines.at(n - 1));
+    return int(m_statements.back().endLine);
 }
 
 bool CZSQL::IsSingleSelectStmt(int i) const
@@ -92,37 +107,39 @@ bool CZSQL::IsSingleSelectStmt(int i) const
         i = 0;
     else if (i < 0)
         ThrowBadIndex("CZSQL::IsSingleSelectStmt: negative index");
-    const QString& statement = m_statements.at(i);
-    qsizetype start = 0;
-    while (start < statement.size() && statement.at(start).isSpace())
-        ++start;
-    return QStringView(statement).mid(start).startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    QStringView statement = View(i);
+    while (!statement.isEmpty() && statement.front().isSpace())
+        statement = statement.mid(1);
+    return statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
 bool CZSQL::Append(const QString& statement)
 {
     if (!statement.isEmpty()) {
-        m_statements.append(statement);
-        m_endLines.append(m_line);
+        m_statements.push_back({m_texts.size(), statement.size(), m_line, false});
+        m_texts.append(statement);
     }
     return true;
 }
 
 namespace {
 
-// A necessary condition for a DELIMITER line, cheap enough for every statement: the tokenizer drops
-// quotes and braces and turns no escape into a letter, so the first word can only be DELIMITER when
-// the first nine other characters spell it.
-bool MayBeDelimiterLine(const QString& statement)
+// A necessary condition for a DELIMITER line, cheap enough for every statement: the tokenizer
+// drops quotes and braces, splits at white space, trims its words and turns no escape into a
+// letter, so the first word can only be DELIMITER when the first nine other characters spell it.
+bool MayBeDelimiterLine(QStringView statement)
 {
     static const char16_t kWord[] = u"delimiter";
-    if (statement.startsWith(QLatin1Char('{')))
+    if (statement.startsWith(u'{'))
         return false;
     int matched = 0;
     for (const QChar c : statement) {
-        if (c == u'"' || c == u'{' || c == u'}')
+        if (c == u'"' || c == u'{' || c == u'}' || c.isSpace())
             continue;
-        if (c.toLower().unicode() != kWord[matched])
+        const char16_t u = c.unicode();
+        const char16_t folded =
+            u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u) : c.toCaseFolded().unicode();
+        if (folded != kWord[matched])
             return false;
         if (++matched == 9)
             return true;
@@ -130,17 +147,192 @@ bool MayBeDelimiterLine(const QString& statement)
     return false;
 }
 
-// An exact-size copy of the text without white space at either end.
-QString TrimmedCopy(QStringView text)
+// The characters of the quoting and comment rules take precedence over the delimiter: when it is
+// one of them it never ends a statement, and searching for it would only stop the scan for nothing.
+char16_t EffectiveDelimiter(QChar delimiter)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).isSpace())
-        ++begin;
-    while (end > begin && text.at(end - 1).isSpace())
-        --end;
-    return QString(text.constData() + begin, end - begin);
+    switch (delimiter.unicode()) {
+    case u'\n': case u'"': case u'\'': case u'*': case u'-': case u'/': case u'{': case u'}':
+        return u'\n';
+    default:
+        return delimiter.unicode();
+    }
 }
+
+// Position of the first of `wanted` at or after pos, or size. Sixteen characters are compared at
+// a time where the processor allows, so plain text costs a few instructions per vector.
+template <typename... Chars>
+inline qsizetype FindAny(const char16_t* text, qsizetype pos, qsizetype size, Chars... wanted)
+{
+#ifdef __SSE2__
+    // Spelt out rather than looped over, so that the compares stay in registers.
+    const auto hits = [&](__m128i chunk) {
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(short(wanted))))), ...);
+        return hit;
+    };
+    while (pos + 16 <= size) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos + 8));
+        // One byte per character: the hits are all-ones or zero, which saturation keeps.
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(hits(low), hits(high))));
+        if (mask)
+            return pos + __builtin_ctz(mask);
+        pos += 16;
+    }
+#endif
+    for (; pos < size; ++pos) {
+        const char16_t c = text[pos];
+        if (((c == wanted) || ...))
+            return pos;
+    }
+    return size;
+}
+
+
+// FindAny for the characters that matter outside quotes and comments, which remembers the hits of
+// the sixteen characters it compared last: stops there often come in pairs (a delimiter and a line
+// feed, two braces), and the second one is then found without comparing again.
+template <typename... Chars>
+class WindowFinder
+{
+public:
+    qsizetype Find(const char16_t* text, qsizetype pos, qsizetype size, Chars... wanted)
+    {
+        if (pos >= m_window && pos < m_window + 16) {
+            const unsigned rest = m_mask & (~0u << (pos - m_window));
+            if (rest)
+                return m_window + __builtin_ctz(rest);
+            pos = m_window + 16;
+        }
+#ifdef __SSE2__
+        const auto hits = [&](__m128i chunk) {
+            __m128i hit = _mm_setzero_si128();
+            ((hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(short(wanted))))), ...);
+            return hit;
+        };
+        while (pos + 16 <= size) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos + 8));
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(hits(low), hits(high))));
+            if (mask) {
+                m_window = pos;
+                m_mask = mask;
+                return pos + __builtin_ctz(mask);
+            }
+            pos += 16;
+        }
+#endif
+        return FindAny(text, pos, size, wanted...);
+    }
+    // The characters looked for have changed.
+    void Forget() { m_window = -32; }
+
+private:
+    qsizetype m_window = -32;
+    unsigned m_mask = 0;
+};
+}
+
+namespace {
+
+// Collects the text of one statement at a time, trimmed as it goes: leading white space is never
+// taken, trailing white space is taken back at the end. Most statements are one stretch of the
+// source and stay just that; only a statement that loses a comment or a line feed inside is
+// copied, into `out`. Blanks for line feeds are written only once text follows them.
+class StatementText
+{
+public:
+    StatementText(const char16_t* text, qsizetype size, char16_t* out)
+        : m_text(text), m_size(size), m_out(out)
+    {}
+
+    bool IsEmpty() const { return m_viewBegin == m_viewEnd && m_used == m_start; }
+    bool IsCopy() const { return m_used != m_start; }
+    qsizetype Begin() const { return IsCopy() ? m_start : m_viewBegin; }
+    qsizetype Length() const { return IsCopy() ? m_used - m_start : m_viewEnd - m_viewBegin; }
+    QStringView View() const { return IsCopy() ? QStringView(m_out + m_start, m_used - m_start)
+                                               : QStringView(m_text + m_viewBegin, m_viewEnd - m_viewBegin); }
+    qsizetype Used() const { return m_used; }
+
+    // The source characters [from, end) belong to the statement.
+    void Keep(qsizetype from, qsizetype end)
+    {
+        if (IsEmpty()) {
+            while (from < end && QChar::isSpace(m_text[from]))
+                ++from;
+            m_viewBegin = from;
+            m_viewEnd = end > from ? end : from;
+            m_blanks = 0;
+            return;
+        }
+        if (from >= end)
+            return;
+        if (m_viewBegin != m_viewEnd) {
+            Copy(m_viewBegin, m_viewEnd);
+            m_viewBegin = m_viewEnd = 0;
+        }
+        for (; m_blanks > 0; --m_blanks)
+            m_out[m_used++] = u' ';
+        Copy(from, end);
+    }
+    void Blank()
+    {
+        if (!IsEmpty())
+            ++m_blanks;
+    }
+    void TrimEnd()
+    {
+        m_blanks = 0;
+        if (IsCopy()) {
+            while (m_used > m_start && QChar::isSpace(m_out[m_used - 1]))
+                --m_used;
+        } else {
+            while (m_viewEnd > m_viewBegin && QChar::isSpace(m_text[m_viewEnd - 1]))
+                --m_viewEnd;
+        }
+    }
+    // Starts the next statement, keeping (or dropping) what this one copied.
+    void Next(bool keepCopy)
+    {
+        if (keepCopy)
+            m_start = m_used;
+        else
+            m_used = m_start;
+        m_viewBegin = m_viewEnd = 0;
+        m_blanks = 0;
+    }
+
+private:
+    void Copy(qsizetype from, qsizetype end)
+    {
+        const qsizetype n = end - from;
+#ifdef __SSE2__
+        // Most pieces are a few words long: whole vectors are copied instead of calling memcpy.
+        // Nothing is written before the source character it stands for (m_used <= from), so
+        // rounding up stays inside the text and inside `out`, which is as long as the text.
+        if (n <= 64 && from + ((n + 7) & ~qsizetype(7)) <= m_size) {
+            for (qsizetype k = 0; k < n; k += 8) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(m_out + m_used + k),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text + from + k)));
+            }
+            m_used += n;
+            return;
+        }
+#endif
+        std::memcpy(m_out + m_used, m_text + from, std::size_t(n) * sizeof(char16_t));
+        m_used += n;
+    }
+
+    const char16_t* m_text;
+    qsizetype m_size;
+    char16_t* m_out;
+    qsizetype m_viewBegin = 0;  // the statement as a stretch of the source, while it is one
+    qsizetype m_viewEnd = 0;
+    qsizetype m_start = 0;      // the statement's copy in out, once it needs one
+    qsizetype m_used = 0;
+    qsizetype m_blanks = 0;
+};
 
 }
 
@@ -156,210 +348,150 @@ int CZSQL::PreInterprete(const QString& statement)
     return 1;
 }
 
-namespace {
-
-// Finds the next character that needs a rule of its own (line feed, quotes, comment and bracket
-// characters, the delimiter); everything before it is copied as one run. Eight characters are
-// tested at a time where the processor allows.
-class SpecialFinder
-{
-public:
-    explicit SpecialFinder(char16_t delimiter) : m_delimiter(delimiter) {}
-
-    bool IsSpecial(char16_t c) const
-    {
-        switch (c) {
-        case u'\n': case u'"': case u'\'': case u'*': case u'-': case u'/': case u'{': case u'}':
-            return true;
-        default:
-            return c == m_delimiter;
-        }
-    }
-
-    qsizetype Next(const char16_t* text, qsizetype pos, qsizetype size) const
-    {
-#ifdef __SSE2__
-        const __m128i delimiter = _mm_set1_epi16(short(m_delimiter));
-        while (pos + 8 <= size) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
-            __m128i hit = _mm_cmpeq_epi16(chunk, delimiter);
-            for (const short special : kSpecials)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(special)));
-            const int mask = _mm_movemask_epi8(hit);
-            if (mask)
-                return pos + __builtin_ctz(unsigned(mask)) / 2;
-            pos += 8;
-        }
-#endif
-        while (pos < size && !IsSpecial(text[pos]))
-            ++pos;
-        return pos;
-    }
-
-private:
-    static constexpr short kSpecials[] = {'\n', '"', '\'', '*', '-', '/', '{', '}'};
-    char16_t m_delimiter;
-};
-
-}
-
 int CZSQL::Parse()
 {
     m_statements.clear();
     m_line = 1;
 
-    bool singleQuote = false;
-    bool doubleQuote = false;
-    bool lineComment = false;
-    bool blockComment = false;
-    bool bracket = false;
-
-    const QChar* const begin = m_text.constData();
-    const char16_t* const text = reinterpret_cast<const char16_t*>(begin);
     const qsizetype size = m_text.size();
-    SpecialFinder finder(m_delimiter.unicode());
-    // Room for one statement per delimiter character saves growing the lists over and over.
-    const qsizetype expected = QStringView(m_text).count(m_delimiter) + 1;
-    m_statements.reserve(expected);
-    m_endLines.reserve(expected);
+    const char16_t* const text = reinterpret_cast<const char16_t*>(m_text.constData());
 
-    // Characters that go into the statement unchanged are not copied one by one: they form a run
-    // of the source that is copied only when something is dropped or replaced, or the statement ends.
-    QString buffer;
-    qsizetype runStart = -1;
-    const auto keep = [&](qsizetype pos) {
-        if (runStart < 0)
-            runStart = pos;
-    };
-    const auto flush = [&](qsizetype end) {
-        if (runStart >= 0) {
-            buffer.append(begin + runStart, end - runStart);
-            runStart = -1;
+    // A copied statement never needs more room than the text. The buffer keeps its room for the
+    // next text unless it has become far too big.
+    constexpr qsizetype kKeptRoom = qsizetype(1) << 20;
+    if (m_texts.capacity() > kKeptRoom && m_texts.capacity() > 4 * size)
+        m_texts = QString();
+    m_texts.resize(size);
+    StatementText statement(text, size, size ? reinterpret_cast<char16_t*>(m_texts.data()) : nullptr);
+    qsizetype run = 0;  // first source character of the statement not yet handed over
+
+    const auto flush = [&](qsizetype end) { statement.Keep(run, end); };
+    const auto blank = [&] { statement.Blank(); };
+    // Returns true when the statement was a DELIMITER line (and the delimiter has changed).
+    const auto endStatement = [&](bool mayChangeDelimiter) {
+        statement.TrimEnd();
+        if (statement.IsEmpty())
+            return false;
+        if (mayChangeDelimiter && MayBeDelimiterLine(statement.View())
+            && PreInterprete(statement.View().toString())) {
+            statement.Next(false);
+            return true;
         }
-    };
-    const auto endStatement = [&](qsizetype end) {
-        // Most statements are one run of the source: no need to copy them twice.
-        QStringView statement;
-        if (buffer.isEmpty() && runStart >= 0) {
-            statement = QStringView(begin + runStart, end - runStart);
-            runStart = -1;
-        } else {
-            flush(end);
-            statement = buffer;
-        }
-        const QString trimmed = TrimmedCopy(statement);
-        buffer.resize(0);
-        return trimmed;
+        m_statements.push_back({statement.Begin(), statement.Length(), m_line, !statement.IsCopy()});
+        statement.Next(true);
+        return false;
     };
 
-    for (qsizetype pos = 0; pos < size; ++pos) {
+    bool bracket = false;    // an ODBC escape bracket is open: quote characters quote nothing
+    bool inComment = false;  // the text ended inside a comment
+    char16_t delimiter = EffectiveDelimiter(m_delimiter);
+    qsizetype pos = 0;
+    WindowFinder<char16_t, char16_t, char16_t, char16_t, char16_t> inBracket;
+    WindowFinder<char16_t, char16_t, char16_t, char16_t, char16_t, char16_t, char16_t> outside;
+    // Outside quotes and comments the scan stops only at characters that can change something;
+    // quoted text and comments are crossed by loops of their own that look only for their end and
+    // for line feeds (a quote character in a comment, a brace in quotes or a star outside a comment
+    // is plain text there).
+    while (pos < size) {
+        pos = bracket ? inBracket.Find(text, pos, size, u'\n', u'-', u'/', u'}', delimiter)
+                      : outside.Find(text, pos, size, u'\n', u'\'', u'"', u'-', u'/', u'{', delimiter);
+        if (pos == size)
+            break;
         const char16_t c = text[pos];
-        const bool inComment = lineComment || blockComment;
-
-        if (!inComment && !finder.IsSpecial(c)) {
-            keep(pos);
-            pos = finder.Next(text, pos + 1, size) - 1;
-            continue;
-        }
-        if (lineComment && c != u'\n') {
-            while (pos + 1 < size && text[pos + 1] != u'\n')
-                ++pos;
-            continue;
-        }
-        if (blockComment && c != u'\n' && c != u'*') {
-            while (pos + 1 < size && text[pos + 1] != u'\n' && text[pos + 1] != u'*')
-                ++pos;
-            continue;
-        }
-
-        const char16_t next = pos + 1 < size ? text[pos + 1] : 0;
-        const bool inQuotes = singleQuote || doubleQuote;
-
+        const char16_t next = pos + 1 < size ? text[pos + 1] : u'\0';
         switch (c) {
         case u'\n':
             flush(pos);
-            buffer += QLatin1Char(' ');
-            lineComment = false;
+            blank();
             ++m_line;
-            continue;
-        case u'"':
-            if (inComment)
-                continue;
-            keep(pos);
-            if (!bracket && !singleQuote)
-                doubleQuote = !doubleQuote;
-            continue;
+            run = ++pos;
+            break;
         case u'\'':
-            if (inComment)
-                continue;
-            keep(pos);
-            if (!bracket && !doubleQuote)
-                singleQuote = !singleQuote;
-            continue;
-        case u'*':
-            if (blockComment && next == u'/') {
-                blockComment = false;
+        case u'"':
+            // Found only with no escape bracket open. The quotes are kept with the text.
+            for (++pos;;) {
+                pos = FindAny(text, pos, size, u'\n', c);
+                if (pos == size || text[pos] == c)
+                    break;
+                flush(pos);
+                blank();
+                ++m_line;
+                run = ++pos;
+            }
+            if (pos < size)
                 ++pos;
-            } else if (!inComment) {
-                keep(pos);
-            }
-            continue;
+            break;
         case u'-':
-            if (inComment)
-                continue;
-            if (inQuotes || next != u'-') {
-                keep(pos);
-            } else {
-                flush(pos);
-                lineComment = true;
+            if (next != u'-') {
+                ++pos;
+                break;
             }
-            continue;
+            flush(pos);
+            pos = FindAny(text, pos + 2, size, u'\n');
+            if (pos == size) {
+                inComment = true;
+                break;
+            }
+            blank();
+            ++m_line;
+            run = ++pos;
+            break;
         case u'/':
-            if (inComment)
-                continue;
-            if (!inQuotes && next == u'*') {
-                flush(pos);
-                blockComment = true;
-            } else {
-                keep(pos);
+            if (next != u'*') {
+                ++pos;
+                break;
             }
-            continue;
+            // Only the slash is passed: the star belongs to the comment and may end it at once.
+            flush(pos);
+            for (++pos;;) {
+                pos = FindAny(text, pos, size, u'\n', u'*');
+                if (pos == size)
+                    break;
+                if (text[pos] == u'\n') {
+                    blank();
+                    ++m_line;
+                } else if (pos + 1 < size && text[pos + 1] == u'/') {
+                    ++pos;
+                    break;
+                }
+                ++pos;
+            }
+            if (pos == size) {
+                inComment = true;
+                break;
+            }
+            run = ++pos;
+            break;
         case u'{':
-            if (inComment)
-                continue;
-            if (!inQuotes && !bracket)
-                bracket = true;
-            // A brace that opens nothing still belongs to the text (it may be quoted).
-            keep(pos);
-            continue;
+            // Found only with no bracket open.
+            bracket = true;
+            ++pos;
+            break;
         case u'}':
-            if (inComment)
-                continue;
-            if (!inQuotes && bracket)
-                bracket = false;
-            keep(pos);
-            continue;
+            // Found only with a bracket open.
+            bracket = false;
+            ++pos;
+            break;
         default:
+            // The delimiter ends the statement; it never becomes part of one.
+            flush(pos);
+            if (endStatement(true)) {
+                delimiter = EffectiveDelimiter(m_delimiter);
+                inBracket.Forget();
+                outside.Forget();
+            }
+            run = ++pos;
             break;
         }
-
-        if (inComment)
-            continue;
-        if (inQuotes) {
-            keep(pos);
-            continue;
-        }
-        // The delimiter ends the statement; it never becomes part of one.
-        const QString statement = endStatement(pos);
-        if (!PreInterprete(statement))
-            Append(statement);
-        finder = SpecialFinder(m_delimiter.unicode());
     }
+    if (!inComment)
+        flush(size);
+    endStatement(false);
 
-    const QString rest = endStatement(size);
-    if (!rest.isEmpty())
-        Append(rest);
-    if (m_statements.isEmpty() && !m_text.isEmpty())
-        Append(m_text);
+    if (m_statements.empty() && size > 0)
+        m_statements.push_back({0, size, m_line, true});
+    m_texts.resize(statement.Used());
+    if (m_statements.capacity() > 4 * m_statements.size() + 4096)
+        m_statements.shrink_to_fit();
     return 1;
 }

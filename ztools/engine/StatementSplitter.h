@@ -1,12 +1,20 @@
 #pragma once
 
-#include <QList>
+#include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 // Splits a script into statements, each with the source lines it came from. SQL comments go,
 // quoted text and ODBC escape brackets are respected, line feeds become blanks, and DELIMITER
 // lines change the character that ends a statement (for this and every later text).
+//
+// Statements are not strings of their own: most are a stretch of the source text, the others lie
+// one after the other in one buffer that keeps its room from one text to the next, so refilling a
+// splitter allocates nothing once it has seen a text of that size. Readers get copies of their
+// own, which stay valid whatever happens to the splitter afterwards.
 class CZSQL
 {
 public:
@@ -17,9 +25,10 @@ public:
     const QString& GetSQL() const { return m_text; }
 
     int GetSize() const { return int(m_statements.size()); }
-    // Throws std::invalid_argument outside 0..GetSize()-1.
-    const QString& GetAt(int i) const;
-    const QStringList& GetStatements() const { return m_statements; }
+    // A copy of statement i. Throws std::invalid_argument outside 0..GetSize()-1.
+    QString GetAt(int i) const;
+    // Copies of all statements, index 0 first.
+    QStringList GetStatements() const;
 
     int GetLineFrom(int i) const;
     int GetLineTo(int i) const;
@@ -40,9 +49,19 @@ protected:
     int PreInterprete(const QString& statement);
 
 private:
+    struct Statement
+    {
+        qsizetype begin;   // in the source text, or in m_texts when it had to be copied
+        qsizetype length;
+        unsigned endLine;  // 1-based source line that held the delimiter
+        bool inSource;
+    };
+
+    QStringView View(int i) const;
+
     QString m_text;
-    QStringList m_statements;
-    QList<unsigned> m_endLines;
+    QString m_texts;  // the statements that are not one stretch of the source, one after the other
+    std::vector<Statement> m_statements;
     unsigned m_line = 1;
     QChar m_delimiter{u';'};
 };
