@@ -56,5 +56,4 @@ void CGridView::doItemsLayout()
         return;
     }
     QTableView::doItemsLayout();
-    ++m_fullLayouts;
 }

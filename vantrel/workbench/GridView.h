@@ -18,8 +18,6 @@ public:
     void doItemsLayout() override;
     void reset() override;
     void setModel(QAbstractItemModel* model) override;
-    // Layouts that painted the whole view again.
-    int GetFullLayoutCount() const { return m_fullLayouts; }
 
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
@@ -28,6 +26,5 @@ private:
     // Since the last layout: the first row appended at the end, and whether anything else changed.
     int m_firstAppended = INT_MAX;
     bool m_changed = true;
-    int m_fullLayouts = 0;
     QList<QMetaObject::Connection> m_connections;
 };
