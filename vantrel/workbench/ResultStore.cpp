@@ -14,6 +14,10 @@ constexpr size_t FirstBlockBytes = size_t(256) << 10;
 constexpr size_t BlockBytes = size_t(4) << 20;
 constexpr size_t FirstChunkBytes = size_t(64) << 10;
 constexpr size_t ChunkBytes = size_t(4) << 20;
+// Rows are written to their blocks and chunks in batches: that memory is cold, and writing it a
+// row at a time stalls the reader on every cache miss.
+constexpr size_t PendingBytes = size_t(64) << 10;
+constexpr int PendingRows = 1024;
 // A row's text ends below the wide-cell bit of its record.
 constexpr size_t RowLimit = (size_t(1) << 31) - 2;
 
@@ -72,9 +76,14 @@ void CResultStore::ClearRows()
     m_record = nullptr;
     m_rowBytes = 0;
     m_nextColumn = 0;
+    m_pendingRecords.clear();
+    m_flushedRows = 0;
+    std::vector<char>().swap(m_pending);
+    m_pendingBytes = 0;
+    m_flushedBytes = 0;
 }
 
-quint32* CResultStore::Record(int row) const
+quint32* CResultStore::ChunkRecord(int row) const
 {
     size_t chunk = 0;
     size_t index = size_t(row);
@@ -85,16 +94,18 @@ quint32* CResultStore::Record(int row) const
     return reinterpret_cast<quint32*>(m_records[chunk].Data()) + index * RecordSize(m_columns);
 }
 
+const quint32* CResultStore::Record(int row) const
+{
+    if (row >= m_flushedRows)
+        return m_pendingRecords.data() + size_t(row - m_flushedRows) * RecordSize(m_columns);
+    return ChunkRecord(row);
+}
+
 void CResultStore::BeginRow()
 {
     const int row = m_rows;
-    const size_t chunksNeeded = row < m_firstChunkRows ? 1 : 2 + size_t(row - m_firstChunkRows) / size_t(m_chunkRows);
-    if (m_records.size() < chunksNeeded) {
-        const bool first = m_records.empty();
-        const int rows = first ? m_firstChunkRows : m_chunkRows;
-        m_records.emplace_back(size_t(rows) * RecordSize(m_columns) * sizeof(quint32), !first);
-    }
-    m_record = Record(row);
+    m_rowRecord.resize(RecordSize(m_columns));
+    m_record = m_rowRecord.data();
     m_rowBytes = 0;
     m_nextColumn = 0;
     const size_t bits = size_t(row + 1) * size_t(m_columns);
@@ -118,18 +129,46 @@ char* CResultStore::Room(size_t more)
 {
     if (m_rowBytes + more > RowLimit)
         return nullptr;
-    if (m_blocks.empty() || m_blocks.back().text.Size() - m_blocks.back().used < m_rowBytes + more) {
-        // The row so far moves along into the new block: a row never spans two blocks.
-        const bool first = m_blocks.empty();
-        const size_t size = std::max(first ? FirstBlockBytes : BlockBytes, m_rowBytes + more);
-        Block block;
-        block.text = CMappedMemory(size, !first);
-        if (m_rowBytes > 0)
-            std::memcpy(block.text.Data(), m_blocks.back().text.Data() + m_blocks.back().used, m_rowBytes);
-        m_blocks.push_back(std::move(block));
+    // One more byte for the padding of the row's end.
+    const size_t needed = m_pendingBytes + m_rowBytes + more + 1;
+    if (m_pending.size() < needed)
+        m_pending.resize(std::max({needed, m_pending.size() * 2, PendingBytes * 2}));
+    return m_pending.data() + m_pendingBytes + m_rowBytes;
+}
+
+void CResultStore::FlushPending()
+{
+    // Records go into their chunks a run at a time.
+    const size_t recordSize = RecordSize(m_columns);
+    for (int row = m_flushedRows; row < m_rows;) {
+        const size_t chunksNeeded =
+            row < m_firstChunkRows ? 1 : 2 + size_t(row - m_firstChunkRows) / size_t(m_chunkRows);
+        if (m_records.size() < chunksNeeded) {
+            const bool first = m_records.empty();
+            const int rows = first ? m_firstChunkRows : m_chunkRows;
+            m_records.emplace_back(size_t(rows) * recordSize * sizeof(quint32), !first);
+        }
+        const int chunkEnd = row < m_firstChunkRows
+                                 ? m_firstChunkRows
+                                 : m_firstChunkRows + int(chunksNeeded - 1) * m_chunkRows;
+        const int count = std::min(m_rows, chunkEnd) - row;
+        std::memcpy(ChunkRecord(row), m_pendingRecords.data() + size_t(row - m_flushedRows) * recordSize,
+                    size_t(count) * recordSize * sizeof(quint32));
+        row += count;
     }
-    const Block& block = m_blocks.back();
-    return block.text.Data() + block.used + m_rowBytes;
+    m_pendingRecords.clear();
+    m_flushedRows = m_rows;
+    if (m_pendingBytes > 0) {
+        std::memcpy(m_blocks.back().text.Data() + m_flushedBytes, m_pending.data(), m_pendingBytes);
+        m_flushedBytes += m_pendingBytes;
+        // The row being built moves to the front.
+        if (m_rowBytes > 0)
+            std::memmove(m_pending.data(), m_pending.data() + m_pendingBytes, m_rowBytes);
+        m_pendingBytes = 0;
+    }
+    // After a huge row the buffer goes back to its usual size.
+    if (m_rowBytes == 0 && m_pending.size() > PendingBytes * 8)
+        std::vector<char>(PendingBytes * 2).swap(m_pending);
 }
 
 void CResultStore::SetCell(int column, const QString* text)
@@ -170,17 +209,31 @@ void CResultStore::EndRow()
         return;
     for (int c = m_nextColumn; c < m_columns; ++c)
         SetNull(c);
-    if (m_blocks.empty())
-        Room(0);
+    Room(0);
+    // A row never spans two blocks: one that does not fit starts the next block.
+    if (m_blocks.empty() || m_blocks.back().text.Size() - m_blocks.back().used < m_rowBytes) {
+        if (!m_blocks.empty())
+            FlushPending();
+        const bool first = m_blocks.empty();
+        Block block;
+        block.text = CMappedMemory(std::max(first ? FirstBlockBytes : BlockBytes, m_rowBytes), !first);
+        m_blocks.push_back(std::move(block));
+        m_flushedBytes = 0;
+    }
     Block& block = m_blocks.back();
     m_record[0] = quint32(m_blocks.size() - 1);
     m_record[1] = quint32(block.used);
     // Rows start on even offsets, as their UTF-16 cells need.
-    block.used = std::min(block.text.Size(), block.used + m_rowBytes + m_rowBytes % 2);
+    const size_t used = std::min(block.text.Size(), block.used + m_rowBytes + m_rowBytes % 2);
+    m_pendingBytes += used - block.used;
+    block.used = used;
+    m_pendingRecords.insert(m_pendingRecords.end(), m_rowRecord.begin(), m_rowRecord.end());
     ++m_rows;
     m_record = nullptr;
     m_rowBytes = 0;
     m_nextColumn = 0;
+    if (m_pendingBytes >= PendingBytes || m_rows - m_flushedRows >= PendingRows)
+        FlushPending();
 }
 
 bool CResultStore::Locate(int row, int column, Cell& cell) const
@@ -194,7 +247,11 @@ bool CResultStore::Locate(int row, int column, Cell& cell) const
     if (cell.wide)
         begin += begin % 2;
     cell.bytes = (end & ~WideCell) - begin;
-    cell.text = m_blocks[record[0]].text.Data() + record[1] + begin;
+    // The last rows may still wait in the buffer.
+    if (record[0] + 1 == m_blocks.size() && record[1] >= m_flushedBytes)
+        cell.text = m_pending.data() + (record[1] - m_flushedBytes) + begin;
+    else
+        cell.text = m_blocks[record[0]].text.Data() + record[1] + begin;
     return true;
 }
 
@@ -237,7 +294,8 @@ bool CResultStore::IsNull(int row, int column) const
 
 size_t CResultStore::GetMemoryUsage() const
 {
-    size_t bytes = m_nullBits.capacity() * sizeof(quint64);
+    size_t bytes = m_nullBits.capacity() * sizeof(quint64) + m_pending.capacity()
+                   + m_pendingRecords.capacity() * sizeof(quint32);
     for (const Block& block : m_blocks)
         bytes += block.text.Size();
     for (const CMappedMemory& chunk : m_records)

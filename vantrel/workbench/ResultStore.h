@@ -60,12 +60,14 @@ private:
     // The record of a row: block, offset of its text in the block, then the end of each cell
     // counted in bytes from the row's text; WideCell marks a cell stored in UTF-16.
     static constexpr quint32 WideCell = quint32(1) << 31;
-    quint32* Record(int row) const;
+    const quint32* Record(int row) const;
+    quint32* ChunkRecord(int row) const;
     bool Locate(int row, int column, Cell& cell) const;
-    // Makes room for `more` bytes after the row being built, moving what it has so far into a
-    // new block when the current one is full. Returns where they go, nullptr when the row would
-    // outgrow the limit of a row's text.
+    // Makes room for `more` bytes after the row being built. Returns where they go, nullptr when
+    // the row would outgrow the limit of a row's text.
     char* Room(size_t more);
+    // Copies the finished rows waiting in the buffers into the last block and the chunks.
+    void FlushPending();
     void SetNull(int column);
 
     int m_columns = 0;
@@ -77,7 +79,16 @@ private:
     int m_firstChunkRows = 1;
     int m_chunkRows = 1;
     std::vector<quint64> m_nullBits;
-    // The row being built: its record, its bytes so far in the last block, the next column.
+    // The text of the last finished rows, not yet in the last block, where it goes from
+    // m_flushedBytes on; then the text of the row being built.
+    std::vector<char> m_pending;
+    size_t m_pendingBytes = 0;
+    size_t m_flushedBytes = 0;
+    // The records of the rows from m_flushedRows on, not yet in their chunks.
+    std::vector<quint32> m_pendingRecords;
+    int m_flushedRows = 0;
+    std::vector<quint32> m_rowRecord;
+    // The row being built: its record, its bytes so far, the next column.
     quint32* m_record = nullptr;
     size_t m_rowBytes = 0;
     int m_nextColumn = 0;
