@@ -1,6 +1,7 @@
 #include "workbench/ResultStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -43,6 +44,25 @@ bool ToLatin1(char* target, const char16_t* source, size_t length)
         target[i] = char(source[i]);
     }
     return high < 256;
+}
+
+// Copies into memory that is written once and read rarely, past the processor's caches where it
+// can: a result of millions of rows would otherwise push the driver's working data out of them.
+void CopyCold(void* target, const void* source, size_t bytes)
+{
+    auto* to = static_cast<char*>(target);
+    const auto* from = static_cast<const char*>(source);
+#if defined(__SSE2__)
+    const size_t head = std::min(bytes, (16 - reinterpret_cast<uintptr_t>(to) % 16) % 16);
+    std::memcpy(to, from, head);
+    to += head;
+    from += head;
+    bytes -= head;
+    for (; bytes >= 16; bytes -= 16, to += 16, from += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    _mm_sfence();
+#endif
+    std::memcpy(to, from, bytes);
 }
 
 size_t RecordSize(int columns)
@@ -152,14 +172,14 @@ void CResultStore::FlushPending()
                                  ? m_firstChunkRows
                                  : m_firstChunkRows + int(chunksNeeded - 1) * m_chunkRows;
         const int count = std::min(m_rows, chunkEnd) - row;
-        std::memcpy(ChunkRecord(row), m_pendingRecords.data() + size_t(row - m_flushedRows) * recordSize,
-                    size_t(count) * recordSize * sizeof(quint32));
+        CopyCold(ChunkRecord(row), m_pendingRecords.data() + size_t(row - m_flushedRows) * recordSize,
+                 size_t(count) * recordSize * sizeof(quint32));
         row += count;
     }
     m_pendingRecords.clear();
     m_flushedRows = m_rows;
     if (m_pendingBytes > 0) {
-        std::memcpy(m_blocks.back().text.Data() + m_flushedBytes, m_pending.data(), m_pendingBytes);
+        CopyCold(m_blocks.back().text.Data() + m_flushedBytes, m_pending.data(), m_pendingBytes);
         m_flushedBytes += m_pendingBytes;
         // The row being built moves to the front.
         if (m_rowBytes > 0)
