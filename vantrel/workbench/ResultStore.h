@@ -9,10 +9,10 @@
 // The rows of one result set in a few large blocks. The cell texts of a row lie next to each other
 // in one block, one byte per character when all of a cell's characters are Latin-1 (nearly every
 // cell of a typical result), two bytes otherwise. Each row has one fixed-size record: where its
-// text starts and where each of its cells ends; NULL cells are one bit each. Appending a row never
-// moves what is stored, so a result of millions of rows costs little more than its text and is
-// never copied while it grows. Texts are decoded only when they are asked for, which is for the
-// cells on screen, a copy or a search.
+// text starts and where each of its cells ends; NULL cells are one bit each. The newest rows wait
+// in a small buffer and reach their block in batches; once there, a row never moves, so a result
+// of millions of rows costs little more than its text and is never copied while it grows. Texts
+// are decoded only when they are asked for, which is for the cells on screen, a copy or a search.
 class CResultStore
 {
 public:
