@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         for (int row = 0; row < model->rowCount(); ++row) {
             for (int column = 0; column < model->columnCount(); ++column) {
                 ++cells;
-                characters += model->GetStore().GetCell(row, column).size();
+                characters += model->GetStore().GetCellLength(row, column);
             }
         }
         auto clock = std::chrono::steady_clock::now();

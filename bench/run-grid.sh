@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A result grid receiving a large SQLite result against the reader with a counting observer, both
 # in the same process setup (offscreen window, keep-alive), alternately.
-# Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 7), VTL_BENCH_GRID_ROWS (default 1000000).
+# Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 7), VTL_BENCH_GRID_ROWS (default 1000000),
+#   VTL_BENCH_GRID_BASELINE: a bench_grid of an earlier build (placed next to this build's, for its
+#   libraries) that runs in the same rounds, for a before/after under the same load.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${VTL_BUILD_DIR:-build}/bin"
@@ -33,9 +35,14 @@ field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-rw=() gw=() rc=() gc=() grown=() scroll=() copy=()
+baseline="${VTL_BENCH_GRID_BASELINE:-}"
+rw=() gw=() rc=() gc=() grown=() scroll=() copy=() bw=() bc=() bgrown=()
 for ((i = 0; i < rounds; i++)); do
     r="$("$bin/bench_grid" reader "$connect" "$sql")"
+    if [ -n "$baseline" ]; then
+        b="$("$baseline" grid "$connect" "$sql")"
+        bw+=("$(field seconds "$b")"); bc+=("$(field cpu "$b")"); bgrown+=("$(field grown_kib "$b")")
+    fi
     g="$("$bin/bench_grid" grid "$connect" "$sql")"
     rw+=("$(field seconds "$r")"); gw+=("$(field seconds "$g")")
     rc+=("$(field cpu "$r")"); gc+=("$(field cpu "$g")")
@@ -59,3 +66,9 @@ printf '| %s | %s | %s KiB | %s s | %s s | **%s** | %s | %s KiB | **%s** | %s ms
     "$(field rows "$g")" "$(field cells "$g")" "$((chars * 2 / 1024))" "$mrw" "$mgw" "$(ratio "$mgw" "$mrw")" \
     "$(ratio "$mgc" "$mrc")" "$mgrown" "$(ratio "$((mgrown * 1024))" "$((chars * 2))")" \
     "$(printf '%s\n' "${scroll[@]}" | median)" "$(printf '%s\n' "${copy[@]}" | median)"
+if [ -n "$baseline" ]; then
+    mbw="$(printf '%s\n' "${bw[@]}" | median)"; mbc="$(printf '%s\n' "${bc[@]}" | median)"
+    mbgrown="$(printf '%s\n' "${bgrown[@]}" | median)"
+    printf 'earlier build in the same rounds: grid wall %s s, grid / reader wall %s, CPU %s, grew / UTF-16 %s\n' \
+        "$mbw" "$(ratio "$mbw" "$mrw")" "$(ratio "$mbc" "$mrc")" "$(ratio "$((mbgrown * 1024))" "$((chars * 2))")"
+fi

@@ -23,17 +23,57 @@ TEST(ResultStore, KeepsTextEmptyTextAndNullApart)
     AddRow(store, {&a, &empty, nullptr});
     AddRow(store, {nullptr, &b, &a});
     ASSERT_EQ(store.GetRowCount(), 2);
-    EXPECT_EQ(store.GetCell(0, 0).toString(), a);
-    EXPECT_EQ(store.GetCell(0, 1).toString(), QString());
+    EXPECT_EQ(store.GetCell(0, 0), a);
+    EXPECT_EQ(store.GetCell(0, 1), QString());
     EXPECT_FALSE(store.IsNull(0, 1));
     EXPECT_TRUE(store.IsNull(0, 2));
     EXPECT_TRUE(store.IsNull(1, 0));
-    EXPECT_EQ(store.GetCell(1, 1).toString(), b);
-    EXPECT_EQ(store.GetCell(1, 2).toString(), a);
+    EXPECT_EQ(store.GetCell(1, 1), b);
+    EXPECT_EQ(store.GetCell(1, 2), a);
     // Outside the store: nothing, and no crash.
     EXPECT_TRUE(store.GetCell(2, 0).isEmpty());
     EXPECT_TRUE(store.GetCell(0, 3).isEmpty());
     EXPECT_FALSE(store.IsNull(-1, 0));
+}
+
+// Cells of one byte per character and cells in UTF-16 side by side in a row, in every order and
+// with odd lengths in between, so that a UTF-16 cell may follow on an odd offset. Longer texts
+// put the first character beyond Latin-1 in the first, a later and the last step of the
+// conversion.
+TEST(ResultStore, CellsBeyondLatin1KeepEveryCharacterWhateverTheirNeighbours)
+{
+    const QString latin = QStringLiteral("Müller ÿ\u00A0ß");
+    const QString wide = QStringLiteral("Ā");
+    const QString emoji = QStringLiteral("a😀b");
+    const QString x16 = QString(16, QLatin1Char('x'));
+    const QString longTexts[] = {
+        QStringLiteral("Ā") + x16 + x16, x16 + QStringLiteral("€") + x16, x16 + x16 + QStringLiteral("ő"),
+        x16 + x16 + QStringLiteral("ÿ"), QString(37, QChar(0x0101)), QString(), QStringLiteral("o"),
+    };
+    QList<QString> texts = {latin, wide, emoji, QStringLiteral("x"), QString(), wide, QStringLiteral("yyy")};
+    for (const QString& text : longTexts)
+        texts.append(text);
+
+    CResultStore store;
+    store.Reset(int(texts.size()));
+    // Each row turns the cells by one more column.
+    for (int row = 0; row < texts.size(); ++row) {
+        store.BeginRow();
+        for (int c = 0; c < texts.size(); ++c)
+            store.SetCell(c, &texts[(c + row) % texts.size()]);
+        store.EndRow();
+    }
+    for (int row = 0; row < texts.size(); ++row) {
+        for (int c = 0; c < texts.size(); ++c) {
+            const QString& expected = texts[(c + row) % texts.size()];
+            EXPECT_EQ(store.GetCell(row, c), expected) << row << "/" << c;
+            EXPECT_EQ(store.GetCellLength(row, c), expected.size()) << row << "/" << c;
+            QString appended = QStringLiteral(">");
+            store.AppendCell(row, c, appended);
+            EXPECT_EQ(appended, QStringLiteral(">") + expected) << row << "/" << c;
+            EXPECT_FALSE(store.IsNull(row, c));
+        }
+    }
 }
 
 TEST(ResultStore, ColumnsNotGivenAreNullAndLaterColumnsKeepTheirText)
@@ -46,29 +86,37 @@ TEST(ResultStore, ColumnsNotGivenAreNullAndLaterColumnsKeepTheirText)
     store.SetCell(3, &d);
     store.EndRow();
     EXPECT_TRUE(store.IsNull(0, 0));
-    EXPECT_EQ(store.GetCell(0, 1).toString(), b);
+    EXPECT_EQ(store.GetCell(0, 1), b);
     EXPECT_TRUE(store.IsNull(0, 2));
-    EXPECT_EQ(store.GetCell(0, 3).toString(), d);
+    EXPECT_EQ(store.GetCell(0, 3), d);
 }
 
-TEST(ResultStore, RowsAcrossBlocksAndARowLargerThanABlock)
+TEST(ResultStore, RowsAcrossBlocksAndRowsLargerThanABlock)
 {
     CResultStore store;
     store.Reset(2);
-    const QString huge(3 * 1024 * 1024, QLatin1Char('h'));
+    // Larger than a block both as one byte and as two bytes per character.
+    const QString huge(5 * 1024 * 1024, QLatin1Char('h'));
+    const QString hugeWide(3 * 1024 * 1024, QChar(0x0101));
     QString text;
-    for (int row = 0; row < 200000; ++row) {
+    const int rows = 300000;
+    for (int row = 0; row < rows; ++row) {
         text = QStringLiteral("Zeile %1").arg(row);
-        AddRow(store, {&text, row == 100000 ? &huge : nullptr});
+        AddRow(store, {&text, row == 100000 ? &huge : row == 100002 ? &hugeWide : nullptr});
     }
-    ASSERT_EQ(store.GetRowCount(), 200000);
-    for (int row : {0, 99999, 100000, 100001, 199999})
-        EXPECT_EQ(store.GetCell(row, 0).toString(), QStringLiteral("Zeile %1").arg(row)) << row;
-    EXPECT_EQ(store.GetCell(100000, 1).size(), huge.size());
+    ASSERT_EQ(store.GetRowCount(), rows);
+    for (int row : {0, 4095, 4096, 99999, 100000, 100001, 100002, 100003, 266239, 266240, rows - 1})
+        EXPECT_EQ(store.GetCell(row, 0), QStringLiteral("Zeile %1").arg(row)) << row;
+    EXPECT_EQ(store.GetCell(100000, 1), huge);
+    EXPECT_EQ(store.GetCell(100002, 1), hugeWide);
     EXPECT_TRUE(store.IsNull(100001, 1));
+    EXPECT_TRUE(store.IsNull(rows - 1, 1));
     store.ClearRows();
     EXPECT_EQ(store.GetRowCount(), 0);
     EXPECT_EQ(store.GetColumnCount(), 2);
+    AddRow(store, {nullptr, &text});
+    EXPECT_TRUE(store.IsNull(0, 0));
+    EXPECT_EQ(store.GetCell(0, 1), text);
 }
 
 }

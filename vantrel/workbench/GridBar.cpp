@@ -46,7 +46,7 @@ void CGridModel::ResultEnded(bool hasRows)
 
 CGridBar::CGridBar(const QString& title, int maxRows, const QString& configFile, QWidget* parent)
     : CZDockablePane(title, parent), m_model(std::make_unique<CGridModel>(*this, maxRows)),
-      m_view(new QTableView), m_toolBar(new QToolBar(QStringLiteral("Grid")))
+      m_view(new CGridView), m_toolBar(new QToolBar(QStringLiteral("Grid")))
 {
     setObjectName(title);
     m_model->SetName(title);
@@ -285,7 +285,7 @@ void CGridBar::AutoSize(int mode)
             const QFontMetrics metrics = m_view->fontMetrics();
             const int rows = qMin(m_model->GetShownRows(), 1000);
             for (int row = 0; row < rows; ++row)
-                width = qMax(width, metrics.horizontalAdvance(m_model->GetStore().GetCell(row, column).toString()) + 12);
+                width = qMax(width, metrics.horizontalAdvance(m_model->GetStore().GetCell(row, column)) + 12);
         }
         if (width > 0)
             header->resizeSection(column, width);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "settings/OptionGroups.h"
+#include "workbench/GridView.h"
 #include "workbench/ResultGrid.h"
 #include "workbench/SearchParams.h"
 
 #include "ui/DockablePane.h"
 
 class QAction;
-class QTableView;
 class QToolBar;
 
 // The grid's model with the colours of the grid options and the pane's reactions to a result.
@@ -37,7 +37,7 @@ public:
     ~CGridBar() override;
 
     CGridModel* GetModel() const { return m_model.get(); }
-    QTableView* GetView() const { return m_view; }
+    CGridView* GetView() const { return m_view; }
     QToolBar* GetToolBar() const { return m_toolBar; }
     const COptionsGrid& GetOptions() const { return m_options; }
 
@@ -68,7 +68,7 @@ private:
     QAction* AddAction(const QString& name, const QString& text, const QKeySequence& key, void (CGridBar::*slot)());
 
     std::unique_ptr<CGridModel> m_model;
-    QTableView* m_view;
+    CGridView* m_view;
     QToolBar* m_toolBar;
     COptionsGrid m_options;
     // Where find next goes on; header cells count (grid coordinates), -1 for none.

@@ -32,7 +32,7 @@ QVariant CResultGrid::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (m_store.IsNull(index.row(), index.column()))
             return QVariant();
-        return m_store.GetCell(index.row(), index.column()).toString();
+        return m_store.GetCell(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     default:
@@ -179,7 +179,7 @@ QString CResultGrid::GridText(int gridRow, int gridColumn) const
         return gridColumn == 0 ? QString() : m_names.value(gridColumn - 1);
     if (gridColumn == 0)
         return QString::number(gridRow - 1);
-    return m_store.GetCell(gridRow - 1, gridColumn - 1).toString();
+    return m_store.GetCell(gridRow - 1, gridColumn - 1);
 }
 
 bool CResultGrid::FindNext(const CSearchParams& params, int focusRow, int focusColumn, int& foundRow,
@@ -224,7 +224,7 @@ QString CResultGrid::CopyText(int top, int left, int bottom, int right) const
         for (int column = left; column <= right; ++column) {
             if (column > left)
                 text += QLatin1Char('\t');
-            text += m_store.GetCell(row, column);
+            m_store.AppendCell(row, column, text);
         }
         text += QLatin1Char('\n');
     }

@@ -1,34 +1,79 @@
 #include "workbench/ResultStore.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
-// 4 MB blocks: large enough that their count stays small, small enough that the unused tail of the
-// last block does not matter.
-constexpr size_t BlockChars = size_t(2) << 20;
-constexpr size_t HugePage = size_t(2) << 20;
+// The first block and record chunk are small, so that the many small results of a script cost
+// little; a result that outgrows them continues in large blocks on huge pages.
+constexpr size_t FirstBlockBytes = size_t(256) << 10;
+constexpr size_t BlockBytes = size_t(4) << 20;
+constexpr size_t FirstChunkBytes = size_t(64) << 10;
+constexpr size_t ChunkBytes = size_t(4) << 20;
+// Rows are written to their blocks and chunks in batches: that memory is cold, and writing it a
+// row at a time stalls the reader on every cache miss.
+constexpr size_t PendingBytes = size_t(64) << 10;
+constexpr int PendingRows = 1024;
+// A row's text ends below the wide-cell bit of its record.
+constexpr size_t RowLimit = (size_t(1) << 31) - 2;
 
-// Uninitialised memory (every character is written before it is read), on huge pages where the
-// system offers them: a result of millions of rows then costs few page faults.
-char16_t* AllocateBlock(size_t chars)
+// Writes `length` UTF-16 characters as Latin-1 bytes; false (with `target` partly written) as
+// soon as one of them is not Latin-1.
+bool ToLatin1(char* target, const char16_t* source, size_t length)
 {
-    const size_t bytes = (chars * sizeof(char16_t) + HugePage - 1) / HugePage * HugePage;
-    void* memory = std::aligned_alloc(HugePage, bytes);
-    if (!memory)
-        throw std::bad_alloc();
-    madvise(memory, bytes, MADV_HUGEPAGE);
-    return static_cast<char16_t*>(memory);
-}
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
+        const __m128i high = _mm_srli_epi16(_mm_or_si128(a, b), 8);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    char16_t high = 0;
+    for (; i < length; ++i) {
+        high |= source[i];
+        target[i] = char(source[i]);
+    }
+    return high < 256;
 }
 
-void CResultStore::FreeBlock::operator()(char16_t* text) const
+// Copies into memory that is written once and read rarely, past the processor's caches where it
+// can: a result of millions of rows would otherwise push the driver's working data out of them.
+void CopyCold(void* target, const void* source, size_t bytes)
 {
-    std::free(text);
+    auto* to = static_cast<char*>(target);
+    const auto* from = static_cast<const char*>(source);
+#if defined(__SSE2__)
+    const size_t head = std::min(bytes, (16 - reinterpret_cast<uintptr_t>(to) % 16) % 16);
+    std::memcpy(to, from, head);
+    to += head;
+    from += head;
+    bytes -= head;
+    for (; bytes >= 16; bytes -= 16, to += 16, from += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    _mm_sfence();
+#endif
+    std::memcpy(to, from, bytes);
+}
+
+size_t RecordSize(int columns)
+{
+    return size_t(columns) + 2;
+}
+
+int ChunkRows(size_t bytes, int columns)
+{
+    return int(std::max<size_t>(1, bytes / (RecordSize(columns) * sizeof(quint32))));
+}
 }
 
 CResultStore::CResultStore() = default;
@@ -37,98 +82,231 @@ CResultStore::~CResultStore() = default;
 void CResultStore::Reset(int columns)
 {
     m_columns = std::max(columns, 0);
+    m_firstChunkRows = ChunkRows(FirstChunkBytes, m_columns);
+    m_chunkRows = ChunkRows(ChunkBytes, m_columns);
     ClearRows();
 }
 
 void CResultStore::ClearRows()
 {
+    m_rows = 0;
     m_blocks.clear();
-    m_rowStart.clear();
-    m_cellEnd.clear();
+    m_records.clear();
     m_nullBits.clear();
-    m_row.clear();
-    m_rowEnds.clear();
-    m_rowNulls.clear();
+    m_record = nullptr;
+    m_rowBytes = 0;
     m_nextColumn = 0;
+    m_pendingRecords.clear();
+    m_flushedRows = 0;
+    std::vector<char>().swap(m_pending);
+    m_pendingBytes = 0;
+    m_flushedBytes = 0;
+}
+
+quint32* CResultStore::ChunkRecord(int row) const
+{
+    size_t chunk = 0;
+    size_t index = size_t(row);
+    if (row >= m_firstChunkRows) {
+        chunk = 1 + size_t(row - m_firstChunkRows) / size_t(m_chunkRows);
+        index = size_t(row - m_firstChunkRows) % size_t(m_chunkRows);
+    }
+    return reinterpret_cast<quint32*>(m_records[chunk].Data()) + index * RecordSize(m_columns);
+}
+
+const quint32* CResultStore::Record(int row) const
+{
+    if (row >= m_flushedRows)
+        return m_pendingRecords.data() + size_t(row - m_flushedRows) * RecordSize(m_columns);
+    return ChunkRecord(row);
 }
 
 void CResultStore::BeginRow()
 {
-    m_row.clear();
-    m_rowEnds.assign(size_t(m_columns), 0);
-    m_rowNulls.assign(size_t(m_columns), true);
+    const int row = m_rows;
+    m_rowRecord.resize(RecordSize(m_columns));
+    m_record = m_rowRecord.data();
+    m_rowBytes = 0;
     m_nextColumn = 0;
+    const size_t bits = size_t(row + 1) * size_t(m_columns);
+    if (m_nullBits.size() * 64 < bits)
+        m_nullBits.resize((bits + 63) / 64 + 1024, 0);
+    // A row begun again after an unfinished one starts clean.
+    for (int c = 0; c < m_columns; ++c) {
+        const size_t bit = size_t(row) * size_t(m_columns) + size_t(c);
+        m_nullBits[bit / 64] &= ~(quint64(1) << (bit % 64));
+    }
+}
+
+void CResultStore::SetNull(int column)
+{
+    const size_t bit = size_t(m_rows) * size_t(m_columns) + size_t(column);
+    m_nullBits[bit / 64] |= quint64(1) << (bit % 64);
+    m_record[2 + column] = quint32(m_rowBytes);
+}
+
+char* CResultStore::Room(size_t more)
+{
+    if (m_rowBytes + more > RowLimit)
+        return nullptr;
+    // One more byte for the padding of the row's end.
+    const size_t needed = m_pendingBytes + m_rowBytes + more + 1;
+    if (m_pending.size() < needed)
+        m_pending.resize(std::max({needed, m_pending.size() * 2, PendingBytes * 2}));
+    return m_pending.data() + m_pendingBytes + m_rowBytes;
+}
+
+void CResultStore::FlushPending()
+{
+    // Records go into their chunks a run at a time.
+    const size_t recordSize = RecordSize(m_columns);
+    for (int row = m_flushedRows; row < m_rows;) {
+        const size_t chunksNeeded =
+            row < m_firstChunkRows ? 1 : 2 + size_t(row - m_firstChunkRows) / size_t(m_chunkRows);
+        if (m_records.size() < chunksNeeded) {
+            const bool first = m_records.empty();
+            const int rows = first ? m_firstChunkRows : m_chunkRows;
+            m_records.emplace_back(size_t(rows) * recordSize * sizeof(quint32), !first);
+        }
+        const int chunkEnd = row < m_firstChunkRows
+                                 ? m_firstChunkRows
+                                 : m_firstChunkRows + int(chunksNeeded - 1) * m_chunkRows;
+        const int count = std::min(m_rows, chunkEnd) - row;
+        CopyCold(ChunkRecord(row), m_pendingRecords.data() + size_t(row - m_flushedRows) * recordSize,
+                 size_t(count) * recordSize * sizeof(quint32));
+        row += count;
+    }
+    m_pendingRecords.clear();
+    m_flushedRows = m_rows;
+    if (m_pendingBytes > 0) {
+        CopyCold(m_blocks.back().text.Data() + m_flushedBytes, m_pending.data(), m_pendingBytes);
+        m_flushedBytes += m_pendingBytes;
+        // The row being built moves to the front.
+        if (m_rowBytes > 0)
+            std::memmove(m_pending.data(), m_pending.data() + m_pendingBytes, m_rowBytes);
+        m_pendingBytes = 0;
+    }
+    // After a huge row the buffer goes back to its usual size.
+    if (m_rowBytes == 0 && m_pending.size() > PendingBytes * 8)
+        std::vector<char>(PendingBytes * 2).swap(m_pending);
 }
 
 void CResultStore::SetCell(int column, const QString* text)
 {
-    if (column < m_nextColumn || column >= m_columns)
+    if (!m_record || column < m_nextColumn || column >= m_columns)
         return;
-    // Skipped columns are NULL and end where the text so far ends.
-    const quint32 before = quint32(m_row.size());
+    // Skipped columns are NULL.
     for (int c = m_nextColumn; c < column; ++c)
-        m_rowEnds[size_t(c)] = before;
-    if (text) {
-        const char16_t* data = reinterpret_cast<const char16_t*>(text->utf16());
-        m_row.insert(m_row.end(), data, data + text->size());
-        m_rowNulls[size_t(column)] = false;
-    }
-    m_rowEnds[size_t(column)] = quint32(m_row.size());
+        SetNull(c);
     m_nextColumn = column + 1;
+    if (!text) {
+        SetNull(column);
+        return;
+    }
+    const auto* source = reinterpret_cast<const char16_t*>(text->utf16());
+    size_t length = size_t(text->size());
+    char* target = Room(length);
+    if (target && ToLatin1(target, source, length)) {
+        m_rowBytes += length;
+        m_record[2 + column] = quint32(m_rowBytes);
+        return;
+    }
+    // UTF-16, on an even offset so that it can be read in place. A row that would outgrow its
+    // limit keeps what fits of the cell.
+    const size_t pad = m_rowBytes % 2;
+    length = std::min(length, (RowLimit - m_rowBytes - pad) / 2);
+    target = Room(pad + length * 2);
+    if (target) {
+        std::memcpy(target + pad, source, length * 2);
+        m_rowBytes += pad + length * 2;
+    }
+    m_record[2 + column] = quint32(m_rowBytes) | WideCell;
 }
 
 void CResultStore::EndRow()
 {
-    const quint32 total = quint32(m_row.size());
+    if (!m_record)
+        return;
     for (int c = m_nextColumn; c < m_columns; ++c)
-        m_rowEnds[size_t(c)] = total;
-
-    char16_t* target = Reserve(m_row.size());
-    if (!m_row.empty())
-        std::memcpy(target, m_row.data(), m_row.size() * sizeof(char16_t));
-    const Block& block = m_blocks.back();
-    m_rowStart.push_back(RowStart{quint32(m_blocks.size() - 1), quint32(block.used - m_row.size())});
-
-    const size_t firstCell = m_cellEnd.size();
-    for (int c = 0; c < m_columns; ++c) {
-        m_cellEnd.push_back(m_rowEnds[size_t(c)]);
-        const size_t bit = firstCell + size_t(c);
-        if (bit / 64 >= m_nullBits.size())
-            m_nullBits.push_back(0);
-        if (m_rowNulls[size_t(c)])
-            m_nullBits[bit / 64] |= quint64(1) << (bit % 64);
-    }
-    m_nextColumn = m_columns;
-}
-
-char16_t* CResultStore::Reserve(size_t length)
-{
-    if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < length) {
+        SetNull(c);
+    Room(0);
+    // A row never spans two blocks: one that does not fit starts the next block.
+    if (m_blocks.empty() || m_blocks.back().text.Size() - m_blocks.back().used < m_rowBytes) {
+        if (!m_blocks.empty())
+            FlushPending();
+        const bool first = m_blocks.empty();
         Block block;
-        block.size = std::max(BlockChars, length);
-        block.text.reset(AllocateBlock(block.size));
+        block.text = CMappedMemory(std::max(first ? FirstBlockBytes : BlockBytes, m_rowBytes), !first);
         m_blocks.push_back(std::move(block));
+        m_flushedBytes = 0;
     }
     Block& block = m_blocks.back();
-    char16_t* result = block.text.get() + block.used;
-    block.used += length;
-    return result;
+    m_record[0] = quint32(m_blocks.size() - 1);
+    m_record[1] = quint32(block.used);
+    // Rows start on even offsets, as their UTF-16 cells need.
+    const size_t used = std::min(block.text.Size(), block.used + m_rowBytes + m_rowBytes % 2);
+    m_pendingBytes += used - block.used;
+    block.used = used;
+    m_pendingRecords.insert(m_pendingRecords.end(), m_rowRecord.begin(), m_rowRecord.end());
+    ++m_rows;
+    m_record = nullptr;
+    m_rowBytes = 0;
+    m_nextColumn = 0;
+    if (m_pendingBytes >= PendingBytes || m_rows - m_flushedRows >= PendingRows)
+        FlushPending();
 }
 
-QStringView CResultStore::GetCell(int row, int column) const
+bool CResultStore::Locate(int row, int column, Cell& cell) const
 {
-    if (row < 0 || row >= GetRowCount() || column < 0 || column >= m_columns)
-        return QStringView();
-    const RowStart& start = m_rowStart[size_t(row)];
-    const size_t index = size_t(row) * size_t(m_columns) + size_t(column);
-    const quint32 end = m_cellEnd[index];
-    const quint32 begin = column == 0 ? 0 : m_cellEnd[index - 1];
-    return QStringView(m_blocks[start.block].text.get() + start.offset + begin, qsizetype(end - begin));
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return false;
+    const quint32* record = Record(row);
+    const quint32 end = record[2 + column];
+    quint32 begin = column == 0 ? 0 : record[1 + column] & ~WideCell;
+    cell.wide = end & WideCell;
+    if (cell.wide)
+        begin += begin % 2;
+    cell.bytes = (end & ~WideCell) - begin;
+    // The last rows may still wait in the buffer.
+    if (record[0] + 1 == m_blocks.size() && record[1] >= m_flushedBytes)
+        cell.text = m_pending.data() + (record[1] - m_flushedBytes) + begin;
+    else
+        cell.text = m_blocks[record[0]].text.Data() + record[1] + begin;
+    return true;
+}
+
+QString CResultStore::GetCell(int row, int column) const
+{
+    Cell cell;
+    if (!Locate(row, column, cell))
+        return QString();
+    if (cell.wide)
+        return QString(reinterpret_cast<const QChar*>(cell.text), qsizetype(cell.bytes / 2));
+    return QString::fromLatin1(cell.text, qsizetype(cell.bytes));
+}
+
+void CResultStore::AppendCell(int row, int column, QString& target) const
+{
+    Cell cell;
+    if (!Locate(row, column, cell))
+        return;
+    if (cell.wide)
+        target.append(reinterpret_cast<const QChar*>(cell.text), qsizetype(cell.bytes / 2));
+    else
+        target.append(QLatin1String(cell.text, qsizetype(cell.bytes)));
+}
+
+qsizetype CResultStore::GetCellLength(int row, int column) const
+{
+    Cell cell;
+    if (!Locate(row, column, cell))
+        return 0;
+    return qsizetype(cell.wide ? cell.bytes / 2 : cell.bytes);
 }
 
 bool CResultStore::IsNull(int row, int column) const
 {
-    if (row < 0 || row >= GetRowCount() || column < 0 || column >= m_columns)
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
         return false;
     const size_t bit = size_t(row) * size_t(m_columns) + size_t(column);
     return (m_nullBits[bit / 64] >> (bit % 64)) & 1u;
@@ -136,9 +314,11 @@ bool CResultStore::IsNull(int row, int column) const
 
 size_t CResultStore::GetMemoryUsage() const
 {
-    size_t bytes = 0;
+    size_t bytes = m_nullBits.capacity() * sizeof(quint64) + m_pending.capacity()
+                   + m_pendingRecords.capacity() * sizeof(quint32);
     for (const Block& block : m_blocks)
-        bytes += block.size * sizeof(char16_t);
-    return bytes + m_rowStart.size() * sizeof(RowStart) + m_cellEnd.size() * sizeof(quint32)
-           + m_nullBits.size() * sizeof(quint64);
+        bytes += block.text.Size();
+    for (const CMappedMemory& chunk : m_records)
+        bytes += chunk.Size();
+    return bytes;
 }

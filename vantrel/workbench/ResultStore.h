@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
+#include "workbench/MappedMemory.h"
 
-#include <deque>
-#include <memory>
+#include <QString>
+
 #include <vector>
 
-// The rows of one result set in a few large blocks: all cell texts of a row lie next to each other
-// in one UTF-16 block, each row keeps where it starts, each cell where it ends, NULL cells are one
-// bit each. Appending a row never moves what is stored, so a result of millions of rows costs
-// little more than its text and is never copied while it grows.
+// The rows of one result set in a few large blocks. The cell texts of a row lie next to each other
+// in one block, one byte per character when all of a cell's characters are Latin-1 (nearly every
+// cell of a typical result), two bytes otherwise. Each row has one fixed-size record: where its
+// text starts and where each of its cells ends; NULL cells are one bit each. The newest rows wait
+// in a small buffer and reach their block in batches; once there, a row never moves, so a result
+// of millions of rows costs little more than its text and is never copied while it grows. Texts
+// are decoded only when they are asked for, which is for the cells on screen, a copy or a search.
 class CResultStore
 {
 public:
@@ -22,7 +24,7 @@ public:
     // Empties the store and sets the number of columns of each row.
     void Reset(int columns);
     int GetColumnCount() const { return m_columns; }
-    int GetRowCount() const { return int(m_rowStart.size()); }
+    int GetRowCount() const { return m_rows; }
 
     // A row is built cell by cell: BeginRow, then SetCell for any of its columns (the others stay
     // NULL), then EndRow. Cells must be given in column order.
@@ -30,40 +32,64 @@ public:
     void SetCell(int column, const QString* text);
     void EndRow();
 
-    QStringView GetCell(int row, int column) const;
+    // The text of a cell; empty for NULL and outside the store.
+    QString GetCell(int row, int column) const;
+    // Appends the text of a cell to `target` without a temporary string.
+    void AppendCell(int row, int column, QString& target) const;
+    // The number of characters of a cell.
+    qsizetype GetCellLength(int row, int column) const;
     bool IsNull(int row, int column) const;
     // Drops all rows, keeps the columns.
     void ClearRows();
-    // Bytes held for the rows (blocks, offsets, NULL bits).
+    // Bytes held for the rows (blocks, row records, NULL bits).
     size_t GetMemoryUsage() const;
 
 private:
-    struct FreeBlock
-    {
-        void operator()(char16_t* text) const;
-    };
     struct Block
     {
-        std::unique_ptr<char16_t[], FreeBlock> text;
-        size_t size = 0;
+        CMappedMemory text;
         size_t used = 0;
     };
-    struct RowStart
+    struct Cell
     {
-        quint32 block;
-        quint32 offset;
+        const char* text = nullptr;
+        quint32 bytes = 0;
+        bool wide = false;
     };
-    char16_t* Reserve(size_t length);
+
+    // The record of a row: block, offset of its text in the block, then the end of each cell
+    // counted in bytes from the row's text; WideCell marks a cell stored in UTF-16.
+    static constexpr quint32 WideCell = quint32(1) << 31;
+    const quint32* Record(int row) const;
+    quint32* ChunkRecord(int row) const;
+    bool Locate(int row, int column, Cell& cell) const;
+    // Makes room for `more` bytes after the row being built. Returns where they go, nullptr when
+    // the row would outgrow the limit of a row's text.
+    char* Room(size_t more);
+    // Copies the finished rows waiting in the buffers into the last block and the chunks.
+    void FlushPending();
+    void SetNull(int column);
 
     int m_columns = 0;
+    int m_rows = 0;
     std::vector<Block> m_blocks;
-    std::deque<RowStart> m_rowStart;
-    // End of each cell, counted from its row's start; NULL cells end where the previous one does.
-    std::deque<quint32> m_cellEnd;
-    std::deque<quint64> m_nullBits;
-    // The row being built: its text until EndRow, then copied once into a block.
-    std::vector<char16_t> m_row;
-    std::vector<quint32> m_rowEnds;
-    std::vector<bool> m_rowNulls;
+    // Row records in chunks, never reallocated: a small first chunk of m_firstChunkRows rows (a
+    // small result stays small), then chunks of m_chunkRows rows.
+    std::vector<CMappedMemory> m_records;
+    int m_firstChunkRows = 1;
+    int m_chunkRows = 1;
+    std::vector<quint64> m_nullBits;
+    // The text of the last finished rows, not yet in the last block, where it goes from
+    // m_flushedBytes on; then the text of the row being built.
+    std::vector<char> m_pending;
+    size_t m_pendingBytes = 0;
+    size_t m_flushedBytes = 0;
+    // The records of the rows from m_flushedRows on, not yet in their chunks.
+    std::vector<quint32> m_pendingRecords;
+    int m_flushedRows = 0;
+    std::vector<quint32> m_rowRecord;
+    // The row being built: its record, its bytes so far, the next column.
+    quint32* m_record = nullptr;
+    size_t m_rowBytes = 0;
     int m_nextColumn = 0;
 };
