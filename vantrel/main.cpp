@@ -1,4 +1,5 @@
 #include "shell/VantrelApp.h"
+#include "engine/HeapTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,6 +38,8 @@ void ArmSelfTest(CVantrelApp& vantrel, const QElapsedTimer& sinceStart)
 
 int main(int argc, char** argv)
 {
+    // Catalogs and result grids keep many small objects.
+    ZUseLargeHeapPages();
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication application(argc, argv);

@@ -1,4 +1,5 @@
 #include "ZDSN.h"
+#include "engine/HeapTuning.h"
 #include "ZDataSources.h"
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
@@ -67,6 +68,8 @@ bool ReadScript(const QString& name, QString& text, QString& path)
 
 int main(int argc, char** argv)
 {
+    // The catalogs of the data sources a script connects to keep many small objects.
+    ZUseLargeHeapPages();
     QCoreApplication app(argc, argv);
     VtlslOptions options;
     QString error;
