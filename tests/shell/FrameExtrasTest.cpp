@@ -26,17 +26,9 @@
 
 namespace {
 
-class FrameExtrasTest : public ::testing::Test
+class FrameExtrasTest : public ShellTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        settingsFile = dir.path() + QStringLiteral("/settings.ini");
-        configDir = dir.path() + QStringLiteral("/config");
-        ASSERT_TRUE(QDir().mkpath(configDir));
-    }
-
     QStringList Arguments() const { return {QStringLiteral("-cd"), configDir}; }
 
     void Store(const QString& key, const QVariant& value)
@@ -66,10 +58,6 @@ protected:
             texts.append(action->text());
         return texts;
     }
-
-    QTemporaryDir dir;
-    QString settingsFile;
-    QString configDir;
 };
 
 TEST(ApplicationLookTest, ElevenDistinctLooksWithTheirMenuTexts)

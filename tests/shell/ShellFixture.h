@@ -3,7 +3,11 @@
 #include "engine/UserInterface.h"
 #include "shell/VantrelApp.h"
 
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 // Answers questions as told and remembers what was asked.
 class FakeUserInterface : public CZUserInterface
@@ -64,4 +68,21 @@ protected:
         CVantrelApp::LoadOptions();
         Options().m_console.m_autoShowMessageBox = false;
     }
+};
+
+// A fresh settings file and configuration folder for each test.
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settingsFile = dir.path() + QStringLiteral("/settings.ini");
+        configDir = dir.path() + QStringLiteral("/config");
+        ASSERT_TRUE(QDir().mkpath(configDir));
+    }
+
+    QTemporaryDir dir;
+    QString settingsFile;
+    QString configDir;
 };

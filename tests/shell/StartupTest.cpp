@@ -19,10 +19,10 @@
 #include "shell/ShellTexts.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitFor.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QRegularExpression>
@@ -46,20 +46,8 @@ int Position(const QStringList& steps, const char* step)
     return int(steps.indexOf(QString::fromLatin1(step)));
 }
 
-class StartupTest : public ::testing::Test
+class StartupTest : public ShellTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        settingsFile = dir.path() + QStringLiteral("/settings.ini");
-        configDir = dir.path() + QStringLiteral("/config");
-        ASSERT_TRUE(QDir().mkpath(configDir));
-    }
-
-    QTemporaryDir dir;
-    QString settingsFile;
-    QString configDir;
 };
 
 TEST_F(StartupTest, StartsAndStopsInOrder)
@@ -460,11 +448,7 @@ TEST_F(StartupTest, ScriptConnectAndDisconnectTakeTheProgramsOwnCommands)
         CSQLChildFrame* window = document->GetWindow();
         // The window is not in front here, so the command goes in as the F5 key would send it.
         window->GetView()->FindAction(QStringLiteral("run"))->trigger();
-        QElapsedTimer clock;
-        clock.start();
-        while (window->GetView()->IsRunPending() && clock.elapsed() < 10000)
-            QTest::qWait(10);
-        EXPECT_FALSE(window->GetView()->IsRunPending());
+        EXPECT_TRUE(vtltest::WaitFor([window] { return !window->GetView()->IsRunPending(); }));
         QTest::qWait(50);
         return window->GetOutputBar()->GetEdit()->toPlainText();
     };

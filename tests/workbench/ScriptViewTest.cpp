@@ -3,6 +3,7 @@
 // texts that reach the main window.
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitFor.h"
 
 #include "catalog/ODBCTableObjects.h"
 #include "engine/Makros.h"
@@ -45,14 +46,7 @@ namespace {
 
 const QString kDsn = QString::fromLatin1(vtltest::kSqliteDsn);
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return done();
-}
+using vtltest::WaitFor;
 
 QByteArray ReadAll(const QString& path)
 {

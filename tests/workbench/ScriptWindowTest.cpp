@@ -1,6 +1,7 @@
 // A script window on a SQLite data source, driven through its keys: type a script, F7, F5.
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitFor.h"
 
 #include "engine/UserInterface.h"
 #include "workbench/DirectConnections.h"
@@ -35,14 +36,7 @@ namespace {
 
 const QString kDsn = QString::fromLatin1(vtltest::kSqliteDsn);
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QTest::qWait(10);
-    return done();
-}
+using vtltest::WaitFor;
 
 // Answers every question Yes and remembers it.
 class YesUserInterface : public CZUserInterface

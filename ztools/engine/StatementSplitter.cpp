@@ -159,23 +159,32 @@ char16_t EffectiveDelimiter(QChar delimiter)
     }
 }
 
+#ifdef __SSE2__
+// One bit per character of the sixteen at `text`, set where it is one of `wanted`. The compares
+// are spelt out rather than looped over, so that they stay in registers.
+template <typename... Chars>
+inline unsigned MatchMask16(const char16_t* text, Chars... wanted)
+{
+    const auto hits = [&](__m128i chunk) {
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(short(wanted))))), ...);
+        return hit;
+    };
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 8));
+    // One byte per character: the hits are all-ones or zero, which saturation keeps.
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(hits(low), hits(high))));
+}
+#endif
+
 // Position of the first of `wanted` at or after pos, or size. Sixteen characters are compared at
 // a time where the processor allows, so plain text costs a few instructions per vector.
 template <typename... Chars>
 inline qsizetype FindAny(const char16_t* text, qsizetype pos, qsizetype size, Chars... wanted)
 {
 #ifdef __SSE2__
-    // Spelt out rather than looped over, so that the compares stay in registers.
-    const auto hits = [&](__m128i chunk) {
-        __m128i hit = _mm_setzero_si128();
-        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(short(wanted))))), ...);
-        return hit;
-    };
     while (pos + 16 <= size) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos + 8));
-        // One byte per character: the hits are all-ones or zero, which saturation keeps.
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(hits(low), hits(high))));
+        const unsigned mask = MatchMask16(text + pos, wanted...);
         if (mask)
             return pos + __builtin_ctz(mask);
         pos += 16;
@@ -206,15 +215,8 @@ public:
             pos = m_window + 16;
         }
 #ifdef __SSE2__
-        const auto hits = [&](__m128i chunk) {
-            __m128i hit = _mm_setzero_si128();
-            ((hit = _mm_or_si128(hit, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(short(wanted))))), ...);
-            return hit;
-        };
         while (pos + 16 <= size) {
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
-            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos + 8));
-            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(hits(low), hits(high))));
+            const unsigned mask = MatchMask16(text + pos, wanted...);
             if (mask) {
                 m_window = pos;
                 m_mask = mask;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <functional>
+
+namespace vtltest {
+
+// Lets the event loop run until `done` holds or the time is up; the last answer of `done`.
+inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        QTest::qWait(10);
+    return done();
+}
+
+}
