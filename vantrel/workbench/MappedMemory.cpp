@@ -1,5 +1,7 @@
 #include "workbench/MappedMemory.h"
 
+#include "engine/AddressSanitizer.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -7,14 +9,6 @@
 #include <new>
 #include <utility>
 
-// The address sanitizer watches only memory of the C library's allocator.
-#if defined(__SANITIZE_ADDRESS__)
-#define VTL_HEAP_BLOCKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VTL_HEAP_BLOCKS 1
-#endif
-#endif
 
 namespace {
 constexpr size_t HugePage = size_t(2) << 20;
@@ -32,7 +26,7 @@ CMappedMemory::CMappedMemory(size_t bytes, bool hugePages)
 {
     if (bytes == 0)
         return;
-#if defined(VTL_HEAP_BLOCKS)
+#if defined(VTL_ADDRESS_SANITIZER)
     (void)hugePages;
     m_data = static_cast<char*>(std::malloc(bytes));
     if (!m_data)
@@ -81,7 +75,7 @@ CMappedMemory& CMappedMemory::operator=(CMappedMemory&& other) noexcept
 
 void CMappedMemory::Release()
 {
-#if defined(VTL_HEAP_BLOCKS)
+#if defined(VTL_ADDRESS_SANITIZER)
     std::free(m_data);
 #else
     if (m_data)

@@ -1,5 +1,7 @@
 #include "engine/HeapTuning.h"
 
+#include "engine/AddressSanitizer.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -7,17 +9,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VTL_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VTL_OWN_ALLOCATOR 1
-#endif
-#endif
 
 void ZUseLargeHeapPages()
 {
-#ifndef VTL_OWN_ALLOCATOR
+#ifndef VTL_ADDRESS_SANITIZER
     constexpr std::size_t hugePage = std::size_t(2) << 20;
     constexpr std::size_t reserve = std::size_t(64) << 20;
     // The heap grows by the reserve at once, and freed room at its top stays: a heap that shrank
