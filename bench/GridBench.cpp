@@ -7,12 +7,15 @@
 #include "odbc/DBException.h"
 #include "odbc/Database.h"
 #include "workbench/GridBar.h"
-#include "workbench/RunKeepAlive.h"
+
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QFile>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -99,7 +102,7 @@ int main(int argc, char** argv)
     }
     ErrorPrinter reader;
     CountingObserver counter;
-    // Both runs have a window on screen and the same keep-alive, so only the grid differs.
+    // Both runs have a window on screen and the same worker thread, so only the grid differs.
     std::unique_ptr<CGridBar> bar = std::make_unique<CGridBar>(QStringLiteral("Ergebnis 1"), 0, QStringLiteral("/nonexistent/vtl.config"));
     bar->resize(1000, 700);
     bar->show();
@@ -116,8 +119,17 @@ int main(int argc, char** argv)
     int rowCount = 0;
     int result = 0;
     {
-        CRunKeepAlive keepAlive([&] { bar->GetModel()->Flush(); });
-        result = reader.Read(&database, sql, rowCount);
+        // As in a script window: the reader on a worker thread, the view shown batches of rows.
+        QTimer flush;
+        flush.setInterval(50);
+        QObject::connect(&flush, &QTimer::timeout, [&] { bar->GetModel()->Flush(); });
+        flush.start();
+        QEventLoop loop;
+        std::unique_ptr<QThread> worker(QThread::create([&] { result = reader.Read(&database, sql, rowCount); }));
+        QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        worker->start();
+        loop.exec();
+        worker->wait();
     }
     QApplication::processEvents();
     const double seconds = Seconds(start);

@@ -185,6 +185,15 @@ bool GetDriverByDataSource(const CZDSN& dataSource, QString& driver)
     return false;
 }
 
+QString GetDataSourceAttribute(const CZDSN& dataSource, const QString& key)
+{
+    if (dataSource.IsFileDSN() || dataSource.GetDSN().isEmpty())
+        return QString();
+    const ConfigModeGuard mode(dataSource.IsSystemDSN() ? ODBC_SYSTEM_DSN
+                                                        : (dataSource.IsUserDSN() ? ODBC_USER_DSN : ODBC_BOTH_DSN));
+    return ReadProfileString(dataSource.GetDSN().toLocal8Bit().constData(), key.toLocal8Bit().constData(), "odbc.ini");
+}
+
 bool GetFileDSN(QStringList& paths)
 {
     QString folder;

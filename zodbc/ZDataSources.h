@@ -30,6 +30,10 @@ bool GetDriverInfo(const QString& driver, QStringList& attributes);
 // regard to case. False when none matches (file data sources are never found).
 bool GetDriverByDataSource(const CZDSN& dataSource, QString& driver);
 
+// The value of a key in the odbc.ini section of a user or system data source (a descriptor of
+// neither type: the user file first); empty when the key is missing or the source is a file.
+QString GetDataSourceAttribute(const CZDSN& dataSource, const QString& key);
+
 // Appends the full path of every "*.dsn" entry of the file-DSN directory. Always true.
 bool GetFileDSN(QStringList& paths);
 

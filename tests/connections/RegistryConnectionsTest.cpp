@@ -6,6 +6,8 @@
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
 
+#include "odbc/Recordset.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -41,12 +43,24 @@ TEST(RegistryConnections, ConnectsWithoutDialogRunsStatementsAndDisconnects)
 
     long rows = 0;
     CZReport report;
-    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("CREATE TEMP TABLE r (x INTEGER)"), rows, report));
-    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("INSERT INTO r VALUES (1), (2)"), rows, report));
+    CRecordset statement(database);
+    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("CREATE TEMP TABLE r (x INTEGER)"), statement, rows, report));
+    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("INSERT INTO r VALUES (1), (2)"), statement, rows, report));
     EXPECT_EQ(rows, 2);
-    EXPECT_FALSE(connections.ExecuteSQL(database, QStringLiteral("INSERT INTO nowhere VALUES (1)"), rows, report));
+    EXPECT_FALSE(connections.ExecuteSQL(database, QStringLiteral("INSERT INTO nowhere VALUES (1)"), statement, rows, report));
     EXPECT_EQ(report.GetKind(), CZReport::KindError);
     EXPECT_TRUE(report.GetMessageText().endsWith(QStringLiteral(" (Database)")));
+
+    // A running script holds its connection: it is not closed under it.
+    const int holder = 0;
+    bool busy = false;
+    ASSERT_EQ(connections.HoldDatabase(dsn, &holder, busy), database);
+    const int other = 0;
+    EXPECT_FALSE(connections.HoldDatabase(dsn, &other, busy));
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(connections.Disconnect(dsn));
+    EXPECT_EQ(registry.GetCount(), 1);
+    database->Release(&holder);
 
     EXPECT_TRUE(connections.Disconnect(dsn));
     EXPECT_EQ(registry.GetCount(), 0);
@@ -92,7 +106,8 @@ TEST_P(RegistryCatalog, ConnectReadsTheCatalogAndStatementsThatChangeItReadItAga
     long rows = 0;
     CZReport report;
     CDatabase* database = connections.GetDatabase(dsn);
-    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("CREATE TABLE nachher (b TEXT)"), rows, report));
+    CRecordset statement(database);
+    ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("CREATE TABLE nachher (b TEXT)"), statement, rows, report));
     connections.RefreshCatalog(database);
     tables.clear();
     schema->GetTableNames(tables);

@@ -6,6 +6,8 @@
 
 #include "engine/Makros.h"
 
+#include "odbc/Recordset.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,8 +39,13 @@ protected:
         ASSERT_TRUE(connections.Connect(dsn)) << connections.GetLastError().toStdString();
         table = QStringLiteral("t_%1").arg(QString::fromLatin1(
             ::testing::UnitTest::GetInstance()->current_test_info()->name()).toLower());
-        connections.ExecuteSQL(connections.GetDatabase(dsn), QStringLiteral("DROP TABLE IF EXISTS ") + table,
-                               ignoredRows, ignoredReport);
+        Execute(QStringLiteral("DROP TABLE IF EXISTS ") + table, ignoredRows, ignoredReport);
+    }
+    bool Execute(const QString& sql, long& rows, CZReport& report)
+    {
+        CDatabase* database = connections.GetDatabase(dsn);
+        CRecordset statement(database);
+        return connections.ExecuteSQL(database, sql, statement, rows, report);
     }
     QString Script(QString text) const { return text.replace(QStringLiteral("$T"), table); }
 
@@ -92,7 +99,7 @@ TEST_F(Interpreter, CheckOnlyNeverTouchesTheDatabase)
     // The table was never created.
     long rows = 0;
     CZReport report;
-    EXPECT_FALSE(connections.ExecuteSQL(connections.GetDatabase(dsn), Script("SELECT * FROM $T"), rows, report));
+    EXPECT_FALSE(Execute(Script("SELECT * FROM $T"), rows, report));
 }
 
 TEST_F(Interpreter, GotoJumpsForwardInExecutionOnly)
@@ -337,14 +344,27 @@ TEST_F(Interpreter, CatalogIsReadAgainOnlyAfterStatementsThatCanChangeIt)
     ASSERT_TRUE(window.RunScript(Script("CREATE TABLE $T (a INTEGER);\nINSERT INTO $T VALUES (1);\n"
                                         "UPDATE $T SET a = 2;\ndelete FROM $T;\nCREATE INDEX $T_i ON $T (a);"),
                                  0));
-    EXPECT_EQ(connections.GetCatalogRefreshCount(), 2);
+    // Once at the end of the phase, however many statements changed it.
+    EXPECT_EQ(connections.GetCatalogRefreshCount(), 1);
     const struct
     {
         const char* statement;
         bool changes;
-    } cases[] = {{"INSERT INTO t VALUES (1)", false}, {"  update t set a=1", false}, {"DELETE FROM t", false},
-                 {"DROP TABLE t", true},            {"INSERTS", true},              {"UPDATE_LOG()", true},
-                 {"CREATE VIEW v AS SELECT 1", true}};
+    } cases[] = {{"INSERT INTO t VALUES (1)", false},
+                 {"  update t set a=1", false},
+                 {"DELETE FROM t", false},
+                 {"WITH x AS (SELECT 1) INSERT INTO t SELECT * FROM x", false},
+                 {"TRUNCATE t", false},
+                 {"DROP TABLE t", true},
+                 {"/* neu */ create view v AS SELECT 1", true},
+                 {"ALTER TABLE t ADD b INTEGER", true},
+                 {"RENAME TABLE t TO u", true},
+                 {"COMMENT ON TABLE t IS 'x'", true},
+                 {"CALL neu()", true},
+                 {"EXEC neu", true},
+                 {"{call neu}", true},
+                 {"DO $$ BEGIN CREATE TABLE z (a int); END $$", true},
+                 {"CREATED_AT()", false}};
     for (const auto& c : cases)
         EXPECT_EQ(CSQLInterpreter::MayChangeCatalog(QString::fromLatin1(c.statement)), c.changes) << c.statement;
 }

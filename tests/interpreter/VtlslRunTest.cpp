@@ -13,6 +13,11 @@
 
 #include <csignal>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 struct Result
@@ -137,36 +142,136 @@ TEST_F(VtlslRun, PlainNamePrefersTheUserDataSource)
     EXPECT_FALSE(QFile::exists(vtltest::TestEnvironment::get().root() + QStringLiteral("/twin-system.db")));
 }
 
-TEST_F(VtlslRun, CtrlCCancelsARunningQuery)
+// Adds a data source to the user odbc.ini once; vtlsl reads it in a process of its own, so the
+// shared list of this test process stays as it is.
+void AddUserDataSource(const QString& name, const QString& body)
 {
-    // The SQLite driver hands out rows as they come only with StepAPI; vtlsl reads this data source
-    // in a process of its own, so adding it here leaves the shared list of data sources alone.
     QFile ini(vtltest::TestEnvironment::get().userOdbcIni());
     ASSERT_TRUE(ini.open(QIODevice::ReadWrite | QIODevice::Append));
-    if (!ini.readAll().contains("[VtlSqliteStream]"))
-        ini.write(QStringLiteral("\n[VtlSqliteStream]\nDriver=SQLite3\nDatabase=%1\nStepAPI=1\n")
-                      .arg(vtltest::TestEnvironment::get().sqliteDatabase())
-                      .toUtf8());
-    ini.close();
-    const QString script = WriteScript(QStringLiteral(
-        "SELECT i FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
-        "SELECT i FROM n);"));
+    if (!ini.readAll().contains(QStringLiteral("[%1]").arg(name).toUtf8()))
+        ini.write(QStringLiteral("\n[%1]\n%2\n").arg(name, body).toUtf8());
+}
+
+void AddStreamingSqlite()
+{
+    // The SQLite driver hands out rows as they come only with StepAPI.
+    AddUserDataSource(QStringLiteral("VtlSqliteStream"),
+                      QStringLiteral("Driver=SQLite3\nDatabase=%1\nStepAPI=1")
+                          .arg(vtltest::TestEnvironment::get().sqliteDatabase()));
+}
+
+QProcessEnvironment PgLogin()
+{
+    const auto& env = vtltest::TestEnvironment::get();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VTL_UID"), env.pgUser());
+    environment.insert(QStringLiteral("VTL_PWD"), env.pgPassword());
+    return environment;
+}
+
+// Ctrl+C stops the whole run wherever it is: a statement still working in the driver (no row
+// yet, or one without rows) is cancelled there, a read ends; nothing after it runs, and the exit
+// status says the run failed.
+TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
+{
+    const char* const kCount =
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) FROM c";
+    const struct
+    {
+        const char* name;
+        bool postgres;
+        QString statement;
+    } cases[] = {
+        {"SQLite query without a row yet", false, QString::fromLatin1(kCount)},
+        {"SQLite statement without rows", false,
+         QStringLiteral("CREATE TEMP TABLE lang AS %1").arg(QString::fromLatin1(kCount))},
+        {"SQLite read in progress", false,
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
+                        "SELECT i FROM n")},
+        {"PostgreSQL query without a row yet", true, QStringLiteral("SELECT pg_sleep(60)")},
+        {"PostgreSQL statement without rows", true, QStringLiteral("CREATE TEMP TABLE lang AS SELECT pg_sleep(60)::text AS a")},
+    };
+    AddStreamingSqlite();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.postgres && !vtltest::TestEnvironment::get().postgresAvailable()) {
+            VTL_REQUIRE_POSTGRES();
+            continue;
+        }
+        const QString script =
+            WriteScript(c.statement + QStringLiteral(";\nCREATE TEMP TABLE danach (a INTEGER);\nSELECT 1;"));
+        QProcess process;
+        process.setProcessEnvironment(PgLogin());
+        process.start(Vtlsl(), {QStringLiteral("--output"), QStringLiteral("csv"), QStringLiteral("--dsn"),
+                                c.postgres ? QStringLiteral("VtlPgStream") : QStringLiteral("VtlSqliteStream"),
+                                script});
+        ASSERT_TRUE(process.waitForStarted());
+        QByteArray out;
+        QElapsedTimer timer;
+        timer.start();
+        while (!out.contains("Starte Ausführung") && timer.elapsed() < 10000) {
+            process.waitForReadyRead(100);
+            out += process.readAllStandardOutput();
+        }
+        QThread::msleep(2000);
+        ASSERT_EQ(process.state(), QProcess::Running) << out.toStdString();
+        timer.restart();
+        ::kill(pid_t(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_LT(timer.elapsed(), 1000);
+        out += process.readAllStandardOutput();
+        const QString text = QString::fromUtf8(out);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1) << text.toStdString();
+        const QString execution = text.mid(text.indexOf(QStringLiteral("Starte Ausführung")));
+        EXPECT_TRUE(execution.contains(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen.")))
+            << text.toStdString();
+        EXPECT_TRUE(execution.endsWith(QStringLiteral("Ausführung abgebrochen.\n"))) << text.toStdString();
+        EXPECT_FALSE(execution.contains(QStringLiteral("(Zeile 2)"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Ausführung erfolgreich beendet"))) << text.toStdString();
+    }
+}
+
+// A Ctrl+C while the run cannot be cancelled (a server that never answers the login) is kept for
+// the run, and a second one ends the program at once.
+TEST_F(VtlslRun, SecondCtrlCEndsTheProgram)
+{
+    // The kernel accepts the driver's connection on a listening socket; nobody ever answers.
+    const struct Socket
+    {
+        int fd;
+        ~Socket()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } socket{::socket(AF_INET, SOCK_STREAM, 0)};
+    const int silent = socket.fd;
+    ASSERT_GE(silent, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    AddUserDataSource(QStringLiteral("VtlSilent"),
+                      QStringLiteral("Driver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase=x")
+                          .arg(ntohs(address.sin_port)));
     QProcess process;
-    process.start(Vtlsl(), {QStringLiteral("--output"), QStringLiteral("none"), QStringLiteral("--dsn"),
-                            QStringLiteral("VtlSqliteStream"), script});
+    process.start(Vtlsl(), {QStringLiteral("--dsn"), QStringLiteral("VtlSilent"), QStringLiteral("-")});
     ASSERT_TRUE(process.waitForStarted());
+    process.write("SELECT 1;");
+    process.closeWriteChannel();
+    QThread::msleep(1000);
+    ::kill(pid_t(process.processId()), SIGINT);
+    EXPECT_FALSE(process.waitForFinished(500));
     QElapsedTimer timer;
     timer.start();
-    // Wait until the query runs.
-    while (!process.readAllStandardOutput().contains("Starte Ausführung") && timer.elapsed() < 10000)
-        process.waitForReadyRead(100);
-    QThread::msleep(300);
     ::kill(pid_t(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(20000));
-    EXPECT_LT(timer.elapsed(), 20000);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(
-        QStringLiteral("Möchten Sie die laufende Abfrage abbrechen? Ja")));
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
 }
 
 TEST_F(VtlslRun, PostgresThroughTheEnvironmentLogin)

@@ -9,7 +9,11 @@
 
 #include <QRegularExpression>
 
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -127,35 +131,47 @@ TEST_P(ReaderRead, TextInTheStatementArrivesIntact)
                                 "Cell 0 0 Grüße aus Köln, 東京 🚀", "EndRow 0", "Closed", "End 1"}));
 }
 
-// Escape is looked at only after the twelfth row; answering Yes stops the read as a success.
-TEST_P(ReaderRead, CancelledAtTheTwelfthRow)
+// A cancel while rows arrive ends the read after the row being delivered: a success that keeps
+// its rows, and says why it stopped.
+TEST_P(ReaderRead, ACancelEndsTheReadAfterTheRowBeingDelivered)
 {
-    ScriptedUserInterface ui(&log);
-    ui.escape = true;
-    ui.answer = CZUserInterface::AnswerYes;
     observer.logCells = false;
+    observer.onEndRow = [this](int row) {
+        if (row == 11)
+            reader.GetRunControl().Cancel();
+    };
     EXPECT_EQ(reader.Read(&database, Numbers(50), rows), 1);
     EXPECT_EQ(rows, 12);
-    EXPECT_EQ(ui.questions, QStringList({QStringLiteral("Möchten Sie die laufende Abfrage abbrechen?")}));
-    EXPECT_EQ(log.indexOf(QStringLiteral("Escape?")), log.indexOf(QStringLiteral("EndRow 11")) + 1);
-    EXPECT_EQ(log.mid(log.size() - 3), QStringList({"Escape?", "Closed", "End 1"}));
+    EXPECT_EQ(log.mid(log.size() - 3), QStringList({"EndRow 11", "Closed", "End 1"}));
     ASSERT_EQ(window.reports.size(), 1);
     EXPECT_EQ(window.reports.first().GetKind(), CZReport::KindInformation);
     EXPECT_EQ(window.reports.first().GetText(), QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."));
     EXPECT_TRUE(mainWindow.reports.isEmpty());
 }
 
-TEST_P(ReaderRead, AnsweringNoReadsOn)
+// A statement that works long before its first row is cancelled in the driver from another
+// thread: the read fails at once with the driver's message.
+TEST_P(ReaderRead, ACancelFromAnotherThreadStopsTheDriverAtOnce)
 {
-    ScriptedUserInterface ui;
-    ui.escape = true;
-    ui.answer = CZUserInterface::AnswerNo;
-    observer.logCells = false;
-    EXPECT_EQ(reader.Read(&database, Numbers(30), rows), 1);
-    EXPECT_EQ(rows, 30);
-    EXPECT_EQ(ui.escapeTests, 19); // rows 11 .. 29
-    EXPECT_EQ(ui.questions.size(), 19);
-    EXPECT_TRUE(window.reports.isEmpty());
+    const QString slow = IsPostgres()
+        ? QStringLiteral("SELECT pg_sleep(60)")
+        : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
+                         "SELECT count(*) FROM c");
+    QElapsedTimer timer;
+    timer.start();
+    std::thread canceller([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        reader.GetRunControl().Cancel();
+    });
+    const int result = reader.Read(&database, slow, rows);
+    canceller.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_EQ(log, QStringList({"Begin", "End 0"}));
+    ASSERT_EQ(window.reports.size(), 1);
+    EXPECT_EQ(window.reports.first().GetKind(), CZReport::KindError);
+    const QString text = window.reports.first().GetText();
+    EXPECT_TRUE(text.contains(IsPostgres() ? QStringLiteral("cancel") : QStringLiteral("interrupted"))) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ReaderRead, ::testing::ValuesIn(vtltest::kOdbcBackends), vtltest::OdbcBackendName);

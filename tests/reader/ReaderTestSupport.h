@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace readertest {
 
 // Writes every callback it gets into a shared log, so that the order across observers shows.
@@ -22,6 +24,8 @@ public:
     QStringList keywords;
     CZPropertyPage* page = nullptr;
     bool logCells = true;
+    // Called after a row has ended (to cancel the read there, say).
+    std::function<void(int row)> onEndRow;
     // Every cell as delivered; a NULL cell is a null text.
     QList<QString> cells;
 
@@ -54,7 +58,13 @@ public:
     {
         return Log(QStringLiteral("Row %1 '%2'").arg(row).arg(text));
     }
-    int OnRSREndRow(CZRecordsetReader*, int row) override { return Log(QStringLiteral("EndRow %1").arg(row)); }
+    int OnRSREndRow(CZRecordsetReader*, int row) override
+    {
+        Log(QStringLiteral("EndRow %1").arg(row));
+        if (onEndRow)
+            onEndRow(row);
+        return 1;
+    }
     int OnRSRNewCellData(CZRecordsetReader*, int column, int row, const QString* text) override
     {
         cells.append(text ? *text : QString());
@@ -78,12 +88,10 @@ private:
 class ScriptedUserInterface : public CZUserInterface
 {
 public:
-    explicit ScriptedUserInterface(QStringList* log = nullptr) : m_log(log) { SetCurrent(this); }
+    ScriptedUserInterface() { SetCurrent(this); }
     ~ScriptedUserInterface() override { SetCurrent(nullptr); }
 
-    bool escape = false;
     int answer = AnswerNo;
-    int escapeTests = 0;
     QStringList questions;
     QStringList messages;
     int sheetAnswer = AnswerOk;
@@ -102,13 +110,6 @@ public:
         messages.append(text);
         return AnswerOk;
     }
-    bool EscapePressed() override
-    {
-        ++escapeTests;
-        if (m_log)
-            m_log->append(QStringLiteral("Escape?"));
-        return escape;
-    }
     int PropertySheet(const QString& title, const QList<CZPropertyPage*>& pages, QWidget*, int& activePage) override
     {
         sheetTitle = title;
@@ -117,9 +118,6 @@ public:
         activePage = sheetEndPage;
         return sheetAnswer;
     }
-
-private:
-    QStringList* m_log;
 };
 
 // The engine only passes pages on; tests stand them in with distinct addresses.

@@ -448,7 +448,7 @@ TEST_F(StartupTest, ScriptConnectAndDisconnectTakeTheProgramsOwnCommands)
         CSQLChildFrame* window = document->GetWindow();
         // The window is not in front here, so the command goes in as the F5 key would send it.
         window->GetView()->FindAction(QStringLiteral("run"))->trigger();
-        EXPECT_TRUE(vtltest::WaitFor([window] { return !window->GetView()->IsRunPending(); }));
+        EXPECT_TRUE(vtltest::WaitFor([window] { return !window->GetView()->IsRunPending() && !window->IsRunning(); }));
         QTest::qWait(50);
         return window->GetOutputBar()->GetEdit()->toPlainText();
     };

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace {
 
 void AddRow(CResultStore& store, const QList<const QString*>& cells)
@@ -117,6 +121,53 @@ TEST(ResultStore, RowsAcrossBlocksAndRowsLargerThanABlock)
     AddRow(store, {nullptr, &text});
     EXPECT_TRUE(store.IsNull(0, 0));
     EXPECT_EQ(store.GetCell(0, 1), text);
+}
+
+// One thread writes while another reads what was published: every published row is complete
+// and stays as it was, across new blocks and record chunks.
+TEST(ResultStore, PublishedRowsAreWholeWhileTheWriterGoesOn)
+{
+    CResultStore store;
+    store.Reset(3);
+    const int rows = 400000;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        QString text;
+        const QString wide = QStringLiteral("Grüße 東京");
+        for (int row = 0; row < rows; ++row) {
+            text = QStringLiteral("Zeile %1").arg(row);
+            store.BeginRow();
+            store.SetCell(0, &text);
+            store.SetCell(1, row % 3 == 0 ? nullptr : &wide);
+            store.SetCell(2, &text);
+            store.EndRow();
+        }
+        store.Publish();
+        done = true;
+    });
+    int checked = 0;
+    int last = 0;
+    while (!done || last < store.GetPublishedRowCount()) {
+        store.RequestPublish();
+        const int published = store.GetPublishedRowCount();
+        ASSERT_GE(published, last);
+        // The newest rows and a sample of the older ones.
+        for (int row = std::max(0, published - 50); row < published; ++row) {
+            ASSERT_EQ(store.GetCell(row, 0), QStringLiteral("Zeile %1").arg(row));
+            ASSERT_EQ(store.IsNull(row, 1), row % 3 == 0) << row;
+            ASSERT_EQ(store.GetCellLength(row, 2), store.GetCellLength(row, 0));
+            ++checked;
+        }
+        if (published > 0) {
+            const int row = (published * 7919LL % published);
+            ASSERT_EQ(store.GetCell(row, 2), QStringLiteral("Zeile %1").arg(row));
+        }
+        last = published;
+    }
+    writer.join();
+    EXPECT_EQ(store.GetPublishedRowCount(), rows);
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(store.GetCell(rows - 2, 1), QStringLiteral("Grüße 東京"));
 }
 
 }

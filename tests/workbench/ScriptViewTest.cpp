@@ -14,7 +14,6 @@
 #include "ui/HelpProvider.h"
 #include "workbench/DirectConnections.h"
 #include "workbench/OutputBar.h"
-#include "workbench/RunKeepAlive.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
@@ -250,47 +249,6 @@ TEST_F(ScriptWindowView, AScriptThatCannotBeSavedStaysOpenAndSaysWhy)
     EXPECT_EQ(ctrl()->text(), QStringLiteral("-- xSELECT 1;")) << "the text is still there";
 }
 
-TEST_F(ScriptWindowView, AWindowDoesNotCloseDuringARun)
-{
-    options.saveDocuments = [] { return int(CSQLDoc::SaveNever); };
-    Open();
-    bool duringRun = false;
-    bool closed = true;
-    ctrl()->setText(QStringLiteral("SELECT 1;"));
-    // The run lets the window repaint in its pause after the banner; the close request comes then.
-    QTimer::singleShot(0, frame.get(), [&] {
-        const QString text = frame->GetOutputBar()->GetText();
-        duringRun = text.contains(QStringLiteral("Interpreter")) && !text.contains(QStringLiteral("Prüfung erfolgreich"));
-        closed = frame->close();
-    });
-    QTest::keyClick(ctrl(), Qt::Key_F7);
-    ASSERT_TRUE(duringRun);
-    EXPECT_FALSE(closed);
-    EXPECT_TRUE(frame->isVisible());
-    EXPECT_TRUE(frame->close());
-}
-
-// A run holds input back, but a dialog the run itself opens (a connect's progress) must take its
-// clicks and close, or the run would wait in that dialog for ever.
-TEST(RunKeepAliveTest, ADialogOpenedDuringTheRunTakesInputAndCloses)
-{
-    QWidget window;
-    window.show();
-    const CRunKeepAlive keepAlive(nullptr);
-    QDialog dialog(&window);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    bool gaveUp = false;
-    QTimer::singleShot(20, &dialog, [&] { QTest::mouseClick(ok, Qt::LeftButton); });
-    // Hiding ends the dialog's loop without a close event, so a broken filter cannot stop this.
-    QTimer::singleShot(5000, &dialog, [&] {
-        gaveUp = true;
-        dialog.hide();
-    });
-    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-    EXPECT_FALSE(gaveUp);
-}
-
 TEST(DateTimeDialog, LiteralsByChoice)
 {
     const QDateTime moment(QDate(2026, 3, 7), QTime(14, 5, 9));
@@ -494,7 +452,7 @@ TEST_F(ScriptWindowView, AResultsStatusTextsReachTheMainWindow)
         Open();
         ctrl()->setText(QStringLiteral("SELECT nr, firma FROM lieferanten;"));
         QTest::keyClick(ctrl(), Qt::Key_F5);
-        ASSERT_TRUE(WaitFor([this] { return !frame->GetView()->IsRunPending(); }));
+        ASSERT_TRUE(WaitFor([this] { return !frame->GetView()->IsRunPending() && !frame->IsRunning(); }));
         const QStringList expected = autoSize > 0
                                          ? QStringList{QStringLiteral("Spaltengröße automatisch anpassen..."),
                                                        QStringLiteral("Bereit.")}

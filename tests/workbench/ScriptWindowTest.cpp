@@ -38,18 +38,6 @@ const QString kDsn = QString::fromLatin1(vtltest::kSqliteDsn);
 
 using vtltest::WaitFor;
 
-// Answers every question Yes and remembers it.
-class YesUserInterface : public CZUserInterface
-{
-public:
-    int Question(const QString& text) override
-    {
-        questions.append(text);
-        return AnswerYes;
-    }
-    QStringList questions;
-};
-
 class ScriptWindow : public ::testing::Test
 {
 protected:
@@ -102,7 +90,7 @@ protected:
     {
         QTest::keyClick(ctrl(), Qt::Key_F5);
         ASSERT_TRUE(frame->GetView()->IsRunPending()) << "F5 starts the run after a delay";
-        ASSERT_TRUE(WaitFor([this] { return !frame->GetView()->IsRunPending(); }));
+        ASSERT_TRUE(WaitFor([this] { return !frame->GetView()->IsRunPending() && !frame->IsRunning(); }));
         frame->UpdateStatus();
     }
 
@@ -175,6 +163,7 @@ TEST_F(ScriptWindow, F7ChecksWithoutTouchingTheDatabase)
     Open();
     Type(QStringLiteral("DELETE FROM kunden;\nSELECT COUNT(*) AS n FROM kunden;"));
     QTest::keyClick(ctrl(), Qt::Key_F7);
+    ASSERT_TRUE(WaitFor([this] { return !frame->IsRunning(); }));
     const QStringList messages = Messages();
     EXPECT_TRUE(messages.contains(QStringLiteral("Starte Prüfung des Skripts..."))) << messages.join('\n').toStdString();
     EXPECT_FALSE(messages.contains(QStringLiteral("Starte Ausführung...")));
@@ -317,34 +306,6 @@ TEST_F(ScriptWindow, GridCommandsCopyNavigateFindAndClear)
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->columnCount(), 2);
     EXPECT_FALSE(bar->FindAction(QStringLiteral("clear"))->isEnabled());
-}
-
-TEST_F(ScriptWindow, LongQueryRepaintsAndEscapeCancelsWhileOtherInputWaits)
-{
-    Open(0);
-    Type(QStringLiteral("SELECT i FROM (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) SELECT i FROM n);"));
-    YesUserInterface yes;
-    CZUserInterface::SetCurrent(&yes);
-    int rowsSeenDuringRun = -1;
-    QString typedDuringRun;
-    // Fires from inside the run, when the window repaints: a key for the editor, then Escape.
-    QTimer::singleShot(300, frame.get(), [&] {
-        if (!frame->GetGridBars().isEmpty())
-            rowsSeenDuringRun = frame->GetGridBars().first()->GetModel()->rowCount();
-        QTest::keyClick(frame->windowHandle(), Qt::Key_X);
-        QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
-    });
-    RunWithF5();
-    CZUserInterface::SetCurrent(nullptr);
-    EXPECT_EQ(yes.questions, QStringList{QStringLiteral("Möchten Sie die laufende Abfrage abbrechen?")});
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen.")))
-        << Messages().join('\n').toStdString();
-    EXPECT_GT(rowsSeenDuringRun, 0) << "rows are shown while the query runs";
-    ASSERT_EQ(frame->GetGridBars().size(), 1);
-    EXPECT_LT(frame->GetGridBars().first()->GetModel()->rowCount(), 1000001);
-    // The key typed during the run reaches the editor after it.
-    QTest::qWait(50);
-    EXPECT_TRUE(ctrl()->text().endsWith(QLatin1Char('x'))) << ctrl()->text().right(20).toStdString();
 }
 
 TEST_F(ScriptWindow, DataSourceBoxFollowsTheDocumentAndTheOtherWay)

@@ -62,22 +62,25 @@ bool CRegistryConnections::Disconnect(const CZDSN& dsn)
     return true;
 }
 
-bool CRegistryConnections::ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report)
+bool CRegistryConnections::ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+                                      CZReport& report)
 {
     rowCount = -1;
-    if (auto* own = dynamic_cast<CZDatabase*>(database)) {
-        const bool ok = own->ExecuteSQL(sql, rowCount);
-        if (!ok)
-            report = own->GetReport();
-        return ok;
-    }
-    try {
-        rowCount = long(database->ExecuteSQL(sql));
-        return true;
-    } catch (const CDBException& exception) {
-        report.SetError(QStringLiteral("SQL-State %1: %2 (Database)").arg(exception.GetSqlState(), exception.GetErrorText()));
+    auto* own = dynamic_cast<CZDatabase*>(database);
+    if (!own) {
+        report.SetError(QStringLiteral("Keine Verbindung zur Datenquelle."));
         return false;
     }
+    const bool ok = own->ExecuteSQL(sql, statement, rowCount);
+    if (!ok)
+        report = own->GetReport();
+    return ok;
+}
+
+QString CRegistryConnections::GetDBMSName(const CZDSN& dsn)
+{
+    const CZDatabase* database = m_registry.GetDatabase(dsn);
+    return database ? database->GetDBMSName() : QString();
 }
 
 void CRegistryConnections::RefreshCatalog(CDatabase* database)
@@ -89,8 +92,9 @@ void CRegistryConnections::RefreshCatalog(CDatabase* database)
 QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
 {
     QStringList names;
+    // A running script may be reading the catalog again right now.
     const CZDatabase* database = m_registry.GetDatabase(dsn);
-    if (database && database->GetSchema())
+    if (database && !database->IsHeld() && database->GetSchema())
         database->GetSchema()->GetTableNames(names);
     return names;
 }
@@ -99,7 +103,7 @@ QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
 {
     QStringList names;
     const CZDatabase* database = m_registry.GetDatabase(dsn);
-    if (database && database->GetSchema())
+    if (database && !database->IsHeld() && database->GetSchema())
         database->GetSchema()->GetKnownColumnNames(names);
     return names;
 }

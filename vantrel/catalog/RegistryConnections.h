@@ -23,8 +23,10 @@ public:
     QString GetKeywords(const CZDSN& dsn) override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
-    bool ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report) override;
+    bool ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+                    CZReport& report) override;
     void RefreshCatalog(CDatabase* database) override;
+    QString GetDBMSName(const CZDSN& dsn) override;
     QStringList GetTableNames(const CZDSN& dsn) override;
     QStringList GetColumnNames(const CZDSN& dsn) override;
 

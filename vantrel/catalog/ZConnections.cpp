@@ -223,6 +223,11 @@ bool CZConnections::Disconnect(const CZDSN& dsn)
     if (!dsn.IsValid() || it == m_open.end())
         return false;
     m_report.SetSource(key);
+    if (it->second->IsHeld()) {
+        m_report.SetError(InUseText(dsn));
+        SendReport(1);
+        return false;
+    }
     try {
         it->second->Close();
         m_report.SetInfo(DisconnectedText());

@@ -82,6 +82,13 @@ public:
     // The texts of the registry's messages.
     static QString ConnectedText() { return QStringLiteral("Verbindung erfolgreich hergestellt."); }
     static QString DisconnectedText() { return QStringLiteral("Verbindung erfolgreich beendet."); }
+    // Why a connection that a running script holds cannot be closed now.
+    static QString InUseText(const CZDSN& dsn)
+    {
+        return QStringLiteral("Die Verbindung zur Datenquelle '%1' wird gerade von einem laufenden Skript benutzt. "
+                              "Brechen Sie die Ausführung ab oder warten Sie, bis sie beendet ist.")
+            .arg(dsn.GetDSN());
+    }
 
 private:
     bool ConnectEntry(CZConnectionInfo entry, bool noLoginDialog);

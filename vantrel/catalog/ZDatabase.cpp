@@ -1,5 +1,7 @@
 #include "catalog/ZDatabase.h"
 
+#include "odbc/Recordset.h"
+
 #include "catalog/Schema.h"
 
 #include "ZDataSources.h"
@@ -173,19 +175,27 @@ void CZDatabase::SetFilters(const QString& schema, const QString& catalog)
 
 bool CZDatabase::ExecuteSQL(const QString& sql, long& rowCount)
 {
+    CRecordset statement(this);
+    return ExecuteSQL(sql, statement, rowCount);
+}
+
+bool CZDatabase::ExecuteSQL(const QString& sql, CRecordset& statement, long& rowCount)
+{
     rowCount = -1;
     m_report.SetOk();
     if (!IsOpen()) {
         m_report.SetError(QStringLiteral("Keine Verbindung zur Datenquelle."));
         return false;
     }
-    CZReturnCheck check(CZReturnCheck::DatabaseObject);
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, GetHDBC(), &statement))) {
-        m_report.SetError(QStringLiteral("Keine Anweisung möglich."));
+    SQLRETURN rc = SQL_ERROR;
+    try {
+        rc = statement.Execute(sql);
+    } catch (const CDBException& exception) {
+        m_report.SetError(exception.GetErrorText());
         return false;
     }
-    check.SetStatement(statement);
+    CZReturnCheck check(CZReturnCheck::DatabaseObject);
+    check.SetStatement(statement.GetHSTMT());
     const auto apply = [this](const CZReturnCheck::Result& result) {
         for (const QString& text : result.texts) {
             if (result.kind == CZReturnCheck::KindError)
@@ -195,23 +205,15 @@ bool CZDatabase::ExecuteSQL(const QString& sql, long& rowCount)
         }
         return result.ok;
     };
-    const QByteArray text = vtlodbc::Narrow(sql);
-    const SQLRETURN rc = SQLExecDirect(statement,
-                                       sql.isEmpty() ? nullptr : reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
-                                       SQL_NTS);
     if (!apply(check.Check(rc))) {
         // A statement that touched no row (SQL_NO_DATA) still ran.
-        const bool ran = rc == SQL_NO_DATA;
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
-        if (ran)
-            rowCount = 0;
-        return ran;
+        statement.Close();
+        if (rc != SQL_NO_DATA)
+            return false;
+        rowCount = 0;
+        return true;
     }
-    SQLLEN rows = -1;
-    check.Reset();
-    if (apply(check.Check(SQLRowCount(statement, &rows))))
-        rowCount = long(rows);
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    rowCount = long(statement.GetRowCount());
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CRecordset;
 class CZConnectionInfo;
 class CZRegistry;
 class CZSchema;
@@ -35,6 +36,9 @@ public:
     // On failure the report holds the last diagnostic as "SQL-State %s: %s (Database)".
     using CDatabase::ExecuteSQL;
     bool ExecuteSQL(const QString& sql, long& rowCount);
+    // The same on the caller's statement, which stays on the executed statement on success so
+    // that a result it may have (GetResultColumnCount) can be read.
+    bool ExecuteSQL(const QString& sql, CRecordset& statement, long& rowCount);
 
     // The name in identifier quotes when it needs them, or always when SetAlwaysQuote is on.
     QString QuoteIdentifier(const QString& name) const;

@@ -4,7 +4,10 @@
 
 #include "ZDataSources.h"
 #include "catalog/ODBCObject.h"
+#include "engine/CrossThread.h"
 #include "engine/Makros.h"
+
+#include <QCoreApplication>
 
 CDSNManager& DSNManager()
 {
@@ -37,6 +40,11 @@ void CDSNManager::Broadcast(Function function, const Args&... args)
     // closing a window: work on a copy and skip whoever left in the meantime.
     if (m_observers.isEmpty())
         return;
+    // A script's catalog read runs on its worker thread; observers are windows.
+    if (const QObject* application = QCoreApplication::instance(); application && !IsThreadOf(application)) {
+        RunOnThreadOf(application, [&] { Broadcast(function, args...); });
+        return;
+    }
     const QList<CDSNObserver*> observers = m_observers;
     for (CDSNObserver* observer : observers) {
         if (m_observers.contains(observer))

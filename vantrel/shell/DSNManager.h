@@ -12,7 +12,8 @@ class CZODBCObject;
 
 // The one place of the program that knows every data source and the hub through which windows
 // hear of selections, connections, data sources and catalog changes. Observers are called in
-// registration order, synchronously, on the user-interface thread.
+// registration order, synchronously, on the user-interface thread (a notification from another
+// thread waits there until they are done).
 class CDSNManager
 {
 public:

@@ -35,6 +35,7 @@
 #include <QSplashScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTimer>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -493,6 +494,14 @@ bool CVantrelApp::QueryCloseFrame()
             if (!window->QueryClose()) {
                 for (CSQLChildFrame* asked : std::as_const(windows))
                     asked->CancelClose();
+                // A run the user agreed to stop: the program ends once it has stopped.
+                if (window->IsClosingAfterRun())
+                    QObject::connect(window, &CSQLChildFrame::runningChanged, m_frame.get(),
+                                     [frame = m_frame.get()](bool running) {
+                                         if (!running)
+                                             QTimer::singleShot(0, frame, [frame] { frame->close(); });
+                                     },
+                                     Qt::SingleShotConnection);
                 return false;
             }
         }

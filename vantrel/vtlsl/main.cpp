@@ -4,6 +4,7 @@
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
 #include "plugins/PluginKernel.h"
+#include "vtlsl/VtlslInterrupt.h"
 #include "vtlsl/VtlslOptions.h"
 #include "vtlsl/VtlslPlugins.h"
 #include "vtlsl/VtlslRunner.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
 {
     // The catalogs of the data sources a script connects to keep many small objects.
     ZUseLargeHeapPages();
+    // Before any thread exists: Ctrl+C is waited for by a thread of its own.
+    CVtlslInterrupt::BlockInterrupts();
     QCoreApplication app(argc, argv);
     VtlslOptions options;
     QString error;
@@ -101,7 +104,6 @@ int main(int argc, char** argv)
 
     CVtlslUserInterface userInterface(options.yes);
     CZUserInterface::SetCurrent(&userInterface);
-    CVtlslUserInterface::InstallInterruptHandler();
     CVtlslConsole console;
     SetMainReportReceiver(&console);
 
@@ -119,6 +121,7 @@ int main(int argc, char** argv)
     CVtlslPlugins plugins(kernel, runner);
     plugins.Load(options.plugins);
     plugins.Attach();
+    const CVtlslInterrupt interrupt(runner.GetRunControl());
 
     int status = 0;
     if (dsn.IsValid() && !connections.Connect(dsn)) {
@@ -126,6 +129,7 @@ int main(int argc, char** argv)
                      qPrintable(dsn.GetDSN()));
         status = 1;
     } else {
+        // A Ctrl+C while connecting stops the run before its first statement.
         status = runner.RunScript(script, options.checkOnly ? 1 : 0) ? 0 : 1;
     }
 

@@ -1,5 +1,7 @@
 #include "workbench/DirectConnections.h"
 
+#include "odbc/Recordset.h"
+
 #include "ZDSN.h"
 #include "engine/Report.h"
 #include "odbc/DBException.h"
@@ -11,6 +13,7 @@ struct CDirectConnections::Connection
 {
     CDatabase database;
     QString keywords;
+    QString dbmsName;
 };
 
 namespace {
@@ -23,13 +26,13 @@ QString Braced(const QString& value)
     return QLatin1Char('{') + escaped + QLatin1Char('}');
 }
 
-QString ReadKeywords(const CDatabase& database)
+QString ReadInfo(const CDatabase& database, SQLUSMALLINT info, int size)
 {
-    QByteArray buffer(10000, '\0');
+    QByteArray buffer(size, '\0');
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(database.GetHDBC(), SQL_KEYWORDS, buffer.data(), SQLSMALLINT(buffer.size()), &length)))
+    if (!SQL_SUCCEEDED(SQLGetInfo(database.GetHDBC(), info, buffer.data(), SQLSMALLINT(buffer.size()), &length)))
         return QString();
-    return QString::fromUtf8(buffer.constData()).replace(QLatin1Char(','), QLatin1Char(' ')).toLower();
+    return QString::fromUtf8(buffer.constData());
 }
 
 }
@@ -48,6 +51,12 @@ CDatabase* CDirectConnections::GetDatabase(const CZDSN& dsn)
 {
     const auto it = m_open.constFind(dsn.GetAsString());
     return it == m_open.constEnd() ? nullptr : &(*it)->database;
+}
+
+QString CDirectConnections::GetDBMSName(const CZDSN& dsn)
+{
+    const auto it = m_open.constFind(dsn.GetAsString());
+    return it == m_open.constEnd() ? QString() : (*it)->dbmsName;
 }
 
 QString CDirectConnections::GetKeywords(const CZDSN& dsn)
@@ -79,7 +88,9 @@ bool CDirectConnections::Connect(const CZDSN& dsn)
         m_lastError = exception.GetErrorText();
         return false;
     }
-    connection->keywords = ReadKeywords(connection->database);
+    connection->keywords =
+        ReadInfo(connection->database, SQL_KEYWORDS, 10000).replace(QLatin1Char(','), QLatin1Char(' ')).toLower();
+    connection->dbmsName = ReadInfo(connection->database, SQL_DBMS_NAME, 256);
     m_open.insert(dsn.GetAsString(), connection);
     return true;
 }
@@ -94,11 +105,19 @@ bool CDirectConnections::Disconnect(const CZDSN& dsn)
     return true;
 }
 
-bool CDirectConnections::ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report)
+bool CDirectConnections::ExecuteSQL(CDatabase*, const QString& sql, CRecordset& statement, long& rowCount,
+                                    CZReport& report)
 {
     rowCount = -1;
     try {
-        rowCount = long(database->ExecuteSQL(sql));
+        const SQLRETURN rc = statement.Execute(sql);
+        if (rc == SQL_NO_DATA) {
+            statement.Close();
+            rowCount = 0;
+            return true;
+        }
+        CDBException::Check(rc, SQL_HANDLE_STMT, statement.GetHSTMT());
+        rowCount = long(statement.GetRowCount());
         return true;
     } catch (const CDBException& exception) {
         report.SetError(QStringLiteral("SQL-State %1: %2 (Database)").arg(exception.GetSqlState(), exception.GetErrorText()));

@@ -19,9 +19,11 @@ public:
 
     CDatabase* GetDatabase(const CZDSN& dsn) override;
     QString GetKeywords(const CZDSN& dsn) override;
+    QString GetDBMSName(const CZDSN& dsn) override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
-    bool ExecuteSQL(CDatabase* database, const QString& sql, long& rowCount, CZReport& report) override;
+    bool ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+                    CZReport& report) override;
     void RefreshCatalog(CDatabase* database) override;
     // Straight from the driver's catalog; no columns are known without a catalog cache.
     QStringList GetTableNames(const CZDSN& dsn) override;

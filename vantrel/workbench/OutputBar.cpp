@@ -1,5 +1,6 @@
 #include "workbench/OutputBar.h"
 
+#include "engine/CrossThread.h"
 #include "engine/Report.h"
 
 #include <QFontDatabase>
@@ -29,8 +30,11 @@ COutputBar::~COutputBar() = default;
 
 void COutputBar::Clear()
 {
-    COutputPane::Clear();
-    m_edit->clear();
+    // CONSOLE CLEAR comes from the script's thread.
+    RunOnThreadOf(this, [this] {
+        COutputPane::Clear();
+        m_edit->clear();
+    });
 }
 
 void COutputBar::OnLineAdded(const QString& line, const CZReport& report)

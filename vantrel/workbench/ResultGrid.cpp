@@ -1,9 +1,12 @@
 #include "workbench/ResultGrid.h"
 
+#include "engine/CrossThread.h"
 #include "engine/RecordsetReader.h"
 #include "engine/ReportReceiver.h"
 #include "odbc/DBVariant.h"
 #include "odbc/FieldInfo.h"
+
+#include <QThread>
 
 CResultGrid::CResultGrid(int maxRows, QObject* parent)
     : QAbstractTableModel(parent), m_maxRows(maxRows < 0 ? 0 : maxRows)
@@ -61,44 +64,56 @@ int CResultGrid::OnRSRCmd(CZRecordsetReader*, CDatabase*, const QString&)
     return CZRecordsetReader::CMD_UNKNOWN;
 }
 
+// The reader may run on another thread than the model: what changes the model's shape happens on
+// the model's thread while the reader waits; rows go straight into the store, which that thread
+// publishes to the view in batches (Flush).
 int CResultGrid::OnRSRBegin(CZRecordsetReader* reader, CDatabase* database)
 {
     CZRecordsetObserver::OnRSRBegin(reader, database);
-    beginResetModel();
-    m_store.Reset(0);
-    m_names.clear();
-    m_announced = 0;
-    m_shown = 0;
-    m_inRow = false;
-    endResetModel();
+    RunOnThreadOf(this, [this] {
+        beginResetModel();
+        m_store.Reset(0);
+        m_names.clear();
+        m_announced.store(0);
+        m_shown = 0;
+        m_inRow = false;
+        endResetModel();
+    });
     return 1;
 }
 
 int CResultGrid::OnRSRColumnCount(CZRecordsetReader*, int count)
 {
-    ReloadOptions();
-    beginResetModel();
-    m_store.Reset(count);
-    m_names = QStringList();
-    for (int c = 0; c < count; ++c)
-        m_names.append(QString());
-    m_shown = 0;
-    endResetModel();
+    // A result begins here (a grid may join the reader after its begin): from now on the rows
+    // belong to this thread until the end.
+    m_writer.store(QThread::currentThread());
+    RunOnThreadOf(this, [this, count] {
+        ReloadOptions();
+        beginResetModel();
+        m_store.Reset(count);
+        m_names = QStringList();
+        for (int c = 0; c < count; ++c)
+            m_names.append(QString());
+        m_shown = 0;
+        endResetModel();
+    });
     return 1;
 }
 
 int CResultGrid::OnRSRNewCol(CZRecordsetReader*, int column, const CODBCFieldInfo& info)
 {
-    if (column < 0 || column >= m_names.size())
-        return 1;
-    m_names[column] = info.m_strName;
-    emit headerDataChanged(Qt::Horizontal, column, column);
+    RunOnThreadOf(this, [this, column, &info] {
+        if (column < 0 || column >= m_names.size())
+            return;
+        m_names[column] = info.m_strName;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    });
     return 1;
 }
 
 int CResultGrid::OnRSRNewRow(CZRecordsetReader*, int, const QString&)
 {
-    ++m_announced;
+    m_announced.fetch_add(1, std::memory_order_relaxed);
     // Past the limit a row is only counted.
     m_inRow = !(m_maxRows > 0 && m_store.GetRowCount() >= m_maxRows);
     if (m_inRow)
@@ -134,8 +149,12 @@ int CResultGrid::OnRSREndRow(CZRecordsetReader*, int)
 int CResultGrid::OnRSREnd(CZRecordsetReader* reader, int result)
 {
     CZRecordsetObserver::OnRSREnd(reader, result);
-    Flush();
-    ResultEnded(m_shown > 0);
+    m_store.Publish();
+    m_writer.store(nullptr);
+    RunOnThreadOf(this, [this] {
+        Flush();
+        ResultEnded(m_shown > 0);
+    });
     return 1;
 }
 
@@ -145,9 +164,20 @@ int CResultGrid::OnRSRMessage(CZRecordsetReader*, const CZReport& report)
     return 1;
 }
 
+bool CResultGrid::IsReceiving() const
+{
+    const QThread* writer = m_writer.load();
+    return writer && writer != QThread::currentThread();
+}
+
 void CResultGrid::Flush()
 {
-    const int stored = m_store.GetRowCount();
+    // While another thread writes, it publishes at its next row; otherwise everything is ours.
+    if (IsReceiving())
+        m_store.RequestPublish();
+    else
+        m_store.Publish();
+    const int stored = m_store.GetPublishedRowCount();
     if (stored <= m_shown)
         return;
     beginInsertRows(QModelIndex(), m_shown, stored - 1);
@@ -157,10 +187,12 @@ void CResultGrid::Flush()
 
 void CResultGrid::ClearView()
 {
+    if (IsReceiving())
+        return;
     beginResetModel();
     m_store.ClearRows();
     m_shown = 0;
-    m_announced = 0;
+    m_announced.store(0);
     endResetModel();
 }
 

@@ -7,7 +7,10 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <atomic>
+
 class CDBVariant;
+class QThread;
 
 // The rules of a result grid without its widgets: an observer that streams a result set into a
 // compact store, and the table model that shows it. Rows reach the view in batches (Flush), never
@@ -48,14 +51,17 @@ public:
     int OnRSREnd(CZRecordsetReader* reader, int result) override;
     int OnRSRMessage(CZRecordsetReader* reader, const CZReport& report) override;
 
-    // Shows the rows that arrived since the last flush.
+    // Shows the rows that arrived since the last flush. While a reader on another thread streams
+    // rows, those it has published since; call it now and then (every 50 ms, say).
     void Flush();
-    // "Ansicht löschen": all rows go, the columns stay.
+    // Whether a reader on another thread streams a result into the grid now.
+    bool IsReceiving() const;
+    // "Ansicht löschen": all rows go, the columns stay. Not while rows are being received.
     void ClearView();
 
     int GetMaxRows() const { return m_maxRows; }
     // Rows the reader announced for the current result, shown or not.
-    int GetAnnouncedRows() const { return m_announced; }
+    int GetAnnouncedRows() const { return m_announced.load(std::memory_order_relaxed); }
     int GetShownRows() const { return m_shown; }
     const CResultStore& GetStore() const { return m_store; }
     QString GetColumnName(int column) const { return m_names.value(column); }
@@ -86,7 +92,10 @@ private:
     QStringList m_names;
     Colours m_colours;
     int m_maxRows;
-    int m_announced = 0;
+    std::atomic<int> m_announced{0};
+    // The rows the view knows; the model's thread only.
     int m_shown = 0;
+    // The thread that streams a result in, between its begin and end.
+    std::atomic<QThread*> m_writer{nullptr};
     bool m_inRow = false;
 };

@@ -19,8 +19,8 @@ constexpr size_t ChunkBytes = size_t(4) << 20;
 // row at a time stalls the reader on every cache miss.
 constexpr size_t PendingBytes = size_t(64) << 10;
 constexpr int PendingRows = 1024;
-// A row's text ends below the wide-cell bit of its record.
-constexpr size_t RowLimit = (size_t(1) << 31) - 2;
+// A row's text ends below the flag bits of its record.
+constexpr size_t RowLimit = (size_t(1) << 30) - 2;
 
 // Writes `length` UTF-16 characters as Latin-1 bytes; false (with `target` partly written) as
 // soon as one of them is not Latin-1.
@@ -90,9 +90,11 @@ void CResultStore::Reset(int columns)
 void CResultStore::ClearRows()
 {
     m_rows = 0;
+    m_published.store(0, std::memory_order_release);
+    m_publishRequested.store(false);
+    const std::lock_guard<std::mutex> lock(m_growth);
     m_blocks.clear();
     m_records.clear();
-    m_nullBits.clear();
     m_record = nullptr;
     m_rowBytes = 0;
     m_nextColumn = 0;
@@ -128,21 +130,12 @@ void CResultStore::BeginRow()
     m_record = m_rowRecord.data();
     m_rowBytes = 0;
     m_nextColumn = 0;
-    const size_t bits = size_t(row + 1) * size_t(m_columns);
-    if (m_nullBits.size() * 64 < bits)
-        m_nullBits.resize((bits + 63) / 64 + 1024, 0);
-    // A row begun again after an unfinished one starts clean.
-    for (int c = 0; c < m_columns; ++c) {
-        const size_t bit = size_t(row) * size_t(m_columns) + size_t(c);
-        m_nullBits[bit / 64] &= ~(quint64(1) << (bit % 64));
-    }
+    (void)row;
 }
 
 void CResultStore::SetNull(int column)
 {
-    const size_t bit = size_t(m_rows) * size_t(m_columns) + size_t(column);
-    m_nullBits[bit / 64] |= quint64(1) << (bit % 64);
-    m_record[2 + column] = quint32(m_rowBytes);
+    m_record[2 + column] = quint32(m_rowBytes) | NullCell;
 }
 
 char* CResultStore::Room(size_t more)
@@ -166,7 +159,9 @@ void CResultStore::FlushPending()
         if (m_records.size() < chunksNeeded) {
             const bool first = m_records.empty();
             const int rows = first ? m_firstChunkRows : m_chunkRows;
-            m_records.emplace_back(size_t(rows) * recordSize * sizeof(quint32), !first);
+            CMappedMemory chunk(size_t(rows) * recordSize * sizeof(quint32), !first);
+            const std::lock_guard<std::mutex> lock(m_growth);
+            m_records.push_back(std::move(chunk));
         }
         const int chunkEnd = row < m_firstChunkRows
                                  ? m_firstChunkRows
@@ -237,6 +232,7 @@ void CResultStore::EndRow()
         const bool first = m_blocks.empty();
         Block block;
         block.text = CMappedMemory(std::max(first ? FirstBlockBytes : BlockBytes, m_rowBytes), !first);
+        const std::lock_guard<std::mutex> lock(m_growth);
         m_blocks.push_back(std::move(block));
         m_flushedBytes = 0;
     }
@@ -254,6 +250,16 @@ void CResultStore::EndRow()
     m_nextColumn = 0;
     if (m_pendingBytes >= PendingBytes || m_rows - m_flushedRows >= PendingRows)
         FlushPending();
+    if (m_publishRequested.load(std::memory_order_relaxed))
+        Publish();
+}
+
+void CResultStore::Publish()
+{
+    m_publishRequested.store(false, std::memory_order_relaxed);
+    if (m_flushedRows < m_rows)
+        FlushPending();
+    m_published.store(m_flushedRows, std::memory_order_release);
 }
 
 bool CResultStore::Locate(int row, int column, Cell& cell) const
@@ -262,11 +268,12 @@ bool CResultStore::Locate(int row, int column, Cell& cell) const
         return false;
     const quint32* record = Record(row);
     const quint32 end = record[2 + column];
-    quint32 begin = column == 0 ? 0 : record[1 + column] & ~WideCell;
+    quint32 begin = column == 0 ? 0 : record[1 + column] & ~CellFlags;
     cell.wide = end & WideCell;
     if (cell.wide)
         begin += begin % 2;
-    cell.bytes = (end & ~WideCell) - begin;
+    cell.bytes = (end & ~CellFlags) - begin;
+    cell.null = end & NullCell;
     // The last rows may still wait in the buffer.
     if (record[0] + 1 == m_blocks.size() && record[1] >= m_flushedBytes)
         cell.text = m_pending.data() + (record[1] - m_flushedBytes) + begin;
@@ -275,10 +282,35 @@ bool CResultStore::Locate(int row, int column, Cell& cell) const
     return true;
 }
 
+bool CResultStore::Find(int row, int column, Cell& cell) const
+{
+    if (row >= 0 && row < m_published.load(std::memory_order_acquire))
+        return LocatePublished(row, column, cell);
+    return Locate(row, column, cell);
+}
+
+bool CResultStore::LocatePublished(int row, int column, Cell& cell) const
+{
+    // Published rows lie in their blocks and chunks for good; only the lists may grow meanwhile.
+    if (column < 0 || column >= m_columns)
+        return false;
+    const std::lock_guard<std::mutex> lock(m_growth);
+    const quint32* record = ChunkRecord(row);
+    const quint32 end = record[2 + column];
+    quint32 begin = column == 0 ? 0 : record[1 + column] & ~CellFlags;
+    cell.wide = end & WideCell;
+    if (cell.wide)
+        begin += begin % 2;
+    cell.bytes = (end & ~CellFlags) - begin;
+    cell.null = end & NullCell;
+    cell.text = m_blocks[record[0]].text.Data() + record[1] + begin;
+    return true;
+}
+
 QString CResultStore::GetCell(int row, int column) const
 {
     Cell cell;
-    if (!Locate(row, column, cell))
+    if (!Find(row, column, cell))
         return QString();
     if (cell.wide)
         return QString(reinterpret_cast<const QChar*>(cell.text), qsizetype(cell.bytes / 2));
@@ -288,7 +320,7 @@ QString CResultStore::GetCell(int row, int column) const
 void CResultStore::AppendCell(int row, int column, QString& target) const
 {
     Cell cell;
-    if (!Locate(row, column, cell))
+    if (!Find(row, column, cell))
         return;
     if (cell.wide)
         target.append(reinterpret_cast<const QChar*>(cell.text), qsizetype(cell.bytes / 2));
@@ -299,22 +331,20 @@ void CResultStore::AppendCell(int row, int column, QString& target) const
 qsizetype CResultStore::GetCellLength(int row, int column) const
 {
     Cell cell;
-    if (!Locate(row, column, cell))
+    if (!Find(row, column, cell))
         return 0;
     return qsizetype(cell.wide ? cell.bytes / 2 : cell.bytes);
 }
 
 bool CResultStore::IsNull(int row, int column) const
 {
-    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
-        return false;
-    const size_t bit = size_t(row) * size_t(m_columns) + size_t(column);
-    return (m_nullBits[bit / 64] >> (bit % 64)) & 1u;
+    Cell cell;
+    return Find(row, column, cell) && cell.null;
 }
 
 size_t CResultStore::GetMemoryUsage() const
 {
-    size_t bytes = m_nullBits.capacity() * sizeof(quint64) + m_pending.capacity()
+    size_t bytes = m_pending.capacity()
                    + m_pendingRecords.capacity() * sizeof(quint32);
     for (const Block& block : m_blocks)
         bytes += block.text.Size();

@@ -4,15 +4,22 @@
 
 #include <QString>
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 // The rows of one result set in a few large blocks. The cell texts of a row lie next to each other
 // in one block, one byte per character when all of a cell's characters are Latin-1 (nearly every
 // cell of a typical result), two bytes otherwise. Each row has one fixed-size record: where its
-// text starts and where each of its cells ends; NULL cells are one bit each. The newest rows wait
+// text starts and where each of its cells ends, with a flag for a NULL cell. The newest rows wait
 // in a small buffer and reach their block in batches; once there, a row never moves, so a result
 // of millions of rows costs little more than its text and is never copied while it grows. Texts
 // are decoded only when they are asked for, which is for the cells on screen, a copy or a search.
+//
+// One thread may write while another reads: the writer publishes its rows now and then (Publish,
+// or at its next row after RequestPublish), and the reader asks only for published rows. Those
+// never change; only the lists of blocks and chunks grow, under a lock that the writer takes
+// when it adds to them, which is every few megabytes.
 class CResultStore
 {
 public:
@@ -21,10 +28,18 @@ public:
     CResultStore(const CResultStore&) = delete;
     CResultStore& operator=(const CResultStore&) = delete;
 
-    // Empties the store and sets the number of columns of each row.
+    // Empties the store and sets the number of columns of each row. Not while another thread reads.
     void Reset(int columns);
     int GetColumnCount() const { return m_columns; }
+    // The writer's count, the row being built not included.
     int GetRowCount() const { return m_rows; }
+
+    // The writer makes its finished rows readable for another thread.
+    void Publish();
+    // Any thread: the writer publishes at the end of its next row.
+    void RequestPublish() { m_publishRequested.store(true, std::memory_order_relaxed); }
+    // Any thread: the rows another thread may read.
+    int GetPublishedRowCount() const { return m_published.load(std::memory_order_acquire); }
 
     // A row is built cell by cell: BeginRow, then SetCell for any of its columns (the others stay
     // NULL), then EndRow. Cells must be given in column order.
@@ -32,7 +47,8 @@ public:
     void SetCell(int column, const QString* text);
     void EndRow();
 
-    // The text of a cell; empty for NULL and outside the store.
+    // The text of a cell; empty for NULL and outside the store. The writer may ask for any of its
+    // rows, another thread for published rows only.
     QString GetCell(int row, int column) const;
     // Appends the text of a cell to `target` without a temporary string.
     void AppendCell(int row, int column, QString& target) const;
@@ -41,7 +57,7 @@ public:
     bool IsNull(int row, int column) const;
     // Drops all rows, keeps the columns.
     void ClearRows();
-    // Bytes held for the rows (blocks, row records, NULL bits).
+    // Bytes held for the rows (blocks and row records).
     size_t GetMemoryUsage() const;
 
 private:
@@ -55,14 +71,21 @@ private:
         const char* text = nullptr;
         quint32 bytes = 0;
         bool wide = false;
+        bool null = false;
     };
 
     // The record of a row: block, offset of its text in the block, then the end of each cell
-    // counted in bytes from the row's text; WideCell marks a cell stored in UTF-16.
+    // counted in bytes from the row's text; WideCell marks a cell stored in UTF-16, NullCell a
+    // NULL cell.
     static constexpr quint32 WideCell = quint32(1) << 31;
+    static constexpr quint32 NullCell = quint32(1) << 30;
+    static constexpr quint32 CellFlags = WideCell | NullCell;
     const quint32* Record(int row) const;
     quint32* ChunkRecord(int row) const;
+    // Published rows for any thread, the others for the writer.
+    bool Find(int row, int column, Cell& cell) const;
     bool Locate(int row, int column, Cell& cell) const;
+    bool LocatePublished(int row, int column, Cell& cell) const;
     // Makes room for `more` bytes after the row being built. Returns where they go, nullptr when
     // the row would outgrow the limit of a row's text.
     char* Room(size_t more);
@@ -78,7 +101,6 @@ private:
     std::vector<CMappedMemory> m_records;
     int m_firstChunkRows = 1;
     int m_chunkRows = 1;
-    std::vector<quint64> m_nullBits;
     // The text of the last finished rows, not yet in the last block, where it goes from
     // m_flushedBytes on; then the text of the row being built.
     std::vector<char> m_pending;
@@ -92,4 +114,8 @@ private:
     quint32* m_record = nullptr;
     size_t m_rowBytes = 0;
     int m_nextColumn = 0;
+    std::atomic<int> m_published{0};
+    std::atomic<bool> m_publishRequested{false};
+    // Held by the writer while the lists of blocks and chunks grow, by a reader while it reads.
+    mutable std::mutex m_growth;
 };

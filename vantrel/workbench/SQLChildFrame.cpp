@@ -1,12 +1,13 @@
 #include "workbench/SQLChildFrame.h"
 
 #include "ZDataSources.h"
+#include "engine/CrossThread.h"
 #include "engine/Makros.h"
+#include "engine/UserInterface.h"
 #include "engine/Report.h"
 #include "odbc/Database.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
-#include "workbench/RunKeepAlive.h"
 #include "workbench/SQLConnections.h"
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLSettingsPP.h"
@@ -20,6 +21,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -41,9 +43,10 @@ void CSQLChildFrame::Receiver::ReceiveReport(const CZReport& report)
 
 CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& options, const ObserverFactory& plugins,
                                QWidget* parent)
-    : CZChildFrame(parent), CSQLInterpreter(connections, &m_receiver), m_receiver(*this), m_options(options),
-      m_document(std::make_unique<CSQLDoc>()), m_output(new COutputBar(this)), m_settingsPage(new CSQLSettingsPP),
-      m_dsnCombo(new QComboBox), m_statusTimer(new QTimer(this))
+    : CZChildFrame(parent), CSQLInterpreter(m_connections, &m_receiver), m_receiver(*this),
+      m_connections(connections, this), m_options(options), m_document(std::make_unique<CSQLDoc>()),
+      m_output(new COutputBar(this)), m_settingsPage(new CSQLSettingsPP), m_dsnCombo(new QComboBox),
+      m_statusTimer(new QTimer(this)), m_flushTimer(new QTimer(this))
 {
     setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
     setDockNestingEnabled(false);
@@ -72,6 +75,12 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     m_dsnCombo->setMinimumContentsLength(28);
     m_dsnCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     toolBar->addWidget(m_dsnCombo);
+    QAction* cancel = AddAction(QStringLiteral("cancelRun"), QStringLiteral("Abbrechen"), [this] { OnCancelRun(); });
+    cancel->setToolTip(QStringLiteral("Die laufende Abfrage abbrechen (Esc)"));
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    cancel->setEnabled(false);
+    toolBar->addAction(cancel);
     connect(m_dsnCombo, &QComboBox::currentIndexChanged, this, [this](int index) { OnDSNSelected(index); });
     connect(m_document.get(), &CSQLDoc::DSNChanged, this, [this] { DocumentDSNChanged(); });
 
@@ -115,12 +124,23 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     m_view->OnInitialUpdate();
     connect(m_statusTimer, &QTimer::timeout, this, [this] { UpdateStatus(); });
     m_statusTimer->start(250);
+    // While rows stream in, the newest grid shows them in batches.
+    m_flushTimer->setInterval(50);
+    connect(m_flushTimer, &QTimer::timeout, this, [this] { FlushGrid(); });
     UpdateStatus();
     setWindowTitle(m_document->GetTitle());
 }
 
 CSQLChildFrame::~CSQLChildFrame()
 {
+    if (m_worker) {
+        // Only when the window goes without being closed (the program is torn down): the run is
+        // stopped, and its last questions to this thread are answered while waiting for it.
+        GetRunControl().Stop();
+        while (!m_worker->wait(10))
+            QCoreApplication::processEvents();
+        m_worker.reset();
+    }
     const QList<CGridBar*> bars = m_gridBars;
     for (CGridBar* bar : bars)
         RemoveObserver(bar->GetModel());
@@ -161,23 +181,92 @@ bool CSQLChildFrame::OpenDocument(const QString& path, QString& error)
 
 void CSQLChildFrame::Run(const QString& text, int checkOnly)
 {
-    // A second run cannot start while one is going on: input waits until the run has ended.
+    // One run at a time per window.
     if (m_running)
         return;
     m_running = true;
-    {
-        CRunKeepAlive keepAlive([this] {
-            if (!m_gridBars.isEmpty())
-                m_gridBars.last()->GetModel()->Flush();
-        });
-        m_keepAlive = &keepAlive;
-        RunScript(text, checkOnly);
-        m_keepAlive = nullptr;
-    }
+    m_closeWhenStopped = false;
+    // An Escape or stop of an earlier run never reaches this one.
+    GetRunControl().Reset();
+    LockForRun(true);
+    emit runningChanged(true);
+    m_worker.reset(QThread::create([this, text, checkOnly] { RunScript(text, checkOnly); }));
+    m_worker->setObjectName(QStringLiteral("Skript"));
+    connect(m_worker.get(), &QThread::finished, this, &CSQLChildFrame::OnRunFinished, Qt::QueuedConnection);
+    m_worker->start();
+}
+
+void CSQLChildFrame::OnRunFinished()
+{
+    if (!m_worker)
+        return;
+    m_worker->wait();
+    m_worker.reset();
     m_running = false;
+    LockForRun(false);
+    FlushGrid();
+    // The run may have changed the catalog that the highlighting names.
+    m_view->UpdateSyntaxHighlighter();
     UpdateStatus();
     update();
+    emit runningChanged(false);
+    if (m_closeWhenStopped) {
+        m_closeWhenStopped = false;
+        if (QWidget* window = parentWidget(); window && window->inherits("QMdiSubWindow"))
+            window->close();
+        else
+            close();
+    }
 }
+
+void CSQLChildFrame::LockForRun(bool locked)
+{
+    m_view->SetLocked(locked);
+    m_dsnCombo->setEnabled(!locked);
+    FindAction(QStringLiteral("cancelRun"))->setEnabled(locked);
+    FindAction(QStringLiteral("properties"))->setEnabled(!locked);
+    FindAction(QStringLiteral("closeGrids"))->setEnabled(!locked && !m_gridBars.isEmpty());
+    if (locked) {
+        setCursor(Qt::BusyCursor);
+        m_flushTimer->start();
+    } else {
+        unsetCursor();
+        m_flushTimer->stop();
+    }
+}
+
+void CSQLChildFrame::FlushGrid()
+{
+    if (!m_gridBars.isEmpty())
+        m_gridBars.last()->GetModel()->Flush();
+}
+
+void CSQLChildFrame::OnCancelRun()
+{
+    // One question at a time; a second Escape while it is open changes nothing.
+    if (!m_running || m_asking)
+        return;
+    const int answer = AskToCancel();
+    // The run may have ended while the question was open; the next one must not inherit it.
+    if (answer == CZUserInterface::AnswerYes && m_running)
+        GetRunControl().Cancel();
+}
+
+int CSQLChildFrame::AskToCancel()
+{
+    m_asking = true;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const int answer = CZUserInterface::Current().Question(QStringLiteral("Möchten Sie die laufende Abfrage abbrechen?"));
+    m_asking = false;
+    // The keys go where they went before, so that the next Escape reaches this window again.
+    if (focus && focus->window() == window()) {
+        activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+    return answer;
+}
+
+// The interpreter calls the operations below from the run's thread; the window changes on its own.
 
 void CSQLChildFrame::ClearOutput()
 {
@@ -186,24 +275,37 @@ void CSQLChildFrame::ClearOutput()
 
 void CSQLChildFrame::ShowOutputPane()
 {
-    m_output->show();
-    m_output->raise();
+    RunOnThreadOf(this, [this] {
+        m_output->show();
+        m_output->raise();
+    });
 }
 
 CZRecordsetObserver* CSQLChildFrame::CreateGrid(const QString& title, int maxRows)
+{
+    CZRecordsetObserver* grid = nullptr;
+    RunOnThreadOf(this, [&] { grid = AddGridBar(title, maxRows); });
+    return grid;
+}
+
+CZRecordsetObserver* CSQLChildFrame::AddGridBar(const QString& title, int maxRows)
 {
     auto* bar = new CGridBar(title, maxRows, m_options.configFile, this);
     bar->setAttribute(Qt::WA_DeleteOnClose, false);
     addDockWidget(Qt::BottomDockWidgetArea, bar);
     tabifyDockWidget(m_gridBars.isEmpty() ? static_cast<QDockWidget*>(m_output) : m_gridBars.last(), bar);
     m_gridBars.append(bar);
-    FindAction(QStringLiteral("closeGrids"))->setEnabled(true);
+    FindAction(QStringLiteral("closeGrids"))->setEnabled(!m_running);
     connect(bar->GetView()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateStatus(); });
     return bar->GetModel();
 }
 
 void CSQLChildFrame::ShowGrid(CZRecordsetObserver* grid)
 {
+    if (!IsThreadOf(this)) {
+        RunOnThreadOf(this, [this, grid] { ShowGrid(grid); });
+        return;
+    }
     for (CGridBar* bar : std::as_const(m_gridBars)) {
         if (bar->GetModel() == grid) {
             bar->show();
@@ -214,6 +316,10 @@ void CSQLChildFrame::ShowGrid(CZRecordsetObserver* grid)
 
 void CSQLChildFrame::DestroyGrids(const QList<CZRecordsetObserver*>& grids)
 {
+    if (!IsThreadOf(this)) {
+        RunOnThreadOf(this, [this, &grids] { DestroyGrids(grids); });
+        return;
+    }
     for (CZRecordsetObserver* grid : grids) {
         for (qsizetype i = 0; i < m_gridBars.size(); ++i) {
             if (m_gridBars.at(i)->GetModel() == grid) {
@@ -224,11 +330,13 @@ void CSQLChildFrame::DestroyGrids(const QList<CZRecordsetObserver*>& grids)
             }
         }
     }
-    FindAction(QStringLiteral("closeGrids"))->setEnabled(!m_gridBars.isEmpty());
+    FindAction(QStringLiteral("closeGrids"))->setEnabled(!m_running && !m_gridBars.isEmpty());
 }
 
 void CSQLChildFrame::OnCloseGrids()
 {
+    if (m_running)
+        return;
     QList<CZRecordsetObserver*> grids;
     for (CGridBar* bar : std::as_const(m_gridBars)) {
         RemoveObserver(bar->GetModel());
@@ -246,7 +354,9 @@ void CSQLChildFrame::OnToggleOutput()
 
 QString CSQLChildFrame::GetTitle() const
 {
-    return windowTitle();
+    QString title;
+    RunOnThreadOf(this, [this, &title] { title = windowTitle(); });
+    return title;
 }
 
 QString CSQLChildFrame::GetSettingsTitle() const
@@ -256,6 +366,8 @@ QString CSQLChildFrame::GetSettingsTitle() const
 
 void CSQLChildFrame::OnProperties()
 {
+    if (m_running)
+        return;
     QDialog sheet(this);
     sheet.setWindowTitle(GetSettingsTitle());
     auto* tabs = new QTabWidget(&sheet);
@@ -277,49 +389,52 @@ void CSQLChildFrame::OnProperties()
 
 void CSQLChildFrame::SetStatusText(const QString& text)
 {
-    CSQLInterpreter::SetStatusText(text);
-    m_status[4]->setText(text);
-    m_status[4]->repaint();
+    RunOnThreadOf(this, [this, &text] {
+        CSQLInterpreter::SetStatusText(text);
+        m_status[4]->setText(text);
+    });
 }
 
 void CSQLChildFrame::BeginWaitCursor()
 {
-    if (!m_waitCursor)
+    // The window answers during a run: the busy cursor is its own (LockForRun), not the program's.
+    if (IsThreadOf(this) && !m_running && !m_waitCursor) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_waitCursor = true;
+        m_waitCursor = true;
+    }
 }
 
 void CSQLChildFrame::EndWaitCursor()
 {
-    if (m_waitCursor)
+    if (IsThreadOf(this) && m_waitCursor)
         QApplication::restoreOverrideCursor();
     m_waitCursor = false;
 }
 
 void CSQLChildFrame::Pause(int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    if (m_keepAlive)
-        m_keepAlive->Refresh();
-    const qint64 left = milliseconds - clock.elapsed();
-    if (left > 0)
-        QThread::msleep(static_cast<unsigned long>(left));
+    // On the run's thread the window repaints meanwhile by itself.
+    if (!IsThreadOf(this))
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
 QString CSQLChildFrame::GetDocumentPath() const
 {
-    return m_document->GetPathName();
+    QString path;
+    RunOnThreadOf(this, [this, &path] { path = m_document->GetPathName(); });
+    return path;
 }
 
 CZDSN CSQLChildFrame::GetDocumentDSN() const
 {
-    return m_document->GetDSN();
+    CZDSN dsn;
+    RunOnThreadOf(this, [this, &dsn] { dsn = m_document->GetDSN(); });
+    return dsn;
 }
 
 void CSQLChildFrame::SetDocumentDSN(const CZDSN& dsn)
 {
-    m_document->SetDSN(dsn, true);
+    RunOnThreadOf(this, [this, &dsn] { m_document->SetDSN(dsn, true); });
     GetReport().SetSource(dsn.GetAsString());
 }
 
@@ -399,18 +514,6 @@ void CSQLChildFrame::DocumentDSNChanged()
     UpdateStatus();
 }
 
-QString CSQLChildFrame::DBMSName(CDatabase* database)
-{
-    if (!database || !database->IsOpen())
-        return QString();
-    SQLWCHAR buffer[256] = {};
-    SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetInfoW(database->GetHDBC(), SQL_DBMS_NAME, buffer, SQLSMALLINT(sizeof(buffer)), &length);
-    if (!SQL_SUCCEEDED(rc))
-        return QString();
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer));
-}
-
 CGridBar* CSQLChildFrame::GetVisibleGrid() const
 {
     for (CGridBar* bar : m_gridBars) {
@@ -433,8 +536,9 @@ void CSQLChildFrame::UpdateStatus()
         m_status[0]->setEnabled(false);
         m_status[1]->clear();
     } else {
+        // What the registry learnt at the connect: the driver is not asked while a run may use it.
         CDatabase* database = Connections().GetDatabase(dsn);
-        QString dbms = DBMSName(database);
+        QString dbms = database ? Connections().GetDBMSName(dsn) : QString();
         if (!dbms.isEmpty())
             dbms += QStringLiteral(", ");
         m_status[0]->setEnabled(true);
@@ -457,8 +561,16 @@ void CSQLChildFrame::UpdateStatus()
 
 bool CSQLChildFrame::QueryClose()
 {
-    if (m_running)
+    if (m_running) {
+        if (!m_closeWhenStopped && !m_asking) {
+            const int answer = AskToCancel();
+            if (answer == CZUserInterface::AnswerYes && m_running) {
+                m_closeWhenStopped = true;
+                GetRunControl().Stop();
+            }
+        }
         return false;
+    }
     if (!m_closeAgreed) {
         const int mode = m_options.saveDocuments ? m_options.saveDocuments() : int(CSQLDoc::SaveAsk);
         m_closeAgreed = m_document->SaveModified(mode);

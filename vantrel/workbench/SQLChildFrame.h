@@ -3,6 +3,7 @@
 #include "engine/ReportReceiver.h"
 #include "settings/OptionGroups.h"
 #include "workbench/SQLInterpreter.h"
+#include "workbench/UiThreadConnections.h"
 
 #include <QList>
 #include "ui/ChildFrame.h"
@@ -12,18 +13,20 @@
 
 class CGridBar;
 class COutputBar;
-class CRunKeepAlive;
 class CSQLDoc;
 class CSQLSettingsPP;
 class CSQLView;
 class QAction;
 class QComboBox;
 class QLabel;
+class QThread;
 class QTimer;
 
 // A script window: the script view, a tool bar with the data source choice, the output pane
 // docked at the bottom, a result grid per query docked as tabs beside it, and five status panes.
-// It is the interpreter of its script at the same time.
+// It is the interpreter of its script at the same time. A run executes on a worker thread of its
+// own: the window keeps painting and answering, and Escape, the stop command or closing the
+// window can cancel the statement in the driver at any moment.
 class CSQLChildFrame : public CZChildFrame, public CSQLInterpreter
 {
     Q_OBJECT
@@ -63,11 +66,19 @@ public:
     void OnDSNAdded(const CZDSN& dsn);
     void UpdateStatus();
 
-    // Whether the window may close now: not during a run, and a modified script is saved or
-    // thrown away by the exit option. Once agreed, closing the window does not ask again.
+    // Whether the window may close now: a modified script is saved or thrown away by the exit
+    // option. Once agreed, closing the window does not ask again. During a run the user is asked
+    // whether to cancel it; the window then closes when the run has stopped (runningChanged).
     bool QueryClose();
     // The program does not end after all: the next close asks again.
     void CancelClose() { m_closeAgreed = false; }
+
+    // Whether a script runs in the window now.
+    bool IsRunning() const { return m_running; }
+    // Whether the window closes as soon as its stopped run has ended.
+    bool IsClosingAfterRun() const { return m_closeWhenStopped; }
+    // "Abbrechen" (Escape, the stop command): asks whether to cancel the running statement.
+    void OnCancelRun();
 
     // Commands of the window.
     void OnCloseGrids();
@@ -84,6 +95,8 @@ public:
 signals:
     // The user picked a data source in the box.
     void DSNChosen();
+    // A run started or ended.
+    void runningChanged(bool running);
 
 protected:
     void ClearOutput() override;
@@ -113,12 +126,20 @@ private:
     };
 
     void Run(const QString& text, int checkOnly);
+    void OnRunFinished();
+    // The cancel question; AnswerYes or AnswerNo.
+    int AskToCancel();
+    // What may not change while a run reads the script and the data source.
+    void LockForRun(bool locked);
+    void FlushGrid();
+    CZRecordsetObserver* AddGridBar(const QString& title, int maxRows);
     void OnDSNSelected(int index);
     void DocumentDSNChanged();
-    QString DBMSName(CDatabase* database);
     QAction* AddAction(const QString& name, const QString& text, const std::function<void()>& slot);
 
     Receiver m_receiver;
+    // The run's view of the connections; the interpreter holds it from construction on.
+    CUiThreadConnections m_connections;
     Options m_options;
     std::unique_ptr<CSQLDoc> m_document;
     CSQLView* m_view;
@@ -129,10 +150,13 @@ private:
     QList<CGridBar*> m_gridBars;
     QList<CZRecordsetObserver*> m_pluginObservers;
     QTimer* m_statusTimer;
-    CRunKeepAlive* m_keepAlive = nullptr;
+    QTimer* m_flushTimer;
+    std::unique_ptr<QThread> m_worker;
     QString m_driverFor;
     QString m_driver;
     bool m_running = false;
+    bool m_asking = false;
+    bool m_closeWhenStopped = false;
     bool m_waitCursor = false;
     bool m_fillingCombo = false;
     bool m_closeAgreed = false;

@@ -1,5 +1,18 @@
 #include "workbench/SQLConnections.h"
 
+#include "odbc/Database.h"
+
+CDatabase* CSQLConnections::HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy)
+{
+    busy = false;
+    CDatabase* database = GetDatabase(dsn);
+    if (database && !database->TryHold(holder)) {
+        busy = true;
+        return nullptr;
+    }
+    return database;
+}
+
 QStringList CSQLConnections::GetTableNames(const CZDSN&)
 {
     return QStringList();
@@ -8,4 +21,9 @@ QStringList CSQLConnections::GetTableNames(const CZDSN&)
 QStringList CSQLConnections::GetColumnNames(const CZDSN&)
 {
     return QStringList();
+}
+
+QString CSQLConnections::GetDBMSName(const CZDSN&)
+{
+    return QString();
 }

@@ -5,6 +5,9 @@
 #include "engine/ReportReceiver.h"
 #include "odbc/DBException.h"
 #include "workbench/SQLConnections.h"
+#include "workbench/SQLiteStepApi.h"
+#include "odbc/Database.h"
+#include "odbc/ZRecordset.h"
 
 #include <QThread>
 #include <QTime>
@@ -94,6 +97,13 @@ void CSQLInterpreter::RemoveGrids()
 
 bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
 {
+    // A stop asked for before the run (vtlsl's Ctrl+C while connecting) stops it; whatever was
+    // asked of this run ends with it.
+    struct ResetAtEnd
+    {
+        CRunControl& control;
+        ~ResetAtEnd() { control.Reset(); }
+    } resetAtEnd{GetRunControl()};
     ClearOutput();
     if (m_settings.outputPane)
         ShowOutputPane();
@@ -152,13 +162,19 @@ bool CSQLInterpreter::RunPhase(bool check)
     Info(QString(), 1);
     Info(check ? QStringLiteral("Starte Prüfung des Skripts...") : QStringLiteral("Starte Ausführung..."), 1);
 
+    CRunControl& control = GetRunControl();
     bool failed = false;
-    CDatabase* database = nullptr;
+    m_refresh.clear();
     for (int i = 0; i < m_sql.GetSize() && !failed; i = m_current + 1) {
+        // A stopped run starts no further statement.
+        if (control.IsStopped()) {
+            failed = true;
+            break;
+        }
         m_current = i;
         const QString statement = LE::MAKROS::Makro(m_sql.GetAt(i), QString());
         GetReport().SetDetail(m_sql.GetLinesAt(i));
-        const int result = Cmd(database, statement, check ? 1 : 0);
+        const int result = Cmd(nullptr, statement, check ? 1 : 0);
         if (result == CMD_ERROR) {
             failed = true;
         } else if (result == CMD_EXIT) {
@@ -169,10 +185,15 @@ bool CSQLInterpreter::RunPhase(bool check)
                                     "die Datenbank übergeben."),
                      1);
             } else {
-                failed = ExecuteStatement(i, statement, database) == CMD_ERROR;
+                failed = ExecuteStatement(i, statement) == CMD_ERROR;
             }
         }
+        // A cancel that came after the statement ended belongs to it, not to the next one.
+        control.ClearCancel();
     }
+    if (control.IsStopped())
+        failed = true;
+    RefreshCatalogs();
 
     m_clock.StopTime();
     if (!failed) {
@@ -187,32 +208,85 @@ bool CSQLInterpreter::RunPhase(bool check)
     return !failed;
 }
 
-int CSQLInterpreter::ExecuteStatement(int index, const QString& statement, CDatabase*& database)
+CDatabase* CSQLInterpreter::HoldDatabase(const CZDSN& dsn)
 {
-    if (HasDocument())
-        database = m_connections.GetDatabase(GetDocumentDSN());
+    bool told = false;
+    for (;;) {
+        bool busy = false;
+        CDatabase* database = m_connections.HoldDatabase(dsn, this, busy);
+        if (!busy)
+            return database;
+        // Another script window runs on this connection: one thread at a time.
+        if (!told) {
+            Info(QStringLiteral("Die Verbindung zur Datenquelle '%1' wird gerade von einer anderen Ausführung "
+                                "benutzt. Es wird gewartet, bis sie frei ist...")
+                     .arg(dsn.GetDSN()),
+                 1);
+            told = true;
+        }
+        if (GetRunControl().IsCancelled())
+            return nullptr;
+        QThread::msleep(50);
+    }
+}
+
+int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
+{
+    const CZDSN dsn = HasDocument() ? GetDocumentDSN() : CZDSN();
+    CDatabase* database = HasDocument() ? HoldDatabase(dsn) : nullptr;
     if (!database) {
-        Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(GetReport().GetSource()), 1);
+        if (GetRunControl().IsCancelled())
+            Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 1);
+        else
+            Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(GetReport().GetSource()), 1);
         return CMD_ERROR;
     }
+    struct Held
+    {
+        CDatabase* database;
+        const void* holder;
+        ~Held() { database->Release(holder); }
+    } held{database, this};
+
     long rows = -1;
     if (m_sql.IsSingleSelectStmt(index)) {
         int read = 0;
         if (!Read(database, statement, read))
-            return CMD_ERROR;
+            return FailedStatement();
         rows = read;
     } else {
+        CZRecordset executed(database);
+        executed.SetRunControl(&GetRunControl());
         CZReport failure(CZReport::KindError);
-        if (!m_connections.ExecuteSQL(database, statement, rows, failure)) {
+        if (!m_connections.ExecuteSQL(database, statement, executed, rows, failure)) {
             // The connection's diagnostic, told with this run's source, context and lines.
             CZReport& report = GetReport();
             report.SetKind(failure.GetKind());
             report.SetMessageText(failure.GetMessageText());
             CZRecordsetReader::SendReport(0);
-            return CMD_ERROR;
+            return FailedStatement();
         }
-        if (MayChangeCatalog(statement))
-            m_connections.RefreshCatalog(database);
+        // Any statement that turns out to deliver rows is read like a query: WITH, VALUES,
+        // PRAGMA, EXPLAIN, SHOW, a procedure's result.
+        if (executed.GetResultColumnCount() > 0) {
+            int read = 0;
+            if (!ReadResult(database, executed, read))
+                return FailedStatement();
+            rows = read;
+        } else {
+            switch (SQLiteStepApi::Classify(*database, dsn, statement)) {
+            case SQLiteStepApi::Outcome::NotRun:
+                Error(SQLiteStepApi::RefusalText(), 1);
+                return CMD_ERROR;
+            case SQLiteStepApi::Outcome::RanUncounted:
+                rows = -1;
+                break;
+            case SQLiteStepApi::Outcome::Usual:
+                break;
+            }
+        }
+        if (MayChangeCatalog(statement) && !m_refresh.contains(dsn))
+            m_refresh.append(dsn);
     }
     if (rows >= 0)
         Info(QStringLiteral("Es waren %1 Zeilen von der Datenbank-Operation betroffen.").arg(rows), 1);
@@ -223,17 +297,41 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement, CData
     return CMD_OK;
 }
 
+int CSQLInterpreter::FailedStatement()
+{
+    // The driver's message says what went wrong; after a cancel the user also learns it was theirs.
+    if (GetRunControl().IsCancelled())
+        Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 1);
+    return CMD_ERROR;
+}
+
+void CSQLInterpreter::RefreshCatalogs()
+{
+    // Once per phase, however many statements changed the catalog, on this run's thread.
+    const QList<CZDSN> sources = m_refresh;
+    m_refresh.clear();
+    for (const CZDSN& dsn : sources) {
+        bool busy = false;
+        CDatabase* database = m_connections.HoldDatabase(dsn, this, busy);
+        if (!database)
+            continue;
+        m_connections.RefreshCatalog(database);
+        database->Release(this);
+    }
+}
+
 bool CSQLInterpreter::MayChangeCatalog(const QString& statement)
 {
+    // Procedures and anonymous blocks may run DDL of their own.
     const QString trimmed = statement.trimmed();
-    for (const char* word : {"INSERT", "UPDATE", "DELETE"}) {
-        const qsizetype length = qsizetype(qstrlen(word));
-        if (trimmed.startsWith(QLatin1String(word), Qt::CaseInsensitive)
-            && (trimmed.size() == length
-                || !(trimmed.at(length).isLetterOrNumber() || trimmed.at(length) == u'_')))
-            return false;
+    if (trimmed.startsWith(QLatin1Char('{')))
+        return true;
+    const QString first = SQLiteStepApi::FirstWord(statement);
+    for (const char* word : {"CREATE", "ALTER", "DROP", "RENAME", "COMMENT", "CALL", "EXEC", "EXECUTE", "DO"}) {
+        if (first.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
     }
-    return true;
+    return false;
 }
 
 int CSQLInterpreter::RSRBegin(CDatabase* database)

@@ -53,7 +53,8 @@ public:
     int RSREnd(int result) override;
 
     // Whether a statement that ran successfully may have changed the catalog, so that the
-    // connection's catalog cache must be read again. Rows written change no catalog.
+    // connection's catalog cache is read again at the end of the phase: definitions (CREATE,
+    // ALTER, DROP, RENAME, COMMENT) and procedure calls or blocks, which may run definitions.
     static bool MayChangeCatalog(const QString& statement);
 
 protected:
@@ -84,7 +85,11 @@ protected:
 
 private:
     bool RunPhase(bool check);
-    int ExecuteStatement(int index, const QString& statement, CDatabase*& database);
+    int ExecuteStatement(int index, const QString& statement);
+    int FailedStatement();
+    // The connection of a data source for this run's thread; waits while another run holds it.
+    CDatabase* HoldDatabase(const CZDSN& dsn);
+    void RefreshCatalogs();
     void RemoveGrids();
     int ErrorResult(const QString& text);
     static bool ParseType(const QString& word, int& type);
@@ -105,6 +110,8 @@ private:
     CZClock m_clock;
     CZDSN m_documentDsn;
     QList<CZRecordsetObserver*> m_grids;
+    // The data sources whose catalog the phase changed.
+    QList<CZDSN> m_refresh;
     bool m_gridView = true;
     bool m_extendedCheck = false;
     int m_maxRows = 0;

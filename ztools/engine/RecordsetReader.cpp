@@ -6,6 +6,7 @@
 #include "engine/RecordsetObserver.h"
 #include "engine/ReportReceiver.h"
 #include "engine/UserInterface.h"
+#include "odbc/RunControl.h"
 #include "odbc/DBException.h"
 #include "odbc/Database.h"
 #include "odbc/ZRecordset.h"
@@ -353,51 +354,85 @@ int CZRecordsetReader::Read(CDatabase* database, const QString& sql, int& rowCou
         RSREnd(result);
         return result;
     }
-
+    CZRecordset recordset(database);
+    recordset.SetRunControl(&m_control);
+    recordset.SetTextBinding(true);
     try {
-        CZRecordset recordset(database);
-        recordset.SetTextBinding(true);
-        if (!recordset.Open(sql)) {
+        if (!recordset.Open(sql))
             Error(QStringLiteral("Datensatz kann nicht geöffnet werden."), 1);
-        } else {
-            RSRRecordsetOpened();
-            const int columns = recordset.GetODBCFieldCount();
-            RSRColumnCount(columns);
-            for (int column = 0; column < columns; ++column)
-                RSRNewCol(column, recordset.GetODBCFieldInfo(column));
-
-            CZUserInterface& ui = CZUserInterface::Current();
-            int rows = 0;
-            bool cancelled = false;
-            while (!recordset.IsEOF() && !cancelled) {
-                const int row = rows++;
-                FormatNumber(row, m_rowText);
-                RSRNewRow(row, m_rowText);
-                for (int column = 0; column < columns; ++column) {
-                    bool isNull = false;
-                    recordset.GetFieldValue(column, m_cell, isNull);
-                    RSRNewCellData(column, row, isNull ? nullptr : &m_cell);
-                }
-                RSREndRow(row);
-                if (row > 10 && ui.EscapePressed()
-                    && ui.Question(QStringLiteral("Möchten Sie die laufende Abfrage abbrechen?"))
-                           == CZUserInterface::AnswerYes) {
-                    cancelled = true;
-                    Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 0);
-                    break;
-                }
-                recordset.MoveNext();
-            }
-            recordset.Close();
-            RSRRecordsetClosed();
-            rowCount = rows;
-            result = 1;
-        }
+        else
+            result = Stream(recordset, rowCount);
     } catch (const CDBException& error) {
-        m_report.SetError(QStringLiteral("%1 (%2)").arg(error.GetErrorText()).arg(error.GetRetCode()));
-        SendReport(1);
-        result = 0;
+        ReportReadError(error);
     }
     RSREnd(result);
     return result;
+}
+
+int CZRecordsetReader::ReadResult(CDatabase* database, CZRecordset& executed, int& rowCount)
+{
+    rowCount = 0;
+    RSRBegin(database);
+    int result = 0;
+    executed.SetRunControl(&m_control);
+    executed.SetTextBinding(true);
+    try {
+        executed.OpenResult();
+        result = Stream(executed, rowCount);
+    } catch (const CDBException& error) {
+        executed.Close();
+        ReportReadError(error);
+    }
+    RSREnd(result);
+    return result;
+}
+
+void CZRecordsetReader::ReportReadError(const CDBException& error)
+{
+    m_report.SetError(QStringLiteral("%1 (%2)").arg(error.GetErrorText()).arg(error.GetRetCode()));
+    SendReport(1);
+}
+
+int CZRecordsetReader::Stream(CZRecordset& recordset, int& rowCount)
+{
+    RSRRecordsetOpened();
+    const int columns = recordset.GetODBCFieldCount();
+    RSRColumnCount(columns);
+    for (int column = 0; column < columns; ++column)
+        RSRNewCol(column, recordset.GetODBCFieldInfo(column));
+
+    // While rows arrive a cancel ends the read, keeping what came; the driver's complaint about
+    // a fetch it was told to stop is no error then.
+    struct Reading
+    {
+        CRunControl& control;
+        explicit Reading(CRunControl& c) : control(c) { control.SetReading(true); }
+        ~Reading() { control.SetReading(false); }
+    } reading(m_control);
+    int rows = 0;
+    try {
+        while (!recordset.IsEOF()) {
+            const int row = rows++;
+            FormatNumber(row, m_rowText);
+            RSRNewRow(row, m_rowText);
+            for (int column = 0; column < columns; ++column) {
+                bool isNull = false;
+                recordset.GetFieldValue(column, m_cell, isNull);
+                RSRNewCellData(column, row, isNull ? nullptr : &m_cell);
+            }
+            RSREndRow(row);
+            if (m_control.IsCancelled())
+                break;
+            recordset.MoveNext();
+        }
+    } catch (const CDBException&) {
+        if (!m_control.IsCancelled())
+            throw;
+    }
+    if (m_control.IsCancelled())
+        Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 0);
+    recordset.Close();
+    RSRRecordsetClosed();
+    rowCount = rows;
+    return 1;
 }

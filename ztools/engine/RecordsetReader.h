@@ -2,13 +2,16 @@
 
 #include "config/Registry.h"
 #include "engine/Report.h"
+#include "odbc/RunControl.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class CDatabase;
+class CDBException;
 class CDBVariant;
+class CZRecordset;
 class CODBCFieldInfo;
 class CZPropertyPage;
 class CZRecordsetObserver;
@@ -62,6 +65,10 @@ public:
     virtual int Cmd(CDatabase* database, const QString& command, int checkOnly);
     // 1 on success (a cancelled read too), 0 on failure; rowCount holds the rows delivered.
     virtual int Read(CDatabase* database, const QString& sql, int& rowCount);
+    // Reads like Read a statement that was executed already and turned out to deliver rows.
+    int ReadResult(CDatabase* database, CZRecordset& executed, int& rowCount);
+    // Cancels the statement or read in progress, from any thread; see CRunControl.
+    CRunControl& GetRunControl() { return m_control; }
     // The reader's and the active observers' settings pages in one sheet.
     virtual int Settings(const QString& title, QWidget* parent);
     virtual CZPropertyPage* GetPropertyPage(CZRecordsetReader* reader) const;
@@ -100,6 +107,8 @@ protected:
 
 private:
     static bool IsActive(const CZRecordsetObserver* observer);
+    int Stream(CZRecordset& recordset, int& rowCount);
+    void ReportReadError(const CDBException& error);
     int DefineMakro(int checkOnly);
     int UndefineMakro(int checkOnly);
     int ExecuteProgram(int checkOnly);
@@ -112,6 +121,7 @@ private:
     CZReportReceiver* m_window;
     QStringList m_tokens;
     int m_lastPage = -1;
+    CRunControl m_control;
     // Reused for every row and cell so that streaming does not allocate per cell.
     QString m_rowText;
     QString m_cell;

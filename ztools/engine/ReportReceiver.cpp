@@ -1,9 +1,9 @@
 #include "engine/ReportReceiver.h"
 
+#include "engine/CrossThread.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QObject>
-#include <QThread>
 
 #include <atomic>
 
@@ -23,15 +23,10 @@ CZReportReceiver::~CZReportReceiver()
 
 void CZReportReceiver::Deliver(const CZReport& report)
 {
-    if (QThread::currentThread() == m_context->thread()) {
-        ReceiveReport(report);
-        return;
-    }
     // Like a synchronous window message: without an application there is no loop to hand over to.
-    if (!QCoreApplication::instance())
+    if (!IsThreadOf(m_context.get()) && !QCoreApplication::instance())
         return;
-    QMetaObject::invokeMethod(m_context.get(), [this, &report] { ReceiveReport(report); },
-                              Qt::BlockingQueuedConnection);
+    RunOnThreadOf(m_context.get(), [this, &report] { ReceiveReport(report); });
 }
 
 void SetMainReportReceiver(CZReportReceiver* receiver)

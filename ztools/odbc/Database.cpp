@@ -2,24 +2,14 @@
 
 #include "odbc/DBException.h"
 #include "odbc/OdbcText.h"
+#include "odbc/Recordset.h"
 
 #include <sqlext.h>
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
 namespace {
-
-struct StatementHandle
-{
-    SQLHSTMT handle = SQL_NULL_HSTMT;
-    ~StatementHandle()
-    {
-        if (handle != SQL_NULL_HSTMT)
-            SQLFreeHandle(SQL_HANDLE_STMT, handle);
-    }
-};
 
 std::atomic<CDatabase::DriverPrompt*> g_driverPrompt{nullptr};
 
@@ -219,26 +209,26 @@ void CDatabase::Close()
     FreeHandles();
 }
 
+bool CDatabase::TryHold(const void* holder)
+{
+    const void* expected = nullptr;
+    return m_holder.compare_exchange_strong(expected, holder) || expected == holder;
+}
+
+void CDatabase::Release(const void* holder)
+{
+    const void* expected = holder;
+    m_holder.compare_exchange_strong(expected, nullptr);
+}
+
 SQLLEN CDatabase::ExecuteSQL(const QString& sql)
 {
     if (!m_open)
         throw CDBException(SQL_ERROR, QStringLiteral("Keine Verbindung zur Datenquelle."));
-    StatementHandle statement;
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_hdbc, &statement.handle);
-    if (!SQL_SUCCEEDED(rc)) {
-        statement.handle = SQL_NULL_HSTMT;
-        throw CDBException::FromHandle(rc, SQL_HANDLE_DBC, m_hdbc);
-    }
-    if (m_queryTimeout > 0)
-        SQLSetStmtAttr(statement.handle, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(SQLULEN(m_queryTimeout)), 0);
-    const QByteArray text = vtlodbc::Narrow(sql);
-    rc = SQLExecDirect(statement.handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
-                       SQLINTEGER(text.size()));
+    CRecordset statement(this);
+    const SQLRETURN rc = statement.Execute(sql);
     if (rc == SQL_NO_DATA)
         return 0;
-    CDBException::Check(rc, SQL_HANDLE_STMT, statement.handle);
-    SQLLEN rows = -1;
-    SQLRowCount(statement.handle, &rows);
-    return rows;
+    CDBException::Check(rc, SQL_HANDLE_STMT, statement.GetHSTMT());
+    return statement.GetRowCount();
 }

@@ -4,6 +4,8 @@
 
 #include <sql.h>
 
+#include <atomic>
+
 // One ODBC connection with its own environment. Open operations throw CDBException on failure;
 // the object can be opened again after Close. Derived connection classes reach the handles to
 // ask the driver for its facts.
@@ -63,6 +65,12 @@ public:
     // Runs a statement directly and answers the affected-row count (-1 when the driver has none).
     SQLLEN ExecuteSQL(const QString& sql);
 
+    // A connection serves one thread at a time: whoever runs statements on it holds it meanwhile.
+    // True when it was free or is held by `holder` already; released by the holder only.
+    bool TryHold(const void* holder);
+    void Release(const void* holder);
+    bool IsHeld() const { return m_holder.load() != nullptr; }
+
     SQLHENV GetHENV() const { return m_henv; }
     SQLHDBC GetHDBC() const { return m_hdbc; }
 
@@ -79,4 +87,5 @@ private:
     int m_loginTimeout = 0;
     int m_queryTimeout = 0;
     QString m_connect;
+    std::atomic<const void*> m_holder{nullptr};
 };

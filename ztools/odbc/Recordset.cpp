@@ -3,6 +3,7 @@
 #include "odbc/DBException.h"
 #include "odbc/Database.h"
 #include "odbc/OdbcText.h"
+#include "odbc/RunControl.h"
 
 #include <sqlext.h>
 
@@ -93,6 +94,24 @@ bool CRecordset::Open(const QString& sql)
     Close();
     if (!m_database || !m_database->IsOpen())
         return false;
+    try {
+        const SQLRETURN rc = Execute(sql);
+        if (rc != SQL_NO_DATA)
+            CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+        OpenResult();
+    } catch (const CDBException&) {
+        // A record set that failed to open is closed, not half open.
+        Close();
+        throw;
+    }
+    return true;
+}
+
+SQLRETURN CRecordset::Execute(const QString& sql)
+{
+    Close();
+    if (!m_database || !m_database->IsOpen())
+        throw CDBException(SQL_ERROR, QStringLiteral("Keine Verbindung zur Datenquelle."));
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_database->GetHDBC(), &m_hstmt);
     if (!SQL_SUCCEEDED(rc)) {
         m_hstmt = SQL_NULL_HSTMT;
@@ -104,25 +123,46 @@ bool CRecordset::Open(const QString& sql)
     if (m_database->GetQueryTimeout() > 0)
         SQLSetStmtAttr(m_hstmt, SQL_ATTR_QUERY_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(SQLULEN(m_database->GetQueryTimeout())), 0);
+    const QByteArray text = vtlodbc::Narrow(sql);
+    const CRunControlScope scope(m_control, m_hstmt);
+    ThrowIfCancelled();
+    return SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                         SQLINTEGER(text.size()));
+}
 
-    try {
-        const QByteArray text = vtlodbc::Narrow(sql);
-        rc = SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
-                           SQLINTEGER(text.size()));
-        if (rc != SQL_NO_DATA)
-            CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
-        Describe();
-        if (m_bindText)
-            BindText();
-        m_eof = m_fields.isEmpty();
-        if (!m_eof)
-            Fetch();
-    } catch (const CDBException&) {
-        // A record set that failed to open is closed, not half open.
-        Close();
-        throw;
-    }
-    return true;
+void CRecordset::ThrowIfCancelled() const
+{
+    if (m_control && m_control->IsCancelled())
+        throw CDBException(SQL_ERROR, QStringLiteral("Die Ausführung wurde abgebrochen."));
+}
+
+int CRecordset::GetResultColumnCount() const
+{
+    SQLSMALLINT count = 0;
+    if (m_hstmt == SQL_NULL_HSTMT || !SQL_SUCCEEDED(SQLNumResultCols(m_hstmt, &count)))
+        return 0;
+    return count;
+}
+
+SQLLEN CRecordset::GetRowCount() const
+{
+    SQLLEN rows = -1;
+    if (m_hstmt == SQL_NULL_HSTMT || !SQL_SUCCEEDED(SQLRowCount(m_hstmt, &rows)))
+        return -1;
+    return rows;
+}
+
+void CRecordset::OpenResult()
+{
+    m_fields.clear();
+    m_firstRead.clear();
+    m_bound = false;
+    Describe();
+    if (m_bindText)
+        BindText();
+    m_eof = m_fields.isEmpty();
+    if (!m_eof)
+        Fetch();
 }
 
 void CRecordset::Close()
@@ -197,7 +237,12 @@ void CRecordset::BindText()
 
 void CRecordset::Fetch()
 {
-    const SQLRETURN rc = SQLFetch(m_hstmt);
+    SQLRETURN rc = SQL_ERROR;
+    {
+        const CRunControlScope scope(m_control, m_hstmt);
+        ThrowIfCancelled();
+        rc = SQLFetch(m_hstmt);
+    }
     if (rc == SQL_NO_DATA) {
         m_eof = true;
         return;

@@ -10,6 +10,7 @@
 #include <sql.h>
 
 class CDatabase;
+class CRunControl;
 
 // A forward-only, read-only result of one statement executed directly on a connection. After Open
 // the record set stands on the first row (or at its end). Every failure throws CDBException.
@@ -28,8 +29,21 @@ public:
     // buffer and all other kinds of reads still go through SQLGetData.
     void SetTextBinding(bool bind) { m_bindText = bind; }
 
+    // Before Open or Execute: the driver calls that may take long can be cancelled through it.
+    void SetRunControl(CRunControl* control) { m_control = control; }
+
     // Executes without preparing; false when the connection is missing or closed.
     virtual bool Open(const QString& sql);
+    // Executes without preparing and stays on the statement, whatever the driver answered, so that
+    // its diagnostics, row count and result columns can be asked for. Answers the driver's code;
+    // throws when no statement can be had or the run was cancelled before the call.
+    SQLRETURN Execute(const QString& sql);
+    // After Execute: the columns the driver reports for the statement (0 for one without rows).
+    int GetResultColumnCount() const;
+    // After Execute: the affected rows, -1 when the driver has no count.
+    SQLLEN GetRowCount() const;
+    // After a successful Execute: describes the result and stands on its first row.
+    void OpenResult();
     virtual void Close();
     bool IsOpen() const { return m_hstmt != SQL_NULL_HSTMT; }
     bool IsEOF() const { return m_eof; }
@@ -66,6 +80,7 @@ protected:
 
 private:
     [[noreturn]] void ThrowBadIndex(int index) const;
+    void ThrowIfCancelled() const;
     void Describe();
     void BindText();
     void Fetch();
@@ -75,6 +90,7 @@ private:
     bool ReadFixed(int index, SQLSMALLINT cType, T& target);
 
     CDatabase* m_database;
+    CRunControl* m_control = nullptr;
     SQLHSTMT m_hstmt = SQL_NULL_HSTMT;
     bool m_eof = true;
     QList<CODBCFieldInfo> m_fields;

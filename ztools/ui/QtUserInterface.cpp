@@ -1,5 +1,6 @@
 #include "ui/QtUserInterface.h"
 
+#include "engine/CrossThread.h"
 #include "engine/Report.h"
 #include "ui/PropertyPage.h"
 
@@ -26,8 +27,20 @@ QWidget* CZQtUserInterface::Parent() const
     return m_parent ? m_parent.data() : QApplication::activeWindow();
 }
 
+// A script runs on a worker thread; what it asks of the user is asked on the user-interface
+// thread while it waits.
+template <class Call>
+int CZQtUserInterface::OnOwnThread(Call&& call)
+{
+    int answer = AnswerCancel;
+    RunOnThreadOf(this, [&answer, &call] { answer = call(); });
+    return answer;
+}
+
 int CZQtUserInterface::Question(const QString& text)
 {
+    if (!IsThreadOf(this))
+        return OnOwnThread([this, &text] { return Question(text); });
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, Parent());
     QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
@@ -39,6 +52,8 @@ int CZQtUserInterface::Question(const QString& text)
 
 int CZQtUserInterface::QuestionYesNoCancel(const QString& text)
 {
+    if (!IsThreadOf(this))
+        return OnOwnThread([this, &text] { return QuestionYesNoCancel(text); });
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, Parent());
     QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
@@ -53,6 +68,8 @@ int CZQtUserInterface::QuestionYesNoCancel(const QString& text)
 
 int CZQtUserInterface::Message(const QString& text, int kind)
 {
+    if (!IsThreadOf(this))
+        return OnOwnThread([this, &text, kind] { return Message(text, kind); });
     QMessageBox::Icon icon = QMessageBox::Information;
     if (kind == CZReport::KindError)
         icon = QMessageBox::Critical;
@@ -64,13 +81,22 @@ int CZQtUserInterface::Message(const QString& text, int kind)
     return AnswerOk;
 }
 
-void CZQtUserInterface::Beep(int)
+void CZQtUserInterface::Beep(int kind)
 {
+    if (!IsThreadOf(this)) {
+        OnOwnThread([this, kind] {
+            Beep(kind);
+            return 0;
+        });
+        return;
+    }
     QApplication::beep();
 }
 
 bool CZQtUserInterface::EscapePressed()
 {
+    if (!IsThreadOf(this))
+        return false;
     // A query runs on this thread, so key presses wait in the queue: look into it now and then,
     // letting no other input through while doing so.
     if (!m_polling && m_lastPoll.elapsed() >= 50) {
@@ -87,6 +113,8 @@ bool CZQtUserInterface::EscapePressed()
 int CZQtUserInterface::PropertySheet(const QString& title, const QList<CZPropertyPage*>& pages, QWidget* parent,
                                      int& activePage)
 {
+    if (!IsThreadOf(this))
+        return OnOwnThread([&] { return PropertySheet(title, pages, parent, activePage); });
     CZPropertySheet sheet(title, parent ? parent : Parent(), activePage);
     for (CZPropertyPage* page : pages) {
         if (page)

@@ -9,7 +9,8 @@
 class QWidget;
 
 // The desktop's user-interface service: German Yes/No questions and messages as message boxes,
-// the desktop's beep, and Escape seen through an application-wide event filter.
+// the desktop's beep, and Escape seen through an application-wide event filter. Asked from
+// another thread (a running script), it answers on its own thread while the caller waits.
 class CZQtUserInterface : public QObject, public CZUserInterface
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <class Call>
+    int OnOwnThread(Call&& call);
     QWidget* Parent() const;
 
     QPointer<QWidget> m_parent;

@@ -1,5 +1,7 @@
 #include "ui/editor/ZSciView.h"
 
+#include "engine/Report.h"
+
 #include "engine/UserInterface.h"
 #include "ui/editor/ZSciDoc.h"
 #include "ui/editor/ZSciPrinter.h"
@@ -304,8 +306,22 @@ void CZSciView::OnDwellEnd(int, int, int)
         m_ctrl->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
 }
 
+void CZSciView::SetLocked(bool locked)
+{
+    if (locked == m_locked)
+        return;
+    if (locked)
+        m_readOnlyBeforeLock = m_ctrl->isReadOnly();
+    m_locked = locked;
+    m_ctrl->setReadOnly(locked || m_readOnlyBeforeLock);
+}
+
 void CZSciView::OnModifyAttemptRO()
 {
+    if (m_locked) {
+        CZUserInterface::Current().Beep(CZReport::KindWarning);
+        return;
+    }
     if (CZUserInterface::Current().Question(QStringLiteral("IDP_ALLOW_MODIFY_READONLY_FILE"))
         == CZUserInterface::AnswerYes)
         m_ctrl->setReadOnly(false);

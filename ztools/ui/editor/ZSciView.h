@@ -38,6 +38,10 @@ public:
     // Styles, colours, margins and the derived view's highlighting; call once the view is set up.
     virtual void OnInitialUpdate();
     virtual void DeleteContents();
+    // While a script runs its text must not change: edits are refused with a beep, nothing asked.
+    void SetLocked(bool locked);
+    bool IsLocked() const { return m_locked; }
+
     // The bytes of the device are the UTF-8 text, appended as they are.
     void Load(QIODevice& device, bool readOnlyFile);
     // Writes the control's UTF-8 bytes unchanged; nothing for an empty text.
@@ -105,6 +109,8 @@ private:
     QsciScintilla* m_ctrl;
     QsciLexerSQL* m_lexer;
     bool m_useReadOnly = true;
+    bool m_locked = false;
+    bool m_readOnlyBeforeLock = false;
     bool m_printHeader = true;
     bool m_printFooter = true;
     QMargins m_margins;

@@ -1,0 +1,287 @@
+// A script window runs its script on a thread of its own: the window answers meanwhile, and
+// Escape, the stop command or closing the window cancel the statement in the driver.
+#include "support/QtPrinters.h"
+#include "support/OneConnection.h"
+#include "support/TestEnvironment.h"
+#include "support/WaitFor.h"
+
+#include "engine/UserInterface.h"
+#include "ui/QtUserInterface.h"
+#include "workbench/DirectConnections.h"
+#include "workbench/GridBar.h"
+#include "workbench/OutputBar.h"
+#include "workbench/SQLChildFrame.h"
+#include "workbench/SQLDoc.h"
+#include "workbench/SQLView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using vtltest::WaitFor;
+
+const QString kQuestion = QStringLiteral("Möchten Sie die laufende Abfrage abbrechen?");
+// Works for minutes before its one row: long enough for any machine, short enough not to hang.
+const QString kSlowSqlite = QStringLiteral(
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) FROM c");
+
+// The real question box, answered by clicking one of its buttons as a user would.
+class QuestionClicker
+{
+public:
+    // Clicks `button` ("&Ja" or "&Nein") in the next question box that opens.
+    void Answer(const QString& button)
+    {
+        m_asked = false;
+        m_button = button;
+        Poll();
+    }
+    bool Asked() const { return m_asked; }
+    QString Text() const { return m_text; }
+
+private:
+    void Poll()
+    {
+        QTimer::singleShot(20, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                Poll();
+                return;
+            }
+            m_text = box->text();
+            m_asked = true;
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == m_button) {
+                    button->click();
+                    return;
+                }
+            }
+        });
+    }
+
+    QString m_button;
+    QString m_text;
+    bool m_asked = false;
+};
+
+class ScriptRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CZUserInterface::SetCurrent(&ui);
+        options.configFile = dir.filePath(QStringLiteral("vtl.config"));
+        options.grid.SetConfigFile(options.configFile);
+        options.editor.SetConfigFile(options.configFile);
+        options.grid.m_maxRows = 0;
+    }
+    void TearDown() override
+    {
+        if (frame && frame->IsRunning()) {
+            frame->GetRunControl().Stop();
+            WaitFor([this] { return !frame->IsRunning(); });
+        }
+        frame.reset();
+        CZUserInterface::SetCurrent(nullptr);
+    }
+
+    void Open(CSQLConnections& connections, const CZDSN& dsn)
+    {
+        frame = std::make_unique<CSQLChildFrame>(connections, options);
+        frame->GetDocument()->SetDSN(dsn, true);
+        frame->resize(1000, 700);
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        ctrl()->setFocus();
+    }
+    QsciScintilla* ctrl() const { return frame->GetView()->GetCtrl(); }
+
+    // F5 on the script; returns once the statement works in the driver.
+    void Start(const QString& script)
+    {
+        ctrl()->setText(script);
+        QTest::keyClick(ctrl(), Qt::Key_F5);
+        ASSERT_TRUE(WaitFor([this] { return frame->IsRunning(); }));
+        ASSERT_TRUE(WaitFor([this] { return frame->GetOutputBar()->GetText().contains(QStringLiteral("Starte Ausführung")); }));
+        QTest::qWait(300);
+    }
+
+    // The longest gap between ticks of a 10 ms timer over the time given.
+    static qint64 EventLoopLatency(int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 worst = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worst = qMax(worst, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start(10);
+        QTest::qWait(milliseconds);
+        return worst;
+    }
+
+    // Waits until the run has ended; the milliseconds it took.
+    qint64 WaitForEnd(int limit = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(WaitFor([this] { return !frame->IsRunning(); }, limit));
+        return clock.elapsed();
+    }
+
+    QString Output() const { return frame->GetOutputBar()->GetText(); }
+
+    CZQtUserInterface ui;
+    QuestionClicker clicker;
+    QTemporaryDir dir;
+    CSQLChildFrame::Options options;
+    CDirectConnections sqlite;
+    const CZDSN sqliteDsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
+    std::unique_ptr<CSQLChildFrame> frame;
+};
+
+// While a statement works for minutes the window keeps answering; Escape asks, Yes cancels the
+// statement in the driver, and the phase fails with the driver's message.
+TEST_F(ScriptRun, EscapeCancelsAStatementThatTheWindowOutlives)
+{
+    ASSERT_TRUE(sqlite.Connect(sqliteDsn));
+    Open(sqlite, sqliteDsn);
+    QAction* stop = frame->FindAction(QStringLiteral("cancelRun"));
+    EXPECT_FALSE(stop->isEnabled());
+    Start(kSlowSqlite + QStringLiteral(";\nCREATE TEMP TABLE danach (a INTEGER);"));
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_LT(EventLoopLatency(1000), 100);
+    EXPECT_TRUE(frame->IsRunning());
+    // The script cannot change under its own run.
+    QTest::keyClicks(ctrl(), QStringLiteral("xyz"));
+    EXPECT_FALSE(ctrl()->text().contains(QStringLiteral("xyz")));
+
+    clicker.Answer(QStringLiteral("&Ja"));
+    QTest::keyClick(ctrl(), Qt::Key_Escape);
+    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(clicker.Asked());
+    EXPECT_EQ(clicker.Text(), kQuestion);
+    EXPECT_TRUE(Output().contains(QStringLiteral("interrupted"))) << Output().toStdString();
+    EXPECT_TRUE(Output().contains(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen.")));
+    EXPECT_TRUE(Output().endsWith(QStringLiteral("Ausführung abgebrochen."))) << Output().toStdString();
+    EXPECT_EQ(frame->GetStatusPane(4)->text(), QStringLiteral("Fehler"));
+    EXPECT_FALSE(stop->isEnabled());
+    QTest::keyClicks(ctrl(), QStringLiteral("xyz"));
+    EXPECT_TRUE(ctrl()->text().contains(QStringLiteral("xyz")));
+}
+
+// "Nein" lets the run go on, and the next Escape is honoured all the same; an Escape pressed
+// before the run never counts for it.
+TEST_F(ScriptRun, EveryEscapeDuringTheRunCountsAndNoneFromBefore)
+{
+    ASSERT_TRUE(sqlite.Connect(sqliteDsn));
+    Open(sqlite, sqliteDsn);
+    QTest::keyClick(ctrl(), Qt::Key_Escape);
+    ctrl()->setText(QStringLiteral("SELECT 1 AS a UNION ALL SELECT 2;"));
+    QTest::keyClick(ctrl(), Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([this] { return !frame->GetView()->IsRunPending() && !frame->IsRunning(); }));
+    EXPECT_FALSE(clicker.Asked());
+    EXPECT_TRUE(Output().contains(QStringLiteral("Es waren 2 Zeilen von der Datenbank-Operation betroffen.")))
+        << Output().toStdString();
+
+    Start(kSlowSqlite + QLatin1Char(';'));
+    clicker.Answer(QStringLiteral("&Nein"));
+    QTest::keyClick(ctrl(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([this] { return clicker.Asked() && !QApplication::activeModalWidget(); }));
+    QTest::qWait(300);
+    EXPECT_TRUE(frame->IsRunning());
+    clicker.Answer(QStringLiteral("&Ja"));
+    QTest::keyClick(ctrl(), Qt::Key_Escape);
+    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(clicker.Asked());
+    EXPECT_TRUE(Output().endsWith(QStringLiteral("Ausführung abgebrochen.")));
+}
+
+// The stop command of the tool bar, on a read in progress: the rows so far stay in the grid, the
+// script goes on with its next statement.
+TEST_F(ScriptRun, TheStopCommandEndsAReadAndTheScriptGoesOn)
+{
+    // Rows come as the driver steps to them only with StepAPI.
+    OneConnection streaming(vtltest::TestEnvironment::sqliteConnectString(
+                                vtltest::TestEnvironment::get().freshSqliteFile(QStringLiteral("stream.db")))
+                            + QStringLiteral(";StepAPI=1"));
+    Open(streaming, sqliteDsn);
+    Start(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000000) "
+                         "SELECT i, 'Zeile ' || i AS t FROM n;\nSELECT 'weiter' AS w;"));
+    // The grid shows rows while they still arrive.
+    ASSERT_TRUE(WaitFor([this] {
+        return !frame->GetGridBars().isEmpty() && frame->GetGridBars().first()->GetModel()->rowCount() > 0;
+    }));
+    EXPECT_TRUE(frame->IsRunning());
+    clicker.Answer(QStringLiteral("&Ja"));
+    frame->FindAction(QStringLiteral("cancelRun"))->trigger();
+    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(Output().contains(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen.")));
+    EXPECT_TRUE(Output().contains(QStringLiteral("Ausführung erfolgreich beendet"))) << Output().toStdString();
+    ASSERT_EQ(frame->GetGridBars().size(), 2);
+    const CGridModel* first = frame->GetGridBars().first()->GetModel();
+    EXPECT_GT(first->rowCount(), 0);
+    EXPECT_EQ(first->rowCount(), first->GetAnnouncedRows());
+    EXPECT_EQ(first->GetStore().GetCell(first->rowCount() - 1, 1),
+              QStringLiteral("Zeile %1").arg(first->rowCount()));
+    EXPECT_EQ(frame->GetGridBars().last()->GetModel()->GetStore().GetCell(0, 0), QStringLiteral("weiter"));
+}
+
+// Closing the window during a run asks; Yes stops the run and the window closes once it has.
+TEST_F(ScriptRun, ClosingDuringARunAsksAndCancels)
+{
+    options.saveDocuments = [] { return int(CSQLDoc::SaveNever); };
+    ASSERT_TRUE(sqlite.Connect(sqliteDsn));
+    Open(sqlite, sqliteDsn);
+    Start(kSlowSqlite + QStringLiteral(";\nSELECT 2;"));
+    clicker.Answer(QStringLiteral("&Nein"));
+    frame->close();
+    ASSERT_TRUE(WaitFor([this] { return clicker.Asked() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->IsRunning());
+
+    clicker.Answer(QStringLiteral("&Ja"));
+    frame->close();
+    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(WaitFor([this] { return !frame->isVisible(); }, 1000));
+    EXPECT_FALSE(Output().mid(Output().indexOf(QStringLiteral("Starte Ausführung"))).contains(QStringLiteral("(Zeile 2)")));
+}
+
+// PostgreSQL cancels on the server: the window's Escape ends a pg_sleep at once.
+TEST_F(ScriptRun, EscapeCancelsOnThePostgresServer)
+{
+    VTL_REQUIRE_POSTGRES();
+    const auto& env = vtltest::TestEnvironment::get();
+    CDirectConnections postgres(env.pgUser(), env.pgPassword());
+    const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kPgDsn));
+    ASSERT_TRUE(postgres.Connect(dsn)) << postgres.GetLastError().toStdString();
+    Open(postgres, dsn);
+    Start(QStringLiteral("SELECT pg_sleep(60);"));
+    EXPECT_LT(EventLoopLatency(500), 100);
+    clicker.Answer(QStringLiteral("&Ja"));
+    QTest::keyClick(ctrl(), Qt::Key_Escape);
+    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(Output().contains(QStringLiteral("57014")) || Output().contains(QStringLiteral("cancel")))
+        << Output().toStdString();
+    EXPECT_TRUE(Output().endsWith(QStringLiteral("Ausführung abgebrochen.")));
+}
+
+}

@@ -1,0 +1,69 @@
+#include "workbench/UiThreadConnections.h"
+
+#include "ZDSN.h"
+#include "engine/CrossThread.h"
+
+CUiThreadConnections::CUiThreadConnections(CSQLConnections& connections, const QObject* ui)
+    : m_connections(connections), m_ui(ui)
+{
+}
+
+template <class Call>
+auto CUiThreadConnections::OnUiThread(Call&& call) -> decltype(call())
+{
+    decltype(call()) result{};
+    RunOnThreadOf(m_ui, [&result, &call] { result = call(); });
+    return result;
+}
+
+CDatabase* CUiThreadConnections::GetDatabase(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.GetDatabase(dsn); });
+}
+
+CDatabase* CUiThreadConnections::HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy)
+{
+    // Looked up and held in one step: the user-interface thread cannot close it in between.
+    return OnUiThread([&] { return m_connections.HoldDatabase(dsn, holder, busy); });
+}
+
+QString CUiThreadConnections::GetKeywords(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.GetKeywords(dsn); });
+}
+
+bool CUiThreadConnections::Connect(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.Connect(dsn); });
+}
+
+bool CUiThreadConnections::Disconnect(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.Disconnect(dsn); });
+}
+
+bool CUiThreadConnections::ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+                                      CZReport& report)
+{
+    return m_connections.ExecuteSQL(database, sql, statement, rowCount, report);
+}
+
+void CUiThreadConnections::RefreshCatalog(CDatabase* database)
+{
+    m_connections.RefreshCatalog(database);
+}
+
+QString CUiThreadConnections::GetDBMSName(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.GetDBMSName(dsn); });
+}
+
+QStringList CUiThreadConnections::GetTableNames(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.GetTableNames(dsn); });
+}
+
+QStringList CUiThreadConnections::GetColumnNames(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.GetColumnNames(dsn); });
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+// Runs `call` on the thread that `context` belongs to and waits until it is done, like a
+// synchronous window message: at once when that is the calling thread. The other thread must be
+// running its event loop; without an application there is no loop, and the call is made here.
+void RunOnThreadOf(const QObject* context, const std::function<void()>& call);
+
+// Whether the caller runs on the thread of `context`.
+bool IsThreadOf(const QObject* context);
