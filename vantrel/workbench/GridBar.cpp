@@ -3,6 +3,8 @@
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
 #include "shell/StatusChannel.h"
+#include "workbench/LocalKeys.h"
+#include "workbench/SearchActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,37 @@ namespace {
 QColor FromRgb(unsigned long rgb)
 {
     return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+// Find next towards the top, in grid coordinates: from the cell before the focus cell, right to
+// left and up row by row; with no focus cell from the last cell. No wrap-around.
+bool FindPrevious(const CResultGrid& grid, const CSearchParams& params, int focusRow, int focusColumn,
+                  int& foundRow, int& foundColumn)
+{
+    const int columns = grid.GetStore().GetColumnCount() + 1;
+    const int rows = grid.GetShownRows() + 1;
+    if (columns == 1)
+        return false;
+    int row = rows - 1;
+    int column = columns - 1;
+    if (focusRow >= 0 && focusColumn >= 0 && focusRow < rows) {
+        row = focusRow;
+        column = focusColumn - 1;
+        if (column < 0) {
+            column = columns - 1;
+            --row;
+        }
+    }
+    for (; row >= 0; --row, column = columns - 1) {
+        for (; column >= 0; --column) {
+            if (params.Matches(grid.GridText(row, column))) {
+                foundRow = row;
+                foundColumn = column;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }
@@ -88,19 +121,7 @@ CGridBar::CGridBar(const QString& title, int maxRows, const QString& configFile,
     // "Speichern" copies as well: a grid has no file of its own.
     AddAction(QStringLiteral("save"), QStringLiteral("Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S), &CGridBar::OnCopy);
     m_toolBar->removeAction(FindAction(QStringLiteral("save")));
-    QAction* find = new QAction(QStringLiteral("Suchen..."), this);
-    find->setObjectName(QStringLiteral("find"));
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QAction::triggered, this, [this] { Start(this); });
-    addAction(find);
-    QAction* findNext = new QAction(QStringLiteral("Weitersuchen"), this);
-    findNext->setObjectName(QStringLiteral("findNext"));
-    findNext->setShortcut(QKeySequence(Qt::Key_F3));
-    findNext->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(findNext, &QAction::triggered, this, [this] { SearchNext(); });
-    addAction(findNext);
-
+    new CSearchActions(*this, *this);
     const QString sizeTexts[] = {QStringLiteral("Automatisch anpassen (an Überschrift)"),
                                  QStringLiteral("Automatisch anpassen (an Daten)"),
                                  QStringLiteral("Automatisch anpassen (an Überschrift + Daten)")};
@@ -115,6 +136,9 @@ CGridBar::CGridBar(const QString& title, int maxRows, const QString& configFile,
             [this, widthMenu](const QPoint& pos) {
                 widthMenu->popup(m_view->horizontalHeader()->viewport()->mapToGlobal(pos));
             });
+
+    // The pane's keys win over the main window's while the grid has the focus ("Speichern" copies).
+    (new CLocalKeys(m_view))->AddActionsOf(this);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
@@ -296,7 +320,10 @@ bool CGridBar::Search()
 {
     int row = 0;
     int column = 0;
-    if (!m_model->FindNext(m_params, m_searchRow, m_searchColumn, row, column)) {
+    const bool found = m_params.m_searchUp
+                           ? FindPrevious(*m_model, m_params, m_searchRow, m_searchColumn, row, column)
+                           : m_model->FindNext(m_params, m_searchRow, m_searchColumn, row, column);
+    if (!found) {
         CZUserInterface::Current().Message(
             QStringLiteral("Keine (weiteren) Vorkommnisse von '%1' gefunden").arg(m_params.m_searchText),
             CZReport::KindInformation);
@@ -321,6 +348,12 @@ bool CGridBar::Search()
         m_searchColumn = column;
     }
     return true;
+}
+
+void CGridBar::OnSearchNotFound()
+{
+    // Search() has said so already; a second message box would only repeat it.
+    OnSearchCancelled();
 }
 
 QString CGridBar::GetSizeText() const
