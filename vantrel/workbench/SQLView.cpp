@@ -287,6 +287,7 @@ void CSQLView::OnConnected(const CZDSN& dsn)
     if (!IsDocumentDSN(dsn))
         return;
     UpdateSyntaxHighlighter();
+    UpdateActions();
     if (m_host.connectionChanged)
         m_host.connectionChanged();
 }
