@@ -29,6 +29,8 @@ CSelectColumnsDlg::CSelectColumnsDlg(const Catalog& catalog, const QString& tabl
           QStringLiteral("Diesen Dialog nicht mehr anzeigen. Immer alle Spalten automatisch auswählen.")))
 {
     setWindowTitle(QStringLiteral("Spalten auswählen"));
+    // The header's two lines of description need this width.
+    setMinimumWidth(700);
     m_table->setObjectName(QStringLiteral("table"));
     m_table->setAccessibleName(QStringLiteral("Tabelle"));
     m_alias->setObjectName(QStringLiteral("alias"));
