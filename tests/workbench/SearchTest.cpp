@@ -6,6 +6,7 @@
 #include "support/WaitFor.h"
 
 #include "engine/UserInterface.h"
+#include "odbc/FieldInfo.h"
 #include "shell/FindDlg.h"
 #include "shell/GotoLineDlg.h"
 #include "shell/SearchCommands.h"
@@ -51,10 +52,18 @@ public:
         messages.append(text);
         return AnswerOk;
     }
+    int Question(const QString& text) override
+    {
+        questions.append(text);
+        return answer;
+    }
     void Beep(int) override { ++beeps; }
-    bool EscapePressed() override { return false; }
+    bool EscapePressed() override { return escape; }
     QStringList messages;
+    QStringList questions;
     int beeps = 0;
+    bool escape = false;
+    int answer = AnswerNo;
 };
 
 class StatusRecorder : public CStatusReceiver
@@ -333,6 +342,58 @@ TEST_F(Search, TheMenuEntriesActOnTheEditorInFrontWhenTheFocusIsElsewhere)
     QTest::keyClick(window->GetDSNCombo(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_EQ(Dialog()->GetSearchSpace(), window->GetView());
+}
+
+// Escape during a long search in a grid asks whether to stop; Yes ends it quietly, No goes on.
+TEST(GridSearch, EscapeDuringALongSearchAsksAndYesEndsItQuietly)
+{
+    QTemporaryDir dir;
+    CGridBar bar(QStringLiteral("Ergebnis 1"), 0, dir.filePath(QStringLiteral("vtl.config")));
+    CGridModel* grid = bar.GetModel();
+    grid->OnRSRBegin(nullptr, nullptr);
+    grid->OnRSRColumnCount(nullptr, 2);
+    for (int c = 0; c < 2; ++c) {
+        CODBCFieldInfo info;
+        info.m_strName = QStringLiteral("spalte%1").arg(c);
+        grid->OnRSRNewCol(nullptr, c, info);
+    }
+    const int rows = 20000;
+    for (int r = 0; r < rows; ++r) {
+        grid->OnRSRNewRow(nullptr, r, QString::number(r));
+        const QString cell = r == rows - 1 ? QStringLiteral("Ziel") : QStringLiteral("Zeile");
+        grid->OnRSRNewCellData(nullptr, 0, r, &cell);
+        grid->OnRSRNewCellData(nullptr, 1, r, &cell);
+        grid->OnRSREndRow(nullptr, r);
+    }
+    grid->OnRSREnd(nullptr, 1);
+
+    RecordingUI ui;
+    StatusRecorder status;
+    CZUserInterface::SetCurrent(&ui);
+    SetMainStatusReceiver(&status);
+    CFindDlg dialog;
+    bar.GetParams().m_owner = &bar;
+    dialog.SetSearchSpace(&bar);
+    dialog.GetTextBox()->setCurrentText(QStringLiteral("Ziel"));
+    ui.escape = true;
+    ui.answer = CZUserInterface::AnswerYes;
+    dialog.OnSearch();
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Abbrechen?")});
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+    EXPECT_EQ(status.texts.last(), QStringLiteral("Bereit"));
+    EXPECT_EQ(status.progress.last(), 101) << "the progress bar goes away";
+    EXPECT_GT(status.progress.size(), 2) << "the search showed its progress";
+    EXPECT_FALSE(bar.GetView()->currentIndex().isValid());
+
+    ui.questions.clear();
+    ui.answer = CZUserInterface::AnswerNo;
+    dialog.OnSearch();
+    EXPECT_FALSE(ui.questions.isEmpty());
+    EXPECT_EQ(bar.GetView()->currentIndex(), grid->index(rows - 1, 0)) << "No lets the search go on";
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    SetMainStatusReceiver(nullptr);
+    CZUserInterface::SetCurrent(nullptr);
 }
 
 }

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 QColor FromRgb(unsigned long rgb)
@@ -23,32 +25,33 @@ QColor FromRgb(unsigned long rgb)
     return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
-// Find next towards the top, in grid coordinates: from the cell before the focus cell, right to
-// left and up row by row; with no focus cell from the last cell. No wrap-around.
-bool FindPrevious(const CResultGrid& grid, const CSearchParams& params, int focusRow, int focusColumn,
-                  int& foundRow, int& foundColumn)
+// Cells visited between two looks at the Escape key.
+constexpr qint64 SearchBlock = 4096;
+
+// Find next in grid coordinates (header row and row-number column included), cell by cell along
+// the rows: from the cell after the focus cell towards the end, or from the one before it towards
+// the top; without a usable focus cell from the first (last) cell. No wrap-around. `step` runs
+// between blocks of cells and answers true to cancel.
+bool FindCell(const CResultGrid& grid, const CSearchParams& params, int focusRow, int focusColumn,
+              const std::function<bool()>& step, int& foundRow, int& foundColumn)
 {
-    const int columns = grid.GetStore().GetColumnCount() + 1;
-    const int rows = grid.GetShownRows() + 1;
+    const qint64 columns = grid.GetStore().GetColumnCount() + 1;
+    const qint64 cells = (grid.GetShownRows() + 1) * columns;
     if (columns == 1)
         return false;
-    int row = rows - 1;
-    int column = columns - 1;
-    if (focusRow >= 0 && focusColumn >= 0 && focusRow < rows) {
-        row = focusRow;
-        column = focusColumn - 1;
-        if (column < 0) {
-            column = columns - 1;
-            --row;
-        }
-    }
-    for (; row >= 0; --row, column = columns - 1) {
-        for (; column >= 0; --column) {
-            if (params.Matches(grid.GridText(row, column))) {
-                foundRow = row;
-                foundColumn = column;
-                return true;
-            }
+    const int direction = params.m_searchUp ? -1 : 1;
+    qint64 cell = direction > 0 ? 0 : cells - 1;
+    if (focusRow >= 0 && focusColumn >= 0 && focusRow * columns + focusColumn < cells)
+        cell = focusRow * columns + focusColumn + direction;
+    for (qint64 visited = 1; cell >= 0 && cell < cells; cell += direction, ++visited) {
+        if (visited % SearchBlock == 0 && step())
+            return false;
+        const int row = int(cell / columns);
+        const int column = int(cell % columns);
+        if (params.Matches(grid.GridText(row, column))) {
+            foundRow = row;
+            foundColumn = column;
+            return true;
         }
     }
     return false;
@@ -320,9 +323,15 @@ bool CGridBar::Search()
 {
     int row = 0;
     int column = 0;
-    const bool found = m_params.m_searchUp
-                           ? FindPrevious(*m_model, m_params, m_searchRow, m_searchColumn, row, column)
-                           : m_model->FindNext(m_params, m_searchRow, m_searchColumn, row, column);
+    m_params.m_cancelled = false;
+    m_params.m_position = 0;
+    m_params.m_total = int(qint64(m_model->GetShownRows() + 1) * (m_model->GetStore().GetColumnCount() + 1) / SearchBlock);
+    const bool found = FindCell(*m_model, m_params, m_searchRow, m_searchColumn, [this] {
+        OnSearchStep();
+        return CheckCancel();
+    }, row, column);
+    if (m_params.m_cancelled)
+        return false;
     if (!found) {
         CZUserInterface::Current().Message(
             QStringLiteral("Keine (weiteren) Vorkommnisse von '%1' gefunden").arg(m_params.m_searchText),
