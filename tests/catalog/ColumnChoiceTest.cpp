@@ -35,10 +35,11 @@ TEST(ColumnChoice, MovesKeepTheTablesOrderOnTheLeftAndTheUsersOnTheRight)
     EXPECT_EQ(choice.GetAvailable(), List({"a", "c"}));
     choice.Choose(Marked({"c"}));
     EXPECT_EQ(choice.GetChosen(), List({"b", "d", "c"})) << "chosen again: at the end";
-    choice.ChooseAll();
-    EXPECT_EQ(choice.GetChosen(), List({"b", "d", "c", "a"}));
-    choice.RemoveAll();
+    choice.Choose(Marked({"a", "c"}));
+    EXPECT_EQ(choice.GetChosen(), List({"b", "d", "c", "a"})) << "a chosen column is not chosen twice";
+    choice.Remove(Marked({"a", "b", "c", "d"}));
     EXPECT_EQ(choice.GetAvailable(), List({"a", "b", "c", "d"}));
+    EXPECT_TRUE(choice.GetChosen().isEmpty());
 }
 
 TEST(ColumnChoice, UpAndDownMoveEachMarkedColumnPastItsUnmarkedNeighbour)

@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
+#include "support/ScriptWindows.h"
 
 #include "catalog/RegistryConnections.h"
 #include "catalog/SelectColumnsDlg.h"
@@ -84,9 +85,7 @@ protected:
         registry.SetOptions(connectOptions);
         ASSERT_TRUE(connections.Connect(dsn));
 
-        options.configFile = dir.filePath(QStringLiteral("vtl.config"));
-        options.grid.SetConfigFile(options.configFile);
-        options.editor.SetConfigFile(options.configFile);
+        options = vtltest::ScriptWindowOptions(dir);
         CZUserInterface::SetCurrent(&ui);
         LE::MAKROS::DeclareMakro(QStringLiteral(".Year"));
     }
@@ -100,16 +99,7 @@ protected:
         LE::MAKROS::DeleteMakro(QStringLiteral(".TableName"));
     }
 
-    void Open()
-    {
-        frame = std::make_unique<CSQLChildFrame>(connections, options);
-        frame->GetDocument()->SetDSN(dsn, true);
-        frame->resize(900, 600);
-        frame->show();
-        QApplication::setActiveWindow(frame.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        ctrl()->setFocus();
-    }
+    void Open() { frame = vtltest::OpenScriptWindow(connections, options, dsn); }
 
     CSQLView* view() const { return frame->GetView(); }
     QsciScintilla* ctrl() const { return view()->GetCtrl(); }

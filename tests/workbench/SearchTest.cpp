@@ -2,11 +2,12 @@
 // result grid of a window inside a main window that offers the same keys in its menu, the one
 // find dialog with its fields, status texts and messages, and the dialog following its windows.
 #include "support/QtPrinters.h"
+#include "support/ResultFeed.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
+#include "support/ScriptWindows.h"
 
 #include "engine/UserInterface.h"
-#include "odbc/FieldInfo.h"
 #include "shell/FindDlg.h"
 #include "shell/GotoLineDlg.h"
 #include "shell/SearchCommands.h"
@@ -93,9 +94,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(connections.Connect(dsn)) << connections.GetLastError().toStdString();
-        options.configFile = dir.filePath(QStringLiteral("vtl.config"));
-        options.grid.SetConfigFile(options.configFile);
-        options.editor.SetConfigFile(options.configFile);
+        options = vtltest::ScriptWindowOptions(dir);
         options.saveDocuments = [] { return int(CSQLDoc::SaveNever); };
         CZUserInterface::SetCurrent(&ui);
         SetMainStatusReceiver(&status);
@@ -350,22 +349,10 @@ TEST(GridSearch, EscapeDuringALongSearchAsksAndYesEndsItQuietly)
     QTemporaryDir dir;
     CGridBar bar(QStringLiteral("Ergebnis 1"), 0, dir.filePath(QStringLiteral("vtl.config")));
     CGridModel* grid = bar.GetModel();
-    grid->OnRSRBegin(nullptr, nullptr);
-    grid->OnRSRColumnCount(nullptr, 2);
-    for (int c = 0; c < 2; ++c) {
-        CODBCFieldInfo info;
-        info.m_strName = QStringLiteral("spalte%1").arg(c);
-        grid->OnRSRNewCol(nullptr, c, info);
-    }
     const int rows = 20000;
-    for (int r = 0; r < rows; ++r) {
-        grid->OnRSRNewRow(nullptr, r, QString::number(r));
-        const QString cell = r == rows - 1 ? QStringLiteral("Ziel") : QStringLiteral("Zeile");
-        grid->OnRSRNewCellData(nullptr, 0, r, &cell);
-        grid->OnRSRNewCellData(nullptr, 1, r, &cell);
-        grid->OnRSREndRow(nullptr, r);
-    }
-    grid->OnRSREnd(nullptr, 1);
+    QList<QStringList> cells(rows - 1, {QStringLiteral("Zeile"), QStringLiteral("Zeile")});
+    cells.append({QStringLiteral("Ziel"), QStringLiteral("Ziel")});
+    vtltest::Feed(*grid, {QStringLiteral("a"), QStringLiteral("b")}, cells);
 
     RecordingUI ui;
     StatusRecorder status;

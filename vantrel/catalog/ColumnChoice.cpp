@@ -26,19 +26,9 @@ void CColumnChoice::Choose(const QSet<QString>& marked)
     }
 }
 
-void CColumnChoice::ChooseAll()
-{
-    m_chosen += GetAvailable();
-}
-
 void CColumnChoice::Remove(const QSet<QString>& marked)
 {
     m_chosen.removeIf([&marked](const QString& column) { return marked.contains(column); });
-}
-
-void CColumnChoice::RemoveAll()
-{
-    m_chosen.clear();
 }
 
 void CColumnChoice::MoveUp(const QSet<QString>& marked)

@@ -15,12 +15,10 @@ public:
     QStringList GetAvailable() const;
     const QStringList& GetChosen() const { return m_chosen; }
 
-    // Marked columns move to the end of the chosen ones, in the table's order.
+    // Marked available columns move to the end of the chosen ones, in the table's order.
     void Choose(const QSet<QString>& marked);
-    void ChooseAll();
     // Marked chosen columns go back to their place among the available ones.
     void Remove(const QSet<QString>& marked);
-    void RemoveAll();
     // Each marked chosen column moves above its unmarked predecessor (below its unmarked successor).
     void MoveUp(const QSet<QString>& marked);
     void MoveDown(const QSet<QString>& marked);

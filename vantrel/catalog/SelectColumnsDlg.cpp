@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 CSelectColumnsDlg::CSelectColumnsDlg(const Catalog& catalog, const QString& table, COptionsSchemaBrowser* options,
                                      QWidget* parent)
     : CZDialog(Artwork::ApplicationIcon(), QStringLiteral("Spalten und Spaltenreihenfolge auswählen"),
@@ -48,33 +50,44 @@ CSelectColumnsDlg::CSelectColumnsDlg(const Catalog& catalog, const QString& tabl
     tableLayout->addWidget(new QLabel(QStringLiteral("Alias:")));
     tableLayout->addWidget(m_alias);
 
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString tip;
+        std::function<void()> action;
+        // The moves between the lists stand between them, the rest beside the chosen list.
+        bool between = false;
+    } commands[] = {
+        {"chooseAll", QStringLiteral(">>"), QStringLiteral("Alle Spalten auswählen"),
+         [this] { Apply(&CColumnChoice::Choose, m_available, true); }, true},
+        {"choose", QStringLiteral(">"), QStringLiteral("Markierte Spalten auswählen"),
+         [this] { Apply(&CColumnChoice::Choose, m_available, false); }, true},
+        {"remove", QStringLiteral("<"), QStringLiteral("Markierte Spalten aus der Auswahl entfernen"),
+         [this] { Apply(&CColumnChoice::Remove, m_chosen, false); }, true},
+        {"removeAll", QStringLiteral("<<"), QStringLiteral("Alle Spalten aus der Auswahl entfernen"),
+         [this] { Apply(&CColumnChoice::Remove, m_chosen, true); }, true},
+        {"up", QStringLiteral("Auf"), QStringLiteral("Markierte Spalten nach oben verschieben"),
+         [this] { Apply(&CColumnChoice::MoveUp, m_chosen, false); }},
+        {"down", QStringLiteral("Ab"), QStringLiteral("Markierte Spalten nach unten verschieben"),
+         [this] { Apply(&CColumnChoice::MoveDown, m_chosen, false); }},
+        {"sortAscending", QStringLiteral("A-Z"), QStringLiteral("Aufsteigend sortieren"), [this] { Sort(true); }},
+        {"sortDescending", QStringLiteral("Z-A"), QStringLiteral("Absteigend sortieren"), [this] { Sort(false); }},
+        {"reload", QStringLiteral("Neu laden"), QStringLiteral("Spalteninformationen neu laden"), [this] { OnReload(); }},
+    };
     auto* moves = new QVBoxLayout;
-    moves->addStretch();
-    AddButton(QStringLiteral("chooseAll"), QStringLiteral(">>"), QStringLiteral("Alle Spalten auswählen"),
-              &CSelectColumnsDlg::OnChooseAll);
-    AddButton(QStringLiteral("choose"), QStringLiteral(">"), QStringLiteral("Markierte Spalten auswählen"),
-              &CSelectColumnsDlg::OnChoose);
-    AddButton(QStringLiteral("remove"), QStringLiteral("<"), QStringLiteral("Markierte Spalten aus der Auswahl entfernen"),
-              &CSelectColumnsDlg::OnRemove);
-    AddButton(QStringLiteral("removeAll"), QStringLiteral("<<"), QStringLiteral("Alle Spalten aus der Auswahl entfernen"),
-              &CSelectColumnsDlg::OnRemoveAll);
-    for (const char* name : {"chooseAll", "choose", "remove", "removeAll"})
-        moves->addWidget(GetButton(QString::fromLatin1(name)));
-    moves->addStretch();
-
     auto* order = new QVBoxLayout;
-    AddButton(QStringLiteral("up"), QStringLiteral("Auf"), QStringLiteral("Markierte Spalten nach oben verschieben"),
-              &CSelectColumnsDlg::OnUp);
-    AddButton(QStringLiteral("down"), QStringLiteral("Ab"), QStringLiteral("Markierte Spalten nach unten verschieben"),
-              &CSelectColumnsDlg::OnDown);
-    AddButton(QStringLiteral("sortAscending"), QStringLiteral("A-Z"), QStringLiteral("Aufsteigend sortieren"),
-              &CSelectColumnsDlg::OnSortAscending);
-    AddButton(QStringLiteral("sortDescending"), QStringLiteral("Z-A"), QStringLiteral("Absteigend sortieren"),
-              &CSelectColumnsDlg::OnSortDescending);
-    AddButton(QStringLiteral("reload"), QStringLiteral("Neu laden"), QStringLiteral("Spalteninformationen neu laden"),
-              &CSelectColumnsDlg::OnReload);
-    for (const char* name : {"up", "down", "sortAscending", "sortDescending", "reload"})
-        order->addWidget(GetButton(QString::fromLatin1(name)));
+    moves->addStretch();
+    for (const auto& entry : commands) {
+        auto* button = new QPushButton(entry.text, this);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setToolTip(entry.tip);
+        button->setAccessibleName(entry.tip);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, entry.action);
+        (entry.between ? moves : order)->addWidget(button);
+    }
+    moves->addStretch();
     order->addStretch();
 
     auto* lists = new QGridLayout;
@@ -110,18 +123,6 @@ CSelectColumnsDlg::CSelectColumnsDlg(const Catalog& catalog, const QString& tabl
     m_table->setCurrentIndex(index >= 0 ? index : 0);
     LoadTable(false);
     connect(m_table, &QComboBox::currentIndexChanged, this, [this] { LoadTable(false); });
-}
-
-QPushButton* CSelectColumnsDlg::AddButton(const QString& name, const QString& text, const QString& tip,
-                                          void (CSelectColumnsDlg::*slot)())
-{
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, slot);
-    return button;
 }
 
 QPushButton* CSelectColumnsDlg::GetButton(const QString& name) const
@@ -181,57 +182,22 @@ void CSelectColumnsDlg::UpdateButtons()
     GetButton(QStringLiteral("sortDescending"))->setEnabled(m_chosen->count() > 0);
 }
 
-void CSelectColumnsDlg::OnChooseAll()
+void CSelectColumnsDlg::Apply(void (CColumnChoice::*operation)(const QSet<QString>&), const QListWidget* from,
+                              bool all)
 {
-    const QStringList moved = m_choice.GetAvailable();
-    m_choice.ChooseAll();
-    ShowChoice(QSet<QString>(moved.begin(), moved.end()));
-}
-
-void CSelectColumnsDlg::OnChoose()
-{
-    const QSet<QString> marked = Marked(m_available);
-    m_choice.Choose(marked);
+    QSet<QString> marked;
+    for (int i = 0; i < from->count(); ++i) {
+        if (all || from->item(i)->isSelected())
+            marked.insert(from->item(i)->text());
+    }
+    (m_choice.*operation)(marked);
+    // What moved stays marked in its new place.
     ShowChoice(marked);
 }
 
-void CSelectColumnsDlg::OnRemove()
+void CSelectColumnsDlg::Sort(bool ascending)
 {
-    const QSet<QString> marked = Marked(m_chosen);
-    m_choice.Remove(marked);
-    ShowChoice(marked);
-}
-
-void CSelectColumnsDlg::OnRemoveAll()
-{
-    const QStringList moved = m_choice.GetChosen();
-    m_choice.RemoveAll();
-    ShowChoice(QSet<QString>(moved.begin(), moved.end()));
-}
-
-void CSelectColumnsDlg::OnUp()
-{
-    const QSet<QString> marked = Marked(m_chosen);
-    m_choice.MoveUp(marked);
-    ShowChoice(marked);
-}
-
-void CSelectColumnsDlg::OnDown()
-{
-    const QSet<QString> marked = Marked(m_chosen);
-    m_choice.MoveDown(marked);
-    ShowChoice(marked);
-}
-
-void CSelectColumnsDlg::OnSortAscending()
-{
-    m_choice.Sort(true);
-    ShowChoice(Marked(m_chosen));
-}
-
-void CSelectColumnsDlg::OnSortDescending()
-{
-    m_choice.Sort(false);
+    m_choice.Sort(ascending);
     ShowChoice(Marked(m_chosen));
 }
 

@@ -44,7 +44,6 @@ public:
     void accept() override;
 
 private:
-    QPushButton* AddButton(const QString& name, const QString& text, const QString& tip, void (CSelectColumnsDlg::*slot)());
     void FillTables();
     void LoadTable(bool reread);
     // The lists from the choice, with the given columns marked.
@@ -52,14 +51,9 @@ private:
     void UpdateButtons();
     static QSet<QString> Marked(const QListWidget* list);
 
-    void OnChooseAll();
-    void OnChoose();
-    void OnRemove();
-    void OnRemoveAll();
-    void OnUp();
-    void OnDown();
-    void OnSortAscending();
-    void OnSortDescending();
+    // The operation on the marked (or all) columns of a list.
+    void Apply(void (CColumnChoice::*operation)(const QSet<QString>&), const QListWidget* from, bool all);
+    void Sort(bool ascending);
     void OnReload();
 
     Catalog m_catalog;
