@@ -99,33 +99,31 @@ CSQLView::CSQLView(CSQLDoc* document, const Host& host, const COptionsEditor& op
         if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
             m_params.m_searchText = selected;
     });
-    AddAction(QStringLiteral("goToLine"), QStringLiteral("&Gehe zu..."), QKeySequence(Qt::CTRL | Qt::Key_G),
-              [this] { OnGoToLine(); });
-    AddAction(QStringLiteral("complete"), QStringLiteral("Code-Vervollständigung"),
-              QKeySequence(Qt::CTRL | Qt::Key_Space), [this] { ShowCompletion(true); });
-    AddAction(QStringLiteral("makro"), QStringLiteral("Makro-&Variable..."), QKeySequence(Qt::ALT | Qt::Key_F11),
-              [this] { OnInsertMakro(); });
-    AddAction(QStringLiteral("odbcKeyword"), QStringLiteral("Von ODBC vorgegeben..."), QKeySequence(),
-              [this] { OnInsertOdbcKeyword(); });
-    AddAction(QStringLiteral("driverKeyword"), QStringLiteral("Vom Treiber vorgegeben..."), QKeySequence(),
-              [this] { OnInsertDriverKeyword(); });
-    AddAction(QStringLiteral("table"), QStringLiteral("Tabelle..."), QKeySequence(), [this] { OnInsertTable(); });
-    AddAction(QStringLiteral("columns"), QStringLiteral("Spalten einer Tabelle..."), QKeySequence(),
-              [this] { OnInsertColumns(); });
-    AddAction(QStringLiteral("snippet"), QStringLiteral("&SQL-Snippet..."), QKeySequence(Qt::CTRL | Qt::Key_I),
-              [this] { OnInsertSnippet(); });
-    AddAction(QStringLiteral("undo"), QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-              [this] { OnEditUndo(); });
-    AddAction(QStringLiteral("redo"), QStringLiteral("&Wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_Y),
-              [this] { OnEditRedo(); });
-    AddAction(QStringLiteral("cut"), QStringLiteral("&Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X),
-              [this] { OnEditCut(); });
-    AddAction(QStringLiteral("copy"), QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
-              [this] { OnEditCopy(); });
-    AddAction(QStringLiteral("paste"), QStringLiteral("E&infügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
-              [this] { OnEditPaste(); });
-    AddAction(QStringLiteral("selectAll"), QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A),
-              [this] { OnEditSelectAll(); });
+    const struct
+    {
+        const char* name;
+        QString text;
+        QKeySequence key;
+        std::function<void()> slot;
+    } commands[] = {
+        {"goToLine", QStringLiteral("&Gehe zu..."), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { OnGoToLine(); }},
+        {"complete", QStringLiteral("Code-Vervollständigung"), QKeySequence(Qt::CTRL | Qt::Key_Space),
+         [this] { ShowCompletion(true); }},
+        {"makro", QStringLiteral("Makro-&Variable..."), QKeySequence(Qt::ALT | Qt::Key_F11), [this] { OnInsertMakro(); }},
+        {"odbcKeyword", QStringLiteral("Von ODBC vorgegeben..."), QKeySequence(), [this] { OnInsertOdbcKeyword(); }},
+        {"driverKeyword", QStringLiteral("Vom Treiber vorgegeben..."), QKeySequence(), [this] { OnInsertDriverKeyword(); }},
+        {"table", QStringLiteral("Tabelle..."), QKeySequence(), [this] { OnInsertTable(); }},
+        {"columns", QStringLiteral("Spalten einer Tabelle..."), QKeySequence(), [this] { OnInsertColumns(); }},
+        {"snippet", QStringLiteral("&SQL-Snippet..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { OnInsertSnippet(); }},
+        {"undo", QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { OnEditUndo(); }},
+        {"redo", QStringLiteral("&Wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { OnEditRedo(); }},
+        {"cut", QStringLiteral("&Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { OnEditCut(); }},
+        {"copy", QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { OnEditCopy(); }},
+        {"paste", QStringLiteral("E&infügen"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { OnEditPaste(); }},
+        {"selectAll", QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { OnEditSelectAll(); }},
+    };
+    for (const auto& command : commands)
+        AddAction(QString::fromLatin1(command.name), command.text, command.key, command.slot);
     BuildContextMenu();
     // The view's keys win over the main window's while the editor has the focus.
     (new CLocalKeys(GetCtrl()))->AddActionsOf(this);
