@@ -379,6 +379,17 @@ TEST(GridSearch, EscapeDuringALongSearchAsksAndYesEndsItQuietly)
     EXPECT_EQ(bar.GetView()->currentIndex(), grid->index(rows - 1, 0)) << "No lets the search go on";
     EXPECT_TRUE(ui.messages.isEmpty());
 
+    // F3 (here upwards over the whole grid) is cancelled the same way, without a beep, and leaves
+    // no progress bar behind.
+    ui.answer = CZUserInterface::AnswerYes;
+    bar.GetParams().m_searchText = QStringLiteral("Nirgends");
+    bar.GetParams().m_searchUp = true;
+    EXPECT_FALSE(bar.SearchNext());
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(status.texts.last(), QStringLiteral("Bereit"));
+    EXPECT_EQ(status.progress.last(), 101);
+
     SetMainStatusReceiver(nullptr);
     CZUserInterface::SetCurrent(nullptr);
 }

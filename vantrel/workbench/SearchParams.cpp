@@ -51,8 +51,12 @@ bool CSearchSpace::Search()
 
 bool CSearchSpace::SearchNext()
 {
+    // The status bar shows the search as for one from the dialog (a long one can be cancelled);
+    // instead of a message a beep says that there is no further match.
+    OnSearchBegin();
     const bool found = Search();
-    if (!found)
+    OnSearchCancelled();
+    if (!found && !m_params.m_cancelled)
         CZUserInterface::Current().Beep(CZReport::KindError);
     return found;
 }
