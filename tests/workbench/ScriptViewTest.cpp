@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
+#include "support/ScriptWindows.h"
 
 #include "catalog/ODBCTableObjects.h"
 #include "engine/Makros.h"
@@ -101,9 +102,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(connections.Connect(dsn)) << connections.GetLastError().toStdString();
-        options.configFile = dir.filePath(QStringLiteral("vtl.config"));
-        options.grid.SetConfigFile(options.configFile);
-        options.editor.SetConfigFile(options.configFile);
+        options = vtltest::ScriptWindowOptions(dir);
         CZUserInterface::SetCurrent(&ui);
     }
 
@@ -115,16 +114,7 @@ protected:
         SetMainStatusReceiver(nullptr);
     }
 
-    void Open()
-    {
-        frame = std::make_unique<CSQLChildFrame>(connections, options);
-        frame->GetDocument()->SetDSN(dsn, true);
-        frame->resize(900, 600);
-        frame->show();
-        QApplication::setActiveWindow(frame.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        ctrl()->setFocus();
-    }
+    void Open() { frame = vtltest::OpenScriptWindow(connections, options, dsn); }
 
     QsciScintilla* ctrl() const { return frame->GetView()->GetCtrl(); }
 

@@ -2,6 +2,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
+#include "support/ScriptWindows.h"
 
 #include "engine/UserInterface.h"
 #include "workbench/DirectConnections.h"
@@ -56,21 +57,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(connections.Connect(dsn)) << connections.GetLastError().toStdString();
-        options.configFile = dir.filePath(QStringLiteral("vtl.config"));
-        options.grid.SetConfigFile(options.configFile);
-        options.editor.SetConfigFile(options.configFile);
+        options = vtltest::ScriptWindowOptions(dir);
     }
 
     void Open(int maxRows = 150)
     {
         options.grid.m_maxRows = maxRows;
-        frame = std::make_unique<CSQLChildFrame>(connections, options);
-        frame->GetDocument()->SetDSN(dsn, true);
-        frame->resize(1000, 700);
-        frame->show();
-        QApplication::setActiveWindow(frame.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        ctrl()->setFocus();
+        frame = vtltest::OpenScriptWindow(connections, options, dsn, QSize(1000, 700));
     }
 
     QsciScintilla* ctrl() const { return frame->GetView()->GetCtrl(); }

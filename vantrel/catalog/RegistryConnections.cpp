@@ -107,3 +107,31 @@ QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
         database->GetSchema()->GetKnownColumnNames(names);
     return names;
 }
+
+QStringList CRegistryConnections::GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread)
+{
+    QStringList names;
+    const CZDatabase* database = m_registry.GetDatabase(dsn);
+    if (database && !database->IsHeld() && database->GetSchema())
+        database->GetSchema()->GetColumnNames(names, table, QString(), reread);
+    return names;
+}
+
+void CRegistryConnections::RereadTables(const CZDSN& dsn)
+{
+    const CZDatabase* database = m_registry.GetDatabase(dsn);
+    if (database && !database->IsHeld() && database->GetSchema())
+        database->GetSchema()->RefreshTables();
+}
+
+QString CRegistryConnections::QuoteIdentifier(const CZDSN& dsn, const QString& name)
+{
+    const CZDatabase* database = m_registry.GetDatabase(dsn);
+    return database ? database->QuoteIdentifier(name) : name;
+}
+
+QString CRegistryConnections::GetIdentifierQuote(const CZDSN& dsn)
+{
+    const CZDatabase* database = m_registry.GetDatabase(dsn);
+    return database ? database->GetIdentifierQuote() : QString();
+}

@@ -29,6 +29,10 @@ public:
     QString GetDBMSName(const CZDSN& dsn) override;
     QStringList GetTableNames(const CZDSN& dsn) override;
     QStringList GetColumnNames(const CZDSN& dsn) override;
+    QStringList GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread = false) override;
+    void RereadTables(const CZDSN& dsn) override;
+    QString QuoteIdentifier(const CZDSN& dsn, const QString& name) override;
+    QString GetIdentifierQuote(const CZDSN& dsn) override;
 
 private:
     bool OpenConnection(const CZDSN& dsn);

@@ -9,6 +9,7 @@
 #include "shell/ApplicationLook.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
+#include "shell/SearchCommands.h"
 #include "shell/UserToolsDlg.h"
 #include "shell/VantrelApp.h"
 #include "ui/MakroDlg.h"
@@ -129,6 +130,9 @@ void CMainFrame::BuildMenus()
     file->addSeparator();
     QAction* quit = AddCommand(file, Cmd::AppExit, QStringLiteral("&Beenden"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    // Searching and going to a line: the entries and the find dialog belong to CSearchCommands.
+    new CSearchCommands(*this, menuBar()->addMenu(QStringLiteral("&Bearbeiten")));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     AddCommand(view, Cmd::ViewSchemaBrowser, QStringLiteral("Schema-&Browser"));

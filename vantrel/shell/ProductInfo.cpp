@@ -1,5 +1,10 @@
 #include "shell/ProductInfo.h"
 
+#include <QDate>
+#include <QLocale>
+
+#include <Qsci/qsciglobal.h>
+
 namespace ProductInfo {
 
 QString name()
@@ -15,6 +20,28 @@ QString version()
 QString versionLine()
 {
     return QStringLiteral("%1, Version %2").arg(name(), version());
+}
+
+QString productLine()
+{
+    return QStringLiteral("Vantrel 2.0");
+}
+
+QString buildDate()
+{
+    // __DATE__ is "Mmm dd yyyy" with a blank before a one-digit day.
+    const QString compiled = QString::fromLatin1(__DATE__).simplified();
+    const QDate date = QLocale::c().toDate(compiled, QStringLiteral("MMM d yyyy"));
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : compiled;
+}
+
+QList<QPair<QString, QString>> libraries()
+{
+    return {{QStringLiteral("Qt"), QString::fromLatin1(qVersion())},
+            {QStringLiteral("QScintilla"), QStringLiteral(QSCINTILLA_VERSION_STR)},
+            {QStringLiteral("unixODBC"), QStringLiteral(VTL_ODBC_VERSION)},
+            {QStringLiteral("pugixml"), QStringLiteral(VTL_PUGIXML_VERSION)},
+            {QStringLiteral("QtKeychain"), QStringLiteral(VTL_KEYCHAIN_VERSION)}};
 }
 
 }

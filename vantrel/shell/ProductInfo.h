@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace ProductInfo {
@@ -8,5 +10,12 @@ QString name();
 QString version();
 // "Vantrel, Version 1.0.0.0"
 QString versionLine();
+// The product line the About box shows as its header.
+QString productLine();
+// The day this program was compiled, "dd.MM.yyyy".
+QString buildDate();
+// The libraries the program is built on, each with its version: Qt as loaded, the others as
+// compiled against.
+QList<QPair<QString, QString>> libraries();
 
 }

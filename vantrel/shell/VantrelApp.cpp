@@ -11,6 +11,7 @@
 #include "catalog/ZConnections.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
+#include "shell/AboutDlg.h"
 #include "shell/AppScriptConnections.h"
 #include "shell/DSNManager.h"
 #include "shell/MainFrame.h"
@@ -713,9 +714,8 @@ void CVantrelApp::OnFileOpen()
 
 void CVantrelApp::ShowAbout()
 {
-    CZUserInterface::Current().Message(
-        QStringLiteral("%1\nZTools %2\n\nArbeitsplatz für ODBC-Datenquellen.").arg(ProductInfo::versionLine(), GetVersion().trimmed()),
-        CZReport::KindInformation);
+    CAboutDlg dialog(GetHomepage(), m_frame.get());
+    dialog.exec();
 }
 
 int CVantrelApp::GetOpenConnectionCount() const

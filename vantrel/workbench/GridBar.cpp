@@ -3,6 +3,8 @@
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
 #include "shell/StatusChannel.h"
+#include "workbench/LocalKeys.h"
+#include "workbench/SearchActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,11 +16,45 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 QColor FromRgb(unsigned long rgb)
 {
     return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
+// Cells visited between two looks at the Escape key.
+constexpr qint64 SearchBlock = 4096;
+
+// Find next in grid coordinates (header row and row-number column included), cell by cell along
+// the rows: from the cell after the focus cell towards the end, or from the one before it towards
+// the top; without a usable focus cell from the first (last) cell. No wrap-around. `step` runs
+// between blocks of cells and answers true to cancel.
+bool FindCell(const CResultGrid& grid, const CSearchParams& params, int focusRow, int focusColumn,
+              const std::function<bool()>& step, int& foundRow, int& foundColumn)
+{
+    const qint64 columns = grid.GetStore().GetColumnCount() + 1;
+    const qint64 cells = (grid.GetShownRows() + 1) * columns;
+    if (columns == 1)
+        return false;
+    const int direction = params.m_searchUp ? -1 : 1;
+    qint64 cell = direction > 0 ? 0 : cells - 1;
+    if (focusRow >= 0 && focusColumn >= 0 && focusRow * columns + focusColumn < cells)
+        cell = focusRow * columns + focusColumn + direction;
+    for (qint64 visited = 1; cell >= 0 && cell < cells; cell += direction, ++visited) {
+        if (visited % SearchBlock == 0 && step())
+            return false;
+        const int row = int(cell / columns);
+        const int column = int(cell % columns);
+        if (params.Matches(grid.GridText(row, column))) {
+            foundRow = row;
+            foundColumn = column;
+            return true;
+        }
+    }
+    return false;
 }
 
 }
@@ -88,19 +124,7 @@ CGridBar::CGridBar(const QString& title, int maxRows, const QString& configFile,
     // "Speichern" copies as well: a grid has no file of its own.
     AddAction(QStringLiteral("save"), QStringLiteral("Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S), &CGridBar::OnCopy);
     m_toolBar->removeAction(FindAction(QStringLiteral("save")));
-    QAction* find = new QAction(QStringLiteral("Suchen..."), this);
-    find->setObjectName(QStringLiteral("find"));
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QAction::triggered, this, [this] { Start(this); });
-    addAction(find);
-    QAction* findNext = new QAction(QStringLiteral("Weitersuchen"), this);
-    findNext->setObjectName(QStringLiteral("findNext"));
-    findNext->setShortcut(QKeySequence(Qt::Key_F3));
-    findNext->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(findNext, &QAction::triggered, this, [this] { SearchNext(); });
-    addAction(findNext);
-
+    new CSearchActions(*this, *this);
     const QString sizeTexts[] = {QStringLiteral("Automatisch anpassen (an Überschrift)"),
                                  QStringLiteral("Automatisch anpassen (an Daten)"),
                                  QStringLiteral("Automatisch anpassen (an Überschrift + Daten)")};
@@ -115,6 +139,9 @@ CGridBar::CGridBar(const QString& title, int maxRows, const QString& configFile,
             [this, widthMenu](const QPoint& pos) {
                 widthMenu->popup(m_view->horizontalHeader()->viewport()->mapToGlobal(pos));
             });
+
+    // The pane's keys win over the main window's while the grid has the focus ("Speichern" copies).
+    (new CLocalKeys(m_view))->AddActionsOf(this);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
@@ -296,7 +323,16 @@ bool CGridBar::Search()
 {
     int row = 0;
     int column = 0;
-    if (!m_model->FindNext(m_params, m_searchRow, m_searchColumn, row, column)) {
+    m_params.m_cancelled = false;
+    m_params.m_position = 0;
+    m_params.m_total = int(qint64(m_model->GetShownRows() + 1) * (m_model->GetStore().GetColumnCount() + 1) / SearchBlock);
+    const bool found = FindCell(*m_model, m_params, m_searchRow, m_searchColumn, [this] {
+        OnSearchStep();
+        return CheckCancel();
+    }, row, column);
+    if (m_params.m_cancelled)
+        return false;
+    if (!found) {
         CZUserInterface::Current().Message(
             QStringLiteral("Keine (weiteren) Vorkommnisse von '%1' gefunden").arg(m_params.m_searchText),
             CZReport::KindInformation);
@@ -321,6 +357,12 @@ bool CGridBar::Search()
         m_searchColumn = column;
     }
     return true;
+}
+
+void CGridBar::OnSearchNotFound()
+{
+    // Search() has said so already; a second message box would only repeat it.
+    OnSearchCancelled();
 }
 
 QString CGridBar::GetSizeText() const

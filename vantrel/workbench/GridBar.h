@@ -50,6 +50,7 @@ public:
     void OnCopy();
     void AutoSize(int mode);
     bool Search() override;
+    void OnSearchNotFound() override;
 
     // "%d Zeilen, %d Spalten" and "Zeile %d, Spalte %d" of this grid.
     QString GetSizeText() const;

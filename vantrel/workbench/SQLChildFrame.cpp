@@ -62,6 +62,12 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     host.driverKeywords = [this] { return Connections().GetKeywords(GetDocumentDSN()); };
     host.tableNames = [this] { return Connections().GetTableNames(GetDocumentDSN()); };
     host.columnNames = [this] { return Connections().GetColumnNames(GetDocumentDSN()); };
+    host.tableColumns = [this](const QString& table, bool reread) {
+        return Connections().GetTableColumnNames(GetDocumentDSN(), table, reread);
+    };
+    host.rereadTables = [this] { Connections().RereadTables(GetDocumentDSN()); };
+    host.quoteIdentifier = [this](const QString& name) { return Connections().QuoteIdentifier(GetDocumentDSN(), name); };
+    host.identifierQuote = [this] { return Connections().GetIdentifierQuote(GetDocumentDSN()); };
     host.dsnAdded = [this](const CZDSN& dsn) { OnDSNAdded(dsn); };
     host.dsnRemoved = [this](const CZDSN& dsn) { FillDataSources(dsn); };
     host.connectionChanged = [this] { UpdateStatus(); };

@@ -27,3 +27,20 @@ QString CSQLConnections::GetDBMSName(const CZDSN&)
 {
     return QString();
 }
+
+QStringList CSQLConnections::GetTableColumnNames(const CZDSN&, const QString&, bool)
+{
+    return QStringList();
+}
+
+void CSQLConnections::RereadTables(const CZDSN&) {}
+
+QString CSQLConnections::QuoteIdentifier(const CZDSN&, const QString& name)
+{
+    return name;
+}
+
+QString CSQLConnections::GetIdentifierQuote(const CZDSN&)
+{
+    return QString();
+}

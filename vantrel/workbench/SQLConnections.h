@@ -39,4 +39,14 @@ public:
     virtual QStringList GetTableNames(const CZDSN& dsn);
     // The column names the catalog of an open connection has read so far.
     virtual QStringList GetColumnNames(const CZDSN& dsn);
+    // The column names of one table of an open connection's catalog, read on first use or, with
+    // `reread`, read again; empty without one.
+    virtual QStringList GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread = false);
+    // Reads the table list of an open connection's catalog again.
+    virtual void RereadTables(const CZDSN& dsn);
+    // The name as an identifier of the open connection (in its quotes where needed); the name as it
+    // is without one.
+    virtual QString QuoteIdentifier(const CZDSN& dsn, const QString& name);
+    // The identifier quote of the open connection; empty without one.
+    virtual QString GetIdentifierQuote(const CZDSN& dsn);
 };

@@ -1,10 +1,17 @@
 #include "workbench/SQLView.h"
 
+#include "engine/Makros.h"
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
 #include "catalog/ODBCTableObjects.h"
+#include "catalog/SelectColumnsDlg.h"
 #include "shell/DateTimeDlg.h"
+#include "shell/GotoLineDlg.h"
+#include "ui/MakroDlg.h"
+#include "ui/StringArrayDlg.h"
+#include "workbench/LocalKeys.h"
 #include "workbench/SQLDoc.h"
+#include "workbench/SearchActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +19,8 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QTimer>
 #include <QUrl>
 
@@ -22,6 +31,8 @@ namespace {
 constexpr int BookmarkMarker = 0;
 constexpr int LineNumberWidth = 48;
 constexpr int RunDelay = 100;
+// How far around the mouse a macro reference is looked for.
+constexpr int DwellReach = 20;
 }
 
 CSQLView::CSQLView(CSQLDoc* document, const Host& host, const COptionsEditor& options, QWidget* parent)
@@ -82,15 +93,42 @@ CSQLView::CSQLView(CSQLDoc* document, const Host& host, const COptionsEditor& op
               [this] { OnCopyPath(); });
     AddAction(QStringLiteral("openFolder"), QStringLiteral("Enthaltenen Ordner öffnen"), QKeySequence(),
               [this] { OnOpenFolder(); });
-    AddAction(QStringLiteral("find"), QStringLiteral("&Suchen..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+    new CSearchActions(*this, *this, [this] {
+        // A short selection is what the user wants to find.
         const QString selected = GetCtrl()->selectedText();
         if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
             m_params.m_searchText = selected;
-        Start(this);
     });
-    AddAction(QStringLiteral("findNext"), QStringLiteral("&Weitersuchen"), QKeySequence(Qt::Key_F3),
-              [this] { SearchNext(); });
+    const struct
+    {
+        const char* name;
+        QString text;
+        QKeySequence key;
+        std::function<void()> slot;
+    } commands[] = {
+        {"goToLine", QStringLiteral("&Gehe zu..."), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { OnGoToLine(); }},
+        {"complete", QStringLiteral("Code-Vervollständigung"), QKeySequence(Qt::CTRL | Qt::Key_Space),
+         [this] { ShowCompletion(true); }},
+        {"makro", QStringLiteral("Makro-&Variable..."), QKeySequence(Qt::ALT | Qt::Key_F11), [this] { OnInsertMakro(); }},
+        {"odbcKeyword", QStringLiteral("Von ODBC vorgegeben..."), QKeySequence(), [this] { OnInsertOdbcKeyword(); }},
+        {"driverKeyword", QStringLiteral("Vom Treiber vorgegeben..."), QKeySequence(), [this] { OnInsertDriverKeyword(); }},
+        {"table", QStringLiteral("Tabelle..."), QKeySequence(), [this] { OnInsertTable(); }},
+        {"columns", QStringLiteral("Spalten einer Tabelle..."), QKeySequence(), [this] { OnInsertColumns(); }},
+        {"snippet", QStringLiteral("&SQL-Snippet..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { OnInsertSnippet(); }},
+        {"undo", QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { OnEditUndo(); }},
+        {"redo", QStringLiteral("&Wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { OnEditRedo(); }},
+        {"cut", QStringLiteral("&Ausschneiden"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { OnEditCut(); }},
+        {"copy", QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { OnEditCopy(); }},
+        {"paste", QStringLiteral("E&infügen"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { OnEditPaste(); }},
+        {"selectAll", QStringLiteral("Alles &markieren"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { OnEditSelectAll(); }},
+    };
+    for (const auto& command : commands)
+        AddAction(QString::fromLatin1(command.name), command.text, command.key, command.slot);
+    BuildContextMenu();
+    // The view's keys win over the main window's while the editor has the focus.
+    (new CLocalKeys(GetCtrl()))->AddActionsOf(this);
     connect(GetCtrl(), &QsciScintilla::cursorPositionChanged, this, [this] { UpdateActions(); });
+    connect(GetCtrl(), &QsciScintilla::textChanged, this, [this] { UpdateActions(); });
     connect(GetCtrl(), &QsciScintilla::marginClicked, this, [this](int, int line, Qt::KeyboardModifiers) {
         if (GetCtrl()->markersAtLine(line) & (1 << BookmarkMarker))
             GetCtrl()->markerDelete(line, BookmarkMarker);
@@ -146,7 +184,8 @@ void CSQLView::OnInitialUpdate()
     GetCtrl()->setMarkerBackgroundColor(QColor(0, 128, 255), BookmarkMarker);
     GetCtrl()->setMarginType(0, QsciScintilla::NumberMargin);
     GetCtrl()->setMarginWidth(0, m_options.m_lineNumbers ? LineNumberWidth : 0);
-    GetCtrl()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The view's own menu instead of the editor's.
+    GetCtrl()->setContextMenuPolicy(Qt::CustomContextMenu);
     UpdateSyntaxHighlighter();
     UpdateActions();
 }
@@ -246,6 +285,7 @@ void CSQLView::OnConnected(const CZDSN& dsn)
     if (!IsDocumentDSN(dsn))
         return;
     UpdateSyntaxHighlighter();
+    UpdateActions();
     if (m_host.connectionChanged)
         m_host.connectionChanged();
 }
@@ -411,18 +451,21 @@ bool CSQLView::Search()
     QsciScintilla* ctrl = GetCtrl();
     const long start = ctrl->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long length = ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    // A selection is the last match: the search goes on past its start. With nothing selected a
+    // match right at the caret counts, or a text beginning with the word would never find it there.
+    const long step = start == ctrl->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND) ? 0 : 1;
     int flags = 0;
     if (m_params.m_matchCase)
         flags |= QsciScintillaBase::SCFIND_MATCHCASE;
     if (m_params.m_wholeWord)
         flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
     ctrl->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
-    // Just after the selection's start downwards, just before it upwards; no wrap-around.
+    // No wrap-around.
     if (m_params.m_searchUp) {
-        ctrl->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, qMax(0L, start - 1));
+        ctrl->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, qMax(0L, start - step));
         ctrl->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, 0);
     } else {
-        ctrl->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, qMin(length, start + 1));
+        ctrl->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, qMin(length, start + step));
         ctrl->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, length);
     }
     const QByteArray text = m_params.m_searchText.toUtf8();
@@ -437,10 +480,228 @@ bool CSQLView::Search()
 
 void CSQLView::UpdateActions()
 {
+    const bool connected = IsConnected();
+    for (const char* name : {"table", "columns", "driverKeyword", "snippet"})
+        FindAction(QString::fromLatin1(name))->setEnabled(connected);
+    FindAction(QStringLiteral("paste"))->setEnabled(!GetCtrl()->isReadOnly());
+    FindAction(QStringLiteral("find"))->setEnabled(GetCtrl()->length() > 0);
     const bool marked = GetCtrl()->markersAtLine(CaretLine()) & (1 << BookmarkMarker);
     FindAction(QStringLiteral("bookmarkSet"))->setEnabled(!marked);
     FindAction(QStringLiteral("bookmarkDelete"))->setEnabled(marked);
     const bool hasPath = GetDocument() && !GetDocument()->GetPathName().isEmpty();
     FindAction(QStringLiteral("copyPath"))->setEnabled(hasPath);
     FindAction(QStringLiteral("openFolder"))->setEnabled(hasPath);
+}
+
+bool CSQLView::IsConnected() const
+{
+    return m_host.connected && m_host.connected();
+}
+
+void CSQLView::BuildContextMenu()
+{
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("editorMenu"));
+    const auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (*name)
+                menu->addAction(FindAction(QString::fromLatin1(name)));
+            else
+                menu->addSeparator();
+        }
+    };
+    add(m_contextMenu, {"check", "run", ""});
+    QMenu* insert = m_contextMenu->addMenu(QStringLiteral("Einfügen"));
+    insert->setObjectName(QStringLiteral("insertMenu"));
+    add(insert, {"makro", "odbcKeyword", "driverKeyword", "table", "columns", "snippet", "", "date", "time",
+                 "timestamp", "dateTimeDialog"});
+    add(m_contextMenu, {"", "undo", "redo", "", "cut", "copy", "paste", "selectAll", "", "find", "findNext",
+                        "findPrevious", "goToLine", "", "comment"});
+    QMenu* bookmarks = m_contextMenu->addMenu(QStringLiteral("Lesezeichen"));
+    add(bookmarks, {"bookmarkSet", "bookmarkDelete", "bookmarkPrevious", "bookmarkNext"});
+    add(m_contextMenu, {"", "lineEnds", "whiteSpace", "lineNumbers"});
+    connect(GetCtrl(), &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        UpdateActions();
+        FindAction(QStringLiteral("paste"))->setEnabled(CanPaste());
+        m_contextMenu->popup(GetCtrl()->mapToGlobal(position));
+    });
+}
+
+void CSQLView::OnCharacterAdded(int)
+{
+    ShowCompletion(false);
+}
+
+bool CSQLView::ShowCompletion(bool onRequest)
+{
+    m_lastCompletion = CCodeCompletion::List();
+    if (!m_options.m_codeCompletion || !GetDocument())
+        return false;
+    QsciScintilla* ctrl = GetCtrl();
+    QString before;
+    if (!ctrl->hasSelectedText()) {
+        int line = 0;
+        int index = 0;
+        ctrl->getCursorPosition(&line, &index);
+        before = ctrl->text(line).left(index);
+    }
+    const bool connected = IsConnected();
+    CCodeCompletion::Sources sources;
+    sources.makroKeys = [] {
+        QStringList keys;
+        LE::MAKROS::GetMakroList(keys);
+        return keys;
+    };
+    if (connected) {
+        sources.tables = m_host.tableNames;
+        if (m_host.tableColumns)
+            sources.columns = [this](const QString& table) { return m_host.tableColumns(table, false); };
+        sources.knownColumns = m_host.columnNames;
+        sources.quote = m_host.identifierQuote ? m_host.identifierQuote() : QString();
+    }
+    sources.keywords = [this, connected] {
+        QStringList words = m_host.readerKeywords ? m_host.readerKeywords() : QStringList();
+        if (connected)
+            words += m_options.m_keywords;
+        return words;
+    };
+    return ShowList(CCodeCompletion::Find(before, onRequest, sources));
+}
+
+bool CSQLView::ShowList(const CCodeCompletion::List& list)
+{
+    m_lastCompletion = list;
+    QsciScintilla* ctrl = GetCtrl();
+    const QByteArray typed = list.typed.toUtf8();
+    const long at = ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) - typed.size();
+    if (list.IsEmpty() || !IsOnScreen(at))
+        return false;
+    ctrl->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
+    ctrl->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, static_cast<unsigned long>(typed.size()),
+                        list.entries.join(QLatin1Char('\n')).toUtf8().constData());
+    return true;
+}
+
+bool CSQLView::IsOnScreen(long position) const
+{
+    // The editor places its pop-ups by the screen under the position and fails without one.
+    QsciScintilla* ctrl = GetCtrl();
+    const int x = int(ctrl->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position));
+    const int y = int(ctrl->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position));
+    return QGuiApplication::screenAt(ctrl->viewport()->mapToGlobal(QPoint(x, y))) != nullptr;
+}
+
+QString CSQLView::CallTipAt(int position) const
+{
+    if (position < 0)
+        return QString();
+    QsciScintilla* ctrl = GetCtrl();
+    // Characters, not bytes: a cut through a character of several bytes would garble the text.
+    const int from = int(ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, position, -DwellReach));
+    int to = int(ctrl->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, position, DwellReach));
+    if (to <= 0)
+        to = int(ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    QString around;
+    if (!GetText(from, to, around))
+        return QString();
+    QStringList keys;
+    LE::MAKROS::GetMakroList(keys);
+    const QString key = CCodeCompletion::MakroIn(around, keys);
+    return key.isEmpty() ? QString() : LE::MAKROS::Makro(key, QString());
+}
+
+void CSQLView::OnDwellStart(int position, int, int)
+{
+    const QString tip = CallTipAt(position);
+    if (!tip.isEmpty() && IsOnScreen(position))
+        GetCtrl()->SendScintilla(QsciScintillaBase::SCI_CALLTIPSHOW, position, tip.toUtf8().constData());
+}
+
+void CSQLView::OnInsertMakro()
+{
+    QString key;
+    if (LE::MAKROS::SelectMakro(this, key) && !key.isEmpty())
+        InsertText(key);
+}
+
+void CSQLView::InsertWordFrom(const QStringList& words, const QString& caption)
+{
+    CZStringArrayDlg dialog(words, QString(), caption, this);
+    if (dialog.exec() == QDialog::Accepted && !dialog.GetSelectedEntry().isEmpty())
+        InsertText(dialog.GetSelectedEntry());
+}
+
+void CSQLView::OnInsertOdbcKeyword()
+{
+    InsertWordFrom(m_options.m_keywords, QStringLiteral("ODBC Keywords"));
+}
+
+void CSQLView::OnInsertDriverKeyword()
+{
+    if (!IsConnected() || !m_host.driverKeywords)
+        return;
+    InsertWordFrom(m_host.driverKeywords().split(QLatin1Char(' '), Qt::SkipEmptyParts), QStringLiteral("Driver Keywords"));
+}
+
+void CSQLView::OnInsertTable()
+{
+    if (!IsConnected() || !m_host.tableNames)
+        return;
+    CCodeCompletion::List list{m_host.tableNames(), QString()};
+    CCodeCompletion::Sort(list.entries);
+    ShowList(list);
+}
+
+QString CSQLView::ColumnListText(const QString& prefix, const QStringList& columns,
+                                 const std::function<QString(const QString&)>& quote)
+{
+    QStringList parts;
+    for (const QString& column : columns) {
+        const QString name = quote ? quote(column) : column;
+        parts.append(prefix.isEmpty() ? name : QStringLiteral("%1.%2").arg(prefix, name));
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+void CSQLView::OnInsertColumns()
+{
+    if (!IsConnected() || !m_host.tableNames || !m_host.tableColumns)
+        return;
+    CSelectColumnsDlg::Catalog catalog;
+    catalog.tables = m_host.tableNames;
+    catalog.columns = m_host.tableColumns;
+    catalog.rereadTables = m_host.rereadTables;
+    COptionsSchemaBrowser browserOptions;
+    browserOptions.SetConfigFile(m_options.GetConfigFile());
+    browserOptions.Load();
+    CSelectColumnsDlg dialog(catalog, LE::MAKROS::Makro(QStringLiteral("$(.TableName)")), &browserOptions, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const auto quote = m_host.quoteIdentifier;
+    // The alias stands for the table; either way the columns say where they come from.
+    const QString prefix = !dialog.GetAlias().isEmpty() ? dialog.GetAlias()
+                           : quote                      ? quote(dialog.GetTable())
+                                                        : dialog.GetTable();
+    InsertText(ColumnListText(prefix, dialog.GetColumns(), quote));
+}
+
+void CSQLView::OnInsertSnippet()
+{
+    CZUserInterface::Current().Message(QStringLiteral("Die SQL-Snippets sind in dieser Version noch nicht verfügbar."),
+                                       CZReport::KindInformation);
+}
+
+void CSQLView::OnGoToLine()
+{
+    CGotoLineDlg dialog(CaretLine() + 1, qMax(1, GetCtrl()->lines()), this);
+    if (dialog.exec() == QDialog::Accepted)
+        GoToLine(dialog.GetLine());
+}
+
+void CSQLView::GoToLine(int line)
+{
+    const int target = qBound(1, line, qMax(1, GetCtrl()->lines())) - 1;
+    GetCtrl()->setCursorPosition(target, 0);
+    GetCtrl()->ensureLineVisible(target);
+    GetCtrl()->setFocus();
 }

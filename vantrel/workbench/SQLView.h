@@ -3,6 +3,7 @@
 #include "settings/OptionGroups.h"
 #include "shell/DSNObserver.h"
 #include "ui/editor/ZSciView.h"
+#include "workbench/CodeCompletion.h"
 #include "workbench/SearchParams.h"
 
 #include <QStringList>
@@ -11,12 +12,15 @@
 
 class CSQLDoc;
 class QAction;
+class QMenu;
 class QTimer;
 
 // The script view: the editor specialised for VTL-SL. It runs the selection or the whole text
 // (F7 checks at once, F5 runs 100 ms later), colours the script's and the data source's keywords,
-// inserts dates and times, comments out, keeps bookmarks and toggles line numbers, white space and
-// line ends.
+// completes macros, tables, columns and keywords, shows a macro's value under the mouse, inserts
+// dates and times, keywords, tables and columns, comments out, searches, goes to a line, keeps
+// bookmarks and toggles line numbers, white space and line ends. Its commands are also on its
+// context menu.
 class CSQLView : public CZSciView, public CSearchSpace, public CDSNObserver
 {
     Q_OBJECT
@@ -33,6 +37,13 @@ public:
         // The table and view names of the open connection, and the column names its catalog knows.
         std::function<QStringList()> tableNames;
         std::function<QStringList()> columnNames;
+        // The columns of one table of the open connection; read again with `reread`.
+        std::function<QStringList(const QString& table, bool reread)> tableColumns;
+        // Reads the open connection's table list again.
+        std::function<void()> rereadTables;
+        // A name as an identifier of the open connection, and that connection's identifier quote.
+        std::function<QString(const QString& name)> quoteIdentifier;
+        std::function<QString()> identifierQuote;
         // The data source box: a data source appeared or disappeared.
         std::function<void(const CZDSN& dsn)> dsnAdded;
         std::function<void(const CZDSN& dsn)> dsnRemoved;
@@ -73,6 +84,31 @@ public:
     void OnOpenFolder();
     bool Search() override;
 
+    // Code completion by the rules of CCodeCompletion; false when there is nothing to offer.
+    bool ShowCompletion(bool onRequest);
+    // What the completion list showed last.
+    const CCodeCompletion::List& GetLastCompletion() const { return m_lastCompletion; }
+    // The call tip for the mouse resting at a position: the value of a macro near it, or empty.
+    QString CallTipAt(int position) const;
+    // The macro list; the chosen key is inserted.
+    void OnInsertMakro();
+    // A word of the editor options' ODBC keywords, or of the open connection's driver keywords.
+    void OnInsertOdbcKeyword();
+    void OnInsertDriverKeyword();
+    // The tables and views of the open connection as a completion list.
+    void OnInsertTable();
+    // The column selection for the table named by $(.TableName); the chosen columns, each as an
+    // identifier of the connection and after the table (or its alias), joined with ",".
+    void OnInsertColumns();
+    static QString ColumnListText(const QString& prefix, const QStringList& columns,
+                                  const std::function<QString(const QString&)>& quote);
+    void OnInsertSnippet();
+    // Asks for a line number and moves the caret there.
+    void OnGoToLine();
+    // Lines count from 1; out of range they are clamped to the text.
+    void GoToLine(int line);
+    QMenu* GetContextMenu() const { return m_contextMenu; }
+
     QAction* FindAction(const QString& name) const;
     // Enables the commands by the caret's line and the document; the editor calls it whenever it
     // has updated its display.
@@ -99,11 +135,20 @@ public:
     void UpdateSyntaxHighlighter() override;
 
 protected:
+    void OnCharacterAdded(int character) override;
+    void OnDwellStart(int position, int x, int y) override;
 
 private:
     QAction* AddAction(const QString& name, const QString& text, const QKeySequence& key,
                        const std::function<void()>& slot);
+    void BuildContextMenu();
     int CaretLine() const;
+    bool IsConnected() const;
+    // Shows the list at the caret; false when it is empty or the caret is on no screen.
+    bool ShowList(const CCodeCompletion::List& list);
+    bool IsOnScreen(long position) const;
+    // A string list dialog over the words; the chosen one is inserted.
+    void InsertWordFrom(const QStringList& words, const QString& caption);
 
     Host m_host;
     COptionsEditor m_options;
@@ -112,4 +157,6 @@ private:
     QTimer* m_runTimer;
     QTimer* m_highlightTimer;
     QStringList m_keywordLists;
+    CCodeCompletion::List m_lastCompletion;
+    QMenu* m_contextMenu = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "shell/StatusChannel.h"
 
 namespace {
-CSearchSpace::DialogHost g_dialogHost = nullptr;
+CSearchDialogHost* g_dialogHost = nullptr;
 }
 
 bool CSearchParams::Matches(const QString& text) const
@@ -21,17 +21,27 @@ bool CSearchParams::Matches(const QString& text) const
     return text.contains(m_searchText, cs);
 }
 
-void CSearchSpace::SetDialogHost(DialogHost host)
+void CSearchSpace::SetDialogHost(CSearchDialogHost* host)
 {
     g_dialogHost = host;
 }
 
-CSearchSpace::~CSearchSpace() = default;
+CSearchDialogHost* CSearchSpace::GetDialogHost()
+{
+    return g_dialogHost;
+}
+
+CSearchSpace::~CSearchSpace()
+{
+    // The dialog must not search a space that is gone.
+    if (g_dialogHost)
+        g_dialogHost->Forget(*this);
+}
 
 bool CSearchSpace::Start(QObject* owner)
 {
     m_params.m_owner = owner;
-    return g_dialogHost && g_dialogHost(this, owner);
+    return g_dialogHost && g_dialogHost->ShowFor(*this);
 }
 
 bool CSearchSpace::Search()
@@ -41,9 +51,21 @@ bool CSearchSpace::Search()
 
 bool CSearchSpace::SearchNext()
 {
+    // The status bar shows the search as for one from the dialog (a long one can be cancelled);
+    // instead of a message a beep says that there is no further match.
+    OnSearchBegin();
     const bool found = Search();
-    if (!found)
+    OnSearchCancelled();
+    if (!found && !m_params.m_cancelled)
         CZUserInterface::Current().Beep(CZReport::KindError);
+    return found;
+}
+
+bool CSearchSpace::SearchPrevious()
+{
+    m_params.m_searchUp = !m_params.m_searchUp;
+    const bool found = SearchNext();
+    m_params.m_searchUp = !m_params.m_searchUp;
     return found;
 }
 

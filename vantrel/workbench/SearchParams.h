@@ -21,14 +21,27 @@ public:
     int m_position = -1;
 };
 
+class CSearchSpace;
+
+// The program's one find dialog as the searchable parts see it; the main window installs it.
+class CSearchDialogHost
+{
+public:
+    virtual ~CSearchDialogHost() = default;
+    // Shows the dialog for the space; false when it cannot be shown.
+    virtual bool ShowFor(CSearchSpace& space) = 0;
+    // The space is going: a dialog that shows it hides and forgets it.
+    virtual void Forget(const CSearchSpace& space) = 0;
+};
+
 // A searchable part of a window (result grid, schema browser, script view). Each space keeps its
 // own parameters, so every window remembers its own last search.
 class CSearchSpace
 {
 public:
-    // Shows the find dialog for a space; installed by the main frame. Answers true when shown.
-    using DialogHost = bool (*)(CSearchSpace* space, QObject* owner);
-    static void SetDialogHost(DialogHost host);
+    // Null: nothing can show a find dialog (Start answers false).
+    static void SetDialogHost(CSearchDialogHost* host);
+    static CSearchDialogHost* GetDialogHost();
 
     CSearchSpace() = default;
     virtual ~CSearchSpace();
@@ -39,6 +52,8 @@ public:
     // Searches the space's own content; true when a match was found and selected.
     virtual bool Search();
     virtual bool SearchNext();
+    // Find next once in the other direction.
+    bool SearchPrevious();
     virtual bool CheckCancel();
     virtual void OnSearchBegin();
     virtual void OnSearchCancelled();

@@ -67,3 +67,23 @@ QStringList CUiThreadConnections::GetColumnNames(const CZDSN& dsn)
 {
     return OnUiThread([&] { return m_connections.GetColumnNames(dsn); });
 }
+
+QStringList CUiThreadConnections::GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread)
+{
+    return OnUiThread([&] { return m_connections.GetTableColumnNames(dsn, table, reread); });
+}
+
+void CUiThreadConnections::RereadTables(const CZDSN& dsn)
+{
+    RunOnThreadOf(m_ui, [&] { m_connections.RereadTables(dsn); });
+}
+
+QString CUiThreadConnections::QuoteIdentifier(const CZDSN& dsn, const QString& name)
+{
+    return OnUiThread([&] { return m_connections.QuoteIdentifier(dsn, name); });
+}
+
+QString CUiThreadConnections::GetIdentifierQuote(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.GetIdentifierQuote(dsn); });
+}

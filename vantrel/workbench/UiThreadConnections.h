@@ -25,6 +25,10 @@ public:
     QString GetDBMSName(const CZDSN& dsn) override;
     QStringList GetTableNames(const CZDSN& dsn) override;
     QStringList GetColumnNames(const CZDSN& dsn) override;
+    QStringList GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread) override;
+    void RereadTables(const CZDSN& dsn) override;
+    QString QuoteIdentifier(const CZDSN& dsn, const QString& name) override;
+    QString GetIdentifierQuote(const CZDSN& dsn) override;
 
 private:
     template <class Call>

@@ -1,0 +1,329 @@
+// The script editor's own commands on a connection whose catalog the program caches: completion
+// while typing and on Ctrl+Space, the macro value under the mouse, table and column inserts, the
+// context menu and going to a line.
+#include "support/QtPrinters.h"
+#include "support/ReportCollector.h"
+#include "support/TestEnvironment.h"
+#include "support/ScriptWindows.h"
+
+#include "catalog/RegistryConnections.h"
+#include "catalog/SelectColumnsDlg.h"
+#include "catalog/ZConnections.h"
+#include "engine/Makros.h"
+#include "engine/UserInterface.h"
+#include "shell/GotoLineDlg.h"
+#include "workbench/SQLChildFrame.h"
+#include "workbench/SQLDoc.h"
+#include "workbench/SQLView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class RecordingUI : public CZUserInterface
+{
+public:
+    int Message(const QString& text, int) override
+    {
+        messages.append(text);
+        return AnswerOk;
+    }
+    QStringList messages;
+};
+
+// Runs `act` on the modal dialog of type T that the next command opens.
+template <typename T>
+void WithDialog(const std::function<void(T&)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+// A script window on a file data source of its own, connected through the program's registry.
+class EditorCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString database = dir.filePath(QStringLiteral("lager.db"));
+        ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(database),
+                                        {QStringLiteral("CREATE TABLE lager (artikel TEXT, menge INTEGER)"),
+                                         QStringLiteral("CREATE TABLE KUNDEN (nr INTEGER, name TEXT)")})
+                        .isEmpty());
+        const QString file = dir.filePath(QStringLiteral("lager.dsn"));
+        QFile dsnFile(file);
+        ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
+        dsnFile.write(QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n").arg(database).toUtf8());
+        dsnFile.close();
+        dsn = CZDSN(file, CZDSN::DSN_MYFILE);
+
+        registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
+        CZConnectOptions connectOptions;
+        connectOptions.openDB = 0;
+        registry.SetOptions(connectOptions);
+        ASSERT_TRUE(connections.Connect(dsn));
+
+        options = vtltest::ScriptWindowOptions(dir);
+        CZUserInterface::SetCurrent(&ui);
+        LE::MAKROS::DeclareMakro(QStringLiteral(".Year"));
+    }
+
+    void TearDown() override
+    {
+        frame.reset();
+        connections.Disconnect(dsn);
+        CZUserInterface::SetCurrent(nullptr);
+        LE::MAKROS::DeleteMakro(QStringLiteral(".Year"));
+        LE::MAKROS::DeleteMakro(QStringLiteral(".TableName"));
+    }
+
+    void Open() { frame = vtltest::OpenScriptWindow(connections, options, dsn); }
+
+    CSQLView* view() const { return frame->GetView(); }
+    QsciScintilla* ctrl() const { return view()->GetCtrl(); }
+    bool ListShown() const { return ctrl()->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }
+
+    static QStringList Texts(const QMenu* menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    vtltest::ReportCollector window;
+    CZConnections registry{&window};
+    CRegistryConnections connections{registry};
+    CZDSN dsn;
+    CSQLChildFrame::Options options;
+    RecordingUI ui;
+    std::unique_ptr<CSQLChildFrame> frame;
+};
+
+TEST_F(EditorCommands, TypingOffersTablesThenColumnsAndCtrlSpaceCompletesTheWord)
+{
+    Open();
+    QTest::keyClicks(ctrl(), QStringLiteral("SELECT * FROM "));
+    ASSERT_TRUE(ListShown());
+    EXPECT_EQ(view()->GetLastCompletion().entries, (QStringList{QStringLiteral("KUNDEN"), QStringLiteral("lager")}));
+    QTest::keyClicks(ctrl(), QStringLiteral("la"));
+    QTest::keyClick(ctrl(), Qt::Key_Return);
+    EXPECT_EQ(ctrl()->text(), QStringLiteral("SELECT * FROM lager"));
+
+    // The catalog names the table KUNDEN; "kunden." finds it all the same.
+    QTest::keyClicks(ctrl(), QStringLiteral(" WHERE kunden."));
+    ASSERT_TRUE(ListShown());
+    EXPECT_EQ(view()->GetLastCompletion().entries, (QStringList{QStringLiteral("name"), QStringLiteral("nr")}));
+    QTest::keyClick(ctrl(), Qt::Key_Escape);
+
+    // Ctrl+Space: what begins with the word before the caret (the columns the catalog has read so
+    // far among them), and the choice replaces that word.
+    QTest::keyClicks(ctrl(), QStringLiteral("nr = 1 OR na"));
+    QTest::keyClick(ctrl(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(ListShown());
+    EXPECT_EQ(view()->GetLastCompletion().typed, QStringLiteral("na"));
+    EXPECT_EQ(view()->GetLastCompletion().entries.value(0), QStringLiteral("name"))
+        << view()->GetLastCompletion().entries.join(' ').toStdString();
+    EXPECT_FALSE(view()->GetLastCompletion().entries.contains(QStringLiteral("artikel"))) << "lager's columns are not read yet";
+    QTest::keyClick(ctrl(), Qt::Key_Return);
+    EXPECT_EQ(ctrl()->text(), QStringLiteral("SELECT * FROM lager WHERE kunden.nr = 1 OR name"));
+}
+
+TEST_F(EditorCommands, MacroKeysAfterTheOpeningAndNothingWhenCompletionIsOff)
+{
+    struct Case
+    {
+        const char* name;
+        bool completion;
+        QString typed;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"macro keys after $(", true, QStringLiteral("SELECT $("), true},
+        {"plain typing offers nothing", true, QStringLiteral("SELECT nr"), false},
+        {"option off", false, QStringLiteral("SELECT * FROM "), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.editor.m_codeCompletion = c.completion;
+        Open();
+        QTest::keyClicks(ctrl(), c.typed);
+        EXPECT_EQ(ListShown(), c.shown);
+        if (c.typed.endsWith(QStringLiteral("$("))) {
+            EXPECT_EQ(view()->GetLastCompletion().typed, QStringLiteral("$("));
+            EXPECT_TRUE(view()->GetLastCompletion().entries.contains(QStringLiteral("$(.Year)")));
+            // Choosing the entry replaces the two characters typed.
+            ctrl()->SendScintilla(QsciScintillaBase::SCI_AUTOCSELECT, 0UL, "$(.Year)");
+            QTest::keyClick(ctrl(), Qt::Key_Return);
+            EXPECT_EQ(ctrl()->text(), QStringLiteral("SELECT $(.Year)"));
+        }
+        frame.reset();
+    }
+    options.editor.m_codeCompletion = true;
+}
+
+TEST_F(EditorCommands, TheMouseOverAMacroShowsItsValue)
+{
+    Open();
+    ctrl()->setText(QStringLiteral("SELECT * FROM lager WHERE jahr = $(.Year) AND menge > 0;"));
+    const int macro = int(ctrl()->text().indexOf(QStringLiteral("$(")));
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(view()->CallTipAt(macro + 3), year);
+    EXPECT_EQ(view()->CallTipAt(macro + 15), year) << "the reach is 20 characters";
+    EXPECT_TRUE(view()->CallTipAt(0).isEmpty());
+
+    emit ctrl()->SCN_DWELLSTART(macro + 3, 10, 10);
+    EXPECT_TRUE(ctrl()->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    emit ctrl()->SCN_DWELLEND(macro + 3, 10, 10);
+    EXPECT_FALSE(ctrl()->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE));
+}
+
+TEST_F(EditorCommands, ColumnsOfATableAreInsertedAsIdentifiersAfterTheTableOrItsAlias)
+{
+    Open();
+    LE::MAKROS::DeclareMakro(QStringLiteral(".TableName"), QStringLiteral("lager"));
+    struct Case
+    {
+        const char* name;
+        QString alias;
+        bool dropFirst;
+        QString inserted;
+    };
+    const Case cases[] = {
+        {"all columns after the table", QString(), false, QStringLiteral("\"lager\".\"artikel\",\"lager\".\"menge\"")},
+        {"one column after the alias", QStringLiteral("l"), true, QStringLiteral("l.\"menge\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl()->setText(QStringLiteral("SELECT X"));
+        ctrl()->setSelection(0, 7, 0, 8);
+        WithDialog<CSelectColumnsDlg>([&c](CSelectColumnsDlg& dialog) {
+            EXPECT_EQ(dialog.GetTable(), QStringLiteral("lager")) << "the table of $(.TableName) is preselected";
+            if (c.dropFirst) {
+                dialog.GetChosenList()->item(0)->setSelected(true);
+                dialog.GetButton(QStringLiteral("remove"))->click();
+            }
+            dialog.findChild<QLineEdit*>(QStringLiteral("alias"))->setText(c.alias);
+            dialog.accept();
+        });
+        view()->FindAction(QStringLiteral("columns"))->trigger();
+        EXPECT_EQ(ctrl()->text(), QStringLiteral("SELECT ") + c.inserted);
+    }
+
+    // Without any column OK says so and keeps the dialog; Cancel inserts nothing.
+    ctrl()->setText(QStringLiteral("SELECT "));
+    WithDialog<CSelectColumnsDlg>([this](CSelectColumnsDlg& dialog) {
+        dialog.GetButton(QStringLiteral("removeAll"))->click();
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Sie haben noch keine Spalten ausgewählt.")});
+        dialog.reject();
+    });
+    view()->FindAction(QStringLiteral("columns"))->trigger();
+    EXPECT_EQ(ctrl()->text(), QStringLiteral("SELECT "));
+}
+
+TEST_F(EditorCommands, CommandsThatNeedTheConnectionWaitForIt)
+{
+    Open();
+    const QStringList needing{QStringLiteral("table"), QStringLiteral("columns"), QStringLiteral("driverKeyword"),
+                              QStringLiteral("snippet")};
+    for (const QString& name : needing)
+        EXPECT_TRUE(view()->FindAction(name)->isEnabled()) << name.toStdString();
+    view()->FindAction(QStringLiteral("table"))->trigger();
+    EXPECT_TRUE(ListShown());
+    EXPECT_EQ(view()->GetLastCompletion().entries, (QStringList{QStringLiteral("KUNDEN"), QStringLiteral("lager")}));
+
+    ASSERT_TRUE(connections.Disconnect(dsn));
+    view()->OnDisconnected(dsn);
+    for (const QString& name : needing)
+        EXPECT_FALSE(view()->FindAction(name)->isEnabled()) << name.toStdString();
+    // Ctrl+Space still offers the script's own words.
+    ctrl()->setText(QStringLiteral("gridv"));
+    ctrl()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClick(ctrl(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(view()->GetLastCompletion().entries, QStringList{QStringLiteral("GRIDVIEW")});
+}
+
+TEST_F(EditorCommands, TheContextMenuHoldsTheViewsCommandsInGerman)
+{
+    Open();
+    QMenu* menu = view()->GetContextMenu();
+    EXPECT_EQ(Texts(menu),
+              (QStringList{QStringLiteral("Prüfen"), QStringLiteral("Ausführen"), QStringLiteral("-"),
+                           QStringLiteral("Einfügen"), QStringLiteral("-"), QStringLiteral("&Rückgängig"),
+                           QStringLiteral("&Wiederholen"), QStringLiteral("-"), QStringLiteral("&Ausschneiden"),
+                           QStringLiteral("&Kopieren"), QStringLiteral("E&infügen"), QStringLiteral("Alles &markieren"),
+                           QStringLiteral("-"), QStringLiteral("&Suchen..."), QStringLiteral("&Weitersuchen"),
+                           QStringLiteral("&Rückwärts weitersuchen"), QStringLiteral("&Gehe zu..."), QStringLiteral("-"),
+                           QStringLiteral("Aus&wahl kommentieren"), QStringLiteral("Lesezeichen"), QStringLiteral("-"),
+                           QStringLiteral("&Zeilenumbrücke anzeigen"), QStringLiteral("&Leerstelle anzeigen"),
+                           QStringLiteral("Zeilennummern")}));
+    auto* insert = menu->findChild<QMenu*>(QStringLiteral("insertMenu"));
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(Texts(insert),
+              (QStringList{QStringLiteral("Makro-&Variable..."), QStringLiteral("Von ODBC vorgegeben..."),
+                           QStringLiteral("Vom Treiber vorgegeben..."), QStringLiteral("Tabelle..."),
+                           QStringLiteral("Spalten einer Tabelle..."), QStringLiteral("&SQL-Snippet..."),
+                           QStringLiteral("-"), QStringLiteral("Datum (&Heute)"), QStringLiteral("Zeit (&Jetzt)"),
+                           QStringLiteral("Datum und Zeit (Heute &und Jetzt)"),
+                           QStringLiteral("&Datum und Uhrzeit auswählen...")}));
+
+    // The context-menu key (or a right click) opens it over the editor.
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), ctrl()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(ctrl(), &event);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+
+    // An entry acts on the editor: the snippet entry says it is not there yet.
+    QTest::keyClick(ctrl(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Die SQL-Snippets sind in dieser Version noch nicht verfügbar.")});
+}
+
+TEST_F(EditorCommands, GoToLineMovesTheCaretWithinTheText)
+{
+    Open();
+    ctrl()->setText(QStringLiteral("SELECT 1;\nSELECT 2;\nSELECT 3;\nSELECT 4;"));
+    WithDialog<CGotoLineDlg>([](CGotoLineDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Gehe zu Zeile"));
+        EXPECT_EQ(dialog.GetLineBox()->maximum(), 4) << "no line beyond the text can be asked for";
+        EXPECT_EQ(dialog.GetLineBox()->value(), 1);
+        dialog.GetLineBox()->setValue(3);
+        dialog.accept();
+    });
+    QTest::keyClick(ctrl(), Qt::Key_G, Qt::ControlModifier);
+    int line = -1, index = -1;
+    ctrl()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+
+    // Cancel leaves the caret.
+    WithDialog<CGotoLineDlg>([](CGotoLineDlg& dialog) { dialog.reject(); });
+    QTest::keyClick(ctrl(), Qt::Key_G, Qt::ControlModifier);
+    ctrl()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+}
+
+}
