@@ -100,6 +100,8 @@ TEST_F(VtlslRun, ExitStatusAndErrorsOnStandardError)
     EXPECT_EQ(failed.status, 1);
     EXPECT_TRUE(failed.out.contains(QStringLiteral("Ausführung abgebrochen.")));
     EXPECT_TRUE(failed.err.contains(QStringLiteral("gibt_es_nicht")));
+    // No empty table for a query that never had a result.
+    EXPECT_FALSE(failed.out.contains(QStringLiteral("(0 Zeilen)"))) << failed.out.toStdString();
     // Standard input is an untitled document: no context before the lines.
     EXPECT_TRUE(failed.out.contains(QStringLiteral("\nStarte Ausführung...\n")));
 

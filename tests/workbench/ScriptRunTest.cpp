@@ -105,8 +105,9 @@ protected:
         frame->GetDocument()->SetDSN(dsn, true);
         frame->resize(1000, 700);
         frame->show();
-        QApplication::setActiveWindow(frame.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        (void)QTest::qWaitForWindowActive(frame.get());
         ctrl()->setFocus();
     }
     QsciScintilla* ctrl() const { return frame->GetView()->GetCtrl(); }
@@ -263,6 +264,33 @@ TEST_F(ScriptRun, ClosingDuringARunAsksAndCancels)
     EXPECT_LT(WaitForEnd(), 1500);
     EXPECT_TRUE(WaitFor([this] { return !frame->isVisible(); }, 1000));
     EXPECT_FALSE(Output().mid(Output().indexOf(QStringLiteral("Starte Ausführung"))).contains(QStringLiteral("(Zeile 2)")));
+}
+
+// A connection serves one thread at a time: a second window's run waits until the first one lets
+// go of it, and then runs.
+TEST_F(ScriptRun, ASecondWindowOnTheSameConnectionWaitsForTheFirst)
+{
+    ASSERT_TRUE(sqlite.Connect(sqliteDsn));
+    Open(sqlite, sqliteDsn);
+    Start(kSlowSqlite + QLatin1Char(';'));
+    CSQLChildFrame second(sqlite, options);
+    second.GetDocument()->SetDSN(sqliteDsn, true);
+    second.show();
+    second.GetView()->GetCtrl()->setText(QStringLiteral("SELECT 5 AS fuenf;"));
+    second.GetView()->OnRun();
+    const auto secondOutput = [&second] { return second.GetOutputBar()->GetText(); };
+    ASSERT_TRUE(WaitFor([&] {
+        return secondOutput().contains(QStringLiteral("wird gerade von einer anderen Ausführung benutzt"));
+    })) << secondOutput().toStdString();
+    QTest::qWait(300);
+    EXPECT_TRUE(second.IsRunning());
+    EXPECT_TRUE(frame->IsRunning());
+
+    frame->GetRunControl().Cancel();
+    EXPECT_TRUE(WaitFor([&second] { return !second.IsRunning(); }, 2000));
+    EXPECT_TRUE(secondOutput().contains(QStringLiteral("Es waren 1 Zeilen von der Datenbank-Operation betroffen.")))
+        << secondOutput().toStdString();
+    EXPECT_TRUE(secondOutput().contains(QStringLiteral("Ausführung erfolgreich beendet")));
 }
 
 // PostgreSQL cancels on the server: the window's Escape ends a pg_sleep at once.

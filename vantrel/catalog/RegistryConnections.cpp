@@ -92,9 +92,10 @@ void CRegistryConnections::RefreshCatalog(CDatabase* database)
 QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
 {
     QStringList names;
-    // A running script may be reading the catalog again right now.
-    const CZDatabase* database = m_registry.GetDatabase(dsn);
-    if (database && !database->IsHeld() && database->GetSchema())
+    // Not while a running script uses the connection: one thread at a time.
+    CZDatabase* database = m_registry.GetDatabase(dsn);
+    const CDatabaseHold hold(database, this);
+    if (hold && database->GetSchema())
         database->GetSchema()->GetTableNames(names);
     return names;
 }
@@ -102,8 +103,9 @@ QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
 QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
 {
     QStringList names;
-    const CZDatabase* database = m_registry.GetDatabase(dsn);
-    if (database && !database->IsHeld() && database->GetSchema())
+    CZDatabase* database = m_registry.GetDatabase(dsn);
+    const CDatabaseHold hold(database, this);
+    if (hold && database->GetSchema())
         database->GetSchema()->GetKnownColumnNames(names);
     return names;
 }
@@ -111,16 +113,18 @@ QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
 QStringList CRegistryConnections::GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread)
 {
     QStringList names;
-    const CZDatabase* database = m_registry.GetDatabase(dsn);
-    if (database && !database->IsHeld() && database->GetSchema())
+    CZDatabase* database = m_registry.GetDatabase(dsn);
+    const CDatabaseHold hold(database, this);
+    if (hold && database->GetSchema())
         database->GetSchema()->GetColumnNames(names, table, QString(), reread);
     return names;
 }
 
 void CRegistryConnections::RereadTables(const CZDSN& dsn)
 {
-    const CZDatabase* database = m_registry.GetDatabase(dsn);
-    if (database && !database->IsHeld() && database->GetSchema())
+    CZDatabase* database = m_registry.GetDatabase(dsn);
+    const CDatabaseHold hold(database, this);
+    if (hold && database->GetSchema())
         database->GetSchema()->RefreshTables();
 }
 

@@ -131,8 +131,11 @@ int CResultPrinter::OnRSREndRow(CZRecordsetReader*, int)
     return 1;
 }
 
-int CResultPrinter::OnRSREnd(CZRecordsetReader*, int)
+int CResultPrinter::OnRSREnd(CZRecordsetReader*, int result)
 {
+    // A statement that failed before it had a result leaves no table: the error says it all.
+    if (!result && m_names.isEmpty())
+        return 1;
     if (m_measuring)
         PrintPending();
     else if (!m_headerDone && !m_names.isEmpty())

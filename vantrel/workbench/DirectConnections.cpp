@@ -134,8 +134,10 @@ void CDirectConnections::RefreshCatalog(CDatabase*)
 QStringList CDirectConnections::GetTableNames(const CZDSN& dsn)
 {
     QStringList names;
+    // Not while a running script uses the connection: one thread at a time.
     CDatabase* database = GetDatabase(dsn);
-    if (!database)
+    const CDatabaseHold hold(database, this);
+    if (!hold)
         return names;
     SQLHSTMT statement = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, database->GetHDBC(), &statement)))

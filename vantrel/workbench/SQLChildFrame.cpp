@@ -62,6 +62,10 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     host.driverKeywords = [this] { return Connections().GetKeywords(GetDocumentDSN()); };
     host.tableNames = [this] { return Connections().GetTableNames(GetDocumentDSN()); };
     host.columnNames = [this] { return Connections().GetColumnNames(GetDocumentDSN()); };
+    host.catalogBusy = [this] {
+        const CDatabase* database = Connections().GetDatabase(GetDocumentDSN());
+        return database && database->IsHeld();
+    };
     host.tableColumns = [this](const QString& table, bool reread) {
         return Connections().GetTableColumnNames(GetDocumentDSN(), table, reread);
     };

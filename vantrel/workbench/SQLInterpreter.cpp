@@ -241,12 +241,8 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
             Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(GetReport().GetSource()), 1);
         return CMD_ERROR;
     }
-    struct Held
-    {
-        CDatabase* database;
-        const void* holder;
-        ~Held() { database->Release(holder); }
-    } held{database, this};
+    // Held since HoldDatabase; let go when the statement is done.
+    const CDatabaseHold held(database, this);
 
     long rows = -1;
     if (m_sql.IsSingleSelectStmt(index)) {
@@ -313,10 +309,9 @@ void CSQLInterpreter::RefreshCatalogs()
     for (const CZDSN& dsn : sources) {
         bool busy = false;
         CDatabase* database = m_connections.HoldDatabase(dsn, this, busy);
-        if (!database)
-            continue;
-        m_connections.RefreshCatalog(database);
-        database->Release(this);
+        const CDatabaseHold held(database, this);
+        if (held)
+            m_connections.RefreshCatalog(database);
     }
 }
 

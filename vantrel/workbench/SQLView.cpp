@@ -193,6 +193,10 @@ void CSQLView::OnInitialUpdate()
 void CSQLView::UpdateSyntaxHighlighter()
 {
     m_highlightTimer->stop();
+    // While a script uses the connection the catalog's names stay as they were; they are asked
+    // for again shortly.
+    const bool busy = m_host.catalogBusy && m_host.catalogBusy();
+    const QStringList previous = m_keywordLists;
     m_keywordLists = QStringList(8, QString());
     if (m_options.m_syntaxHighlighting) {
         QStringList reader = m_host.readerKeywords ? m_host.readerKeywords() : QStringList();
@@ -204,10 +208,16 @@ void CSQLView::UpdateSyntaxHighlighter()
             const QString driver = m_host.driverKeywords ? m_host.driverKeywords() : QString();
             if (!driver.isEmpty())
                 m_keywordLists[5] = QLatin1Char(' ') + driver.toLower();
-            if (m_host.columnNames)
-                m_keywordLists[0] = m_host.columnNames().join(QLatin1Char(' ')).toLower();
-            if (m_host.tableNames)
-                m_keywordLists[1] = m_host.tableNames().join(QLatin1Char(' ')).toLower();
+            if (busy) {
+                m_keywordLists[0] = previous.value(0);
+                m_keywordLists[1] = previous.value(1);
+                m_highlightTimer->start(250);
+            } else {
+                if (m_host.columnNames)
+                    m_keywordLists[0] = m_host.columnNames().join(QLatin1Char(' ')).toLower();
+                if (m_host.tableNames)
+                    m_keywordLists[1] = m_host.tableNames().join(QLatin1Char(' ')).toLower();
+            }
         }
     }
     for (int list : {0, 1, 4, 5})

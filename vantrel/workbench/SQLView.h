@@ -37,6 +37,8 @@ public:
         // The table and view names of the open connection, and the column names its catalog knows.
         std::function<QStringList()> tableNames;
         std::function<QStringList()> columnNames;
+        // Whether a running script uses the open connection, so that its catalog cannot be read now.
+        std::function<bool()> catalogBusy;
         // The columns of one table of the open connection; read again with `reread`.
         std::function<QStringList(const QString& table, bool reread)> tableColumns;
         // Reads the open connection's table list again.

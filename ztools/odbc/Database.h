@@ -89,3 +89,26 @@ private:
     QString m_connect;
     std::atomic<const void*> m_holder{nullptr};
 };
+
+// Holds a connection for a scope when it is free (or held by the same holder already) and lets go
+// at its end; false when somebody else holds it, and then the connection must not be used.
+class CDatabaseHold
+{
+public:
+    CDatabaseHold(CDatabase* database, const void* holder)
+        : m_database(database && database->TryHold(holder) ? database : nullptr), m_holder(holder)
+    {
+    }
+    ~CDatabaseHold()
+    {
+        if (m_database)
+            m_database->Release(m_holder);
+    }
+    CDatabaseHold(const CDatabaseHold&) = delete;
+    CDatabaseHold& operator=(const CDatabaseHold&) = delete;
+    explicit operator bool() const { return m_database != nullptr; }
+
+private:
+    CDatabase* m_database;
+    const void* m_holder;
+};
