@@ -69,6 +69,10 @@ public:
     // The program does not end after all: the next close asks again.
     void CancelClose() { m_closeAgreed = false; }
 
+    // The run state for the main window's "Abbrechen" (stand-ins until the run path offers them).
+    bool IsRunning() const { return m_running; }
+    void OnCancelRun() {}
+
     // Commands of the window.
     void OnCloseGrids();
     void OnToggleOutput();
@@ -84,6 +88,7 @@ public:
 signals:
     // The user picked a data source in the box.
     void DSNChosen();
+    void runningChanged(bool running);
 
 protected:
     void ClearOutput() override;

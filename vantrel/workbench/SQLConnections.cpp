@@ -9,3 +9,8 @@ QStringList CSQLConnections::GetColumnNames(const CZDSN&)
 {
     return QStringList();
 }
+
+bool CSQLConnections::OfferLogin(const CZDSN&)
+{
+    return false;
+}

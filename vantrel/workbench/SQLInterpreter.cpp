@@ -191,6 +191,9 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement, CData
 {
     if (HasDocument())
         database = m_connections.GetDatabase(GetDocumentDSN());
+    // Chosen in the box but not connected yet: the user may log in instead of the run failing.
+    if (!database && HasDocument() && m_connections.OfferLogin(GetDocumentDSN()))
+        database = m_connections.GetDatabase(GetDocumentDSN());
     if (!database) {
         Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(GetReport().GetSource()), 1);
         return CMD_ERROR;

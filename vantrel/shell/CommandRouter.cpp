@@ -1,0 +1,162 @@
+#include "shell/CommandRouter.h"
+
+#include "workbench/GridBar.h"
+#include "workbench/SQLChildFrame.h"
+#include "workbench/SQLView.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+const char* const kFrameCommand = "vtlFrameCommand";
+
+QAction* ActionNamed(const QWidget* widget, const QString& name)
+{
+    if (!widget)
+        return nullptr;
+    for (QAction* action : widget->actions()) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+bool HasSlot(const QObject* object, const QString& name)
+{
+    const QByteArray signature = QMetaObject::normalizedSignature((name + QStringLiteral("()")).toLatin1().constData());
+    return object && object->metaObject()->indexOfMethod(signature.constData()) >= 0;
+}
+}
+
+CCommandRouter::CCommandRouter(QWidget* frame, std::function<CSQLChildFrame*()> currentWindow)
+    : QObject(frame), m_frame(frame), m_currentWindow(std::move(currentWindow))
+{
+    qApp->installEventFilter(this);
+}
+
+CCommandRouter::~CCommandRouter()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CCommandRouter::MarkFrameAction(QAction* action)
+{
+    action->setProperty(kFrameCommand, true);
+}
+
+void CCommandRouter::StripKeys(QAction* action) const
+{
+    if (action->property(kFrameCommand).toBool())
+        return;
+    QList<QKeySequence> keys = action->shortcuts();
+    const qsizetype before = keys.size();
+    keys.removeIf([this](const QKeySequence& key) { return m_keys.contains(key); });
+    if (keys.size() != before)
+        action->setShortcuts(keys);
+}
+
+void CCommandRouter::AdoptWidget(QWidget* widget) const
+{
+    if (!widget)
+        return;
+    for (QAction* action : widget->findChildren<QAction*>())
+        StripKeys(action);
+    for (QAction* action : widget->actions())
+        StripKeys(action);
+}
+
+bool CCommandRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && m_frame && m_frame->isAncestorOf(widget))
+            StripKeys(static_cast<QActionEvent*>(event)->action());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QWidget* CCommandRouter::FocusInFrame() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && m_frame && m_frame->isAncestorOf(focus) ? focus : nullptr;
+}
+
+QAction* CCommandRouter::FindWindowAction(const QString& name) const
+{
+    CSQLChildFrame* window = m_currentWindow ? m_currentWindow() : nullptr;
+    if (!window)
+        return nullptr;
+    // What holds the focus inside the window answers first: a focused grid navigates itself.
+    QWidget* focus = FocusInFrame();
+    if (focus && window->isAncestorOf(focus)) {
+        for (QWidget* widget = focus; widget && widget != window; widget = widget->parentWidget()) {
+            if (QAction* action = ActionNamed(widget, name))
+                return action;
+        }
+    }
+    if (QAction* action = ActionNamed(window->GetView(), name))
+        return action;
+    if (QAction* action = ActionNamed(window->GetVisibleGrid(), name))
+        return action;
+    return ActionNamed(window, name);
+}
+
+CCommandRouter::EditTarget CCommandRouter::FindEditTarget(const QString& operation) const
+{
+    EditTarget target;
+    QWidget* focus = FocusInFrame();
+    // The tab bar, the window area and the windows' frames edit nothing themselves.
+    const bool editable = focus && !qobject_cast<QTabBar*>(focus) && !qobject_cast<QMdiArea*>(focus)
+                          && !qobject_cast<QMdiSubWindow*>(focus) && !qobject_cast<CSQLChildFrame*>(focus);
+    if (editable) {
+        for (QWidget* widget = focus; widget && widget != m_frame; widget = widget->parentWidget()) {
+            if ((target.action = ActionNamed(widget, operation)))
+                return target;
+        }
+        if (HasSlot(focus, operation))
+            target.receiver = focus;
+        return target;
+    }
+    CSQLChildFrame* window = m_currentWindow ? m_currentWindow() : nullptr;
+    if (window && window->GetView())
+        target.receiver = window->GetView()->GetCtrl();
+    return target;
+}
+
+bool CCommandRouter::CanEdit(const QString& operation) const
+{
+    const EditTarget target = FindEditTarget(operation);
+    if (target.action)
+        return target.action->isEnabled();
+    if (!target.receiver)
+        return false;
+    if (const auto* editor = qobject_cast<const QsciScintilla*>(target.receiver)) {
+        if (operation == QLatin1String("undo"))
+            return editor->isUndoAvailable();
+        if (operation == QLatin1String("redo"))
+            return editor->isRedoAvailable();
+        if (operation == QLatin1String("copy"))
+            return editor->hasSelectedText();
+        if (operation == QLatin1String("cut"))
+            return editor->hasSelectedText() && !editor->isReadOnly();
+        if (operation == QLatin1String("paste"))
+            return !editor->isReadOnly();
+    }
+    return true;
+}
+
+bool CCommandRouter::Edit(const QString& operation) const
+{
+    const EditTarget target = FindEditTarget(operation);
+    if (target.action) {
+        target.action->trigger();
+        return true;
+    }
+    return target.receiver && QMetaObject::invokeMethod(target.receiver, operation.toLatin1().constData());
+}
