@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -73,10 +74,18 @@ void CCommandRouter::AdoptWidget(QWidget* widget) const
 
 bool CCommandRouter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ActionAdded || type == QEvent::ActionChanged) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && m_frame && m_frame->isAncestorOf(widget))
             StripKeys(static_cast<QActionEvent*>(event)->action());
+    } else if (type == QEvent::ShortcutOverride && m_beforeFrameKey) {
+        // Once per key: the event also climbs to the focus widget's parents.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (widget && widget == QApplication::focusWidget() && m_frame
+            && (widget == m_frame || m_frame->isAncestorOf(widget)) && m_keys.contains(key))
+            m_beforeFrameKey();
     }
     return QObject::eventFilter(watched, event);
 }

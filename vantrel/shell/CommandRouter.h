@@ -25,6 +25,9 @@ public:
 
     // The keys of the frame's own actions; the frame's actions themselves keep them.
     void SetFrameKeys(const QList<QKeySequence>& keys) { m_keys = keys; }
+    // Called when one of the frame's keys is pressed, before Qt looks for its action: the frame
+    // brings its commands' state up to date, so the key finds them as they are now.
+    void SetBeforeFrameKey(std::function<void()> update) { m_beforeFrameKey = std::move(update); }
     static void MarkFrameAction(QAction* action);
     // Takes the frame's keys from every action the widget and its children hold now.
     void AdoptWidget(QWidget* widget) const;
@@ -55,4 +58,5 @@ private:
     QPointer<QWidget> m_frame;
     std::function<CSQLChildFrame*()> m_currentWindow;
     QList<QKeySequence> m_keys;
+    std::function<void()> m_beforeFrameKey;
 };

@@ -44,6 +44,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
@@ -96,7 +97,11 @@ CMainFrame::CMainFrame(CVantrelApp& app)
     setWindowTitle(QStringLiteral("Vantrel"));
     setWindowIcon(Artwork::ApplicationIcon());
     m_tabs = m_app.Settings().ReadInt(QStringLiteral("Settings"), QStringLiteral("Tabs"), 1) != 0;
-    resize(1100, 720);
+    // Room for the five tool bars in one row, on any screen that has it.
+    QSize size(1200, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
 }
 
 CMainFrame::~CMainFrame()
@@ -125,6 +130,7 @@ bool CMainFrame::Create()
     for (const QAction* action : std::as_const(m_actions))
         keys += action->shortcuts();
     m_router->SetFrameKeys(keys);
+    m_router->SetBeforeFrameKey([this] { UpdateCommands(); });
     SetTabs(m_tabs);
     // The data source of the script window in front is the workbench's active one.
     connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* subWindow) {
@@ -363,15 +369,13 @@ void CMainFrame::BuildMenus()
 
 void CMainFrame::BuildToolbars()
 {
-    QToolBar* previous = nullptr;
+    // One row from left to right in the order of the table.
     for (const FrameCommands::Toolbar& spec : FrameCommands::Toolbars()) {
         QToolBar* toolbar = new QToolBar(spec.title, this);
         toolbar->setObjectName(spec.objectName);
+        // Small pictures, as tool bar buttons have them: the five bars fit one row.
+        toolbar->setIconSize(QSize(16, 16));
         addToolBar(Qt::TopToolBarArea, toolbar);
-        // One row from left to right in the order of the table.
-        if (previous)
-            insertToolBar(nullptr, toolbar);
-        previous = toolbar;
         m_toolbars.append(toolbar);
     }
     m_actions.value(Cmd::FileNew)->setIconText(QStringLiteral("Neue Abfrage"));
