@@ -448,6 +448,10 @@ TEST_F(MainFrameTest, TheLookRestylesEditorAndGrids)
         SCOPED_TRACE(c.look);
         ASSERT_TRUE(frame->ExecuteCommand(c.look));
         QApplication::processEvents();
+        // Every style stands on the same ground: no word keeps a white box on a dark look.
+        const long defaultBack = editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_DEFAULT);
+        for (int style = 0; style <= 24; ++style)
+            EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, style), defaultBack) << "style " << style;
         if (c.dark) {
             EXPECT_LT(ground().lightness(), 100);
             EXPECT_GT(keyword().lightness(), 140) << "keywords stay readable on the dark ground";

@@ -15,7 +15,8 @@ namespace {
 // Every picture is drawn on a 16 x 16 grid and scaled.
 using Drawing = std::function<void(QPainter&)>;
 
-const QColor kInk(40, 40, 40);
+// The outline colour of the picture being drawn: dark on a light look, light on a dark one.
+QColor kInk(40, 40, 40);
 const QColor kPaper(255, 255, 255);
 const QColor kBlue(40, 100, 190);
 const QColor kGreen(30, 140, 50);
@@ -294,10 +295,15 @@ Drawing Draw(int command)
         };
     case ShowWhiteSpace:
         return [](QPainter& p) {
+            // Two blanks as dots, then a tab as an arrow.
             p.setPen(Qt::NoPen);
             p.setBrush(kInk);
-            for (const qreal x : {2.5, 7.0, 11.5})
+            for (const qreal x : {1.5, 5.0})
                 p.drawEllipse(QRectF(x, 7, 2, 2));
+            p.setPen(QPen(kInk, 1.2));
+            p.drawLine(QPointF(8.5, 8), QPointF(14.5, 8));
+            p.drawLine(QPointF(12, 5.5), QPointF(14.5, 8));
+            p.drawLine(QPointF(12, 10.5), QPointF(14.5, 8));
         };
     default:
         return nullptr;
@@ -306,11 +312,12 @@ Drawing Draw(int command)
 
 }
 
-QIcon ForCommand(int command)
+QIcon ForCommand(int command, bool dark)
 {
     const Drawing draw = Draw(command);
     if (!draw)
         return QIcon();
+    kInk = dark ? QColor(225, 225, 225) : QColor(40, 40, 40);
     QIcon icon;
     for (const int size : {16, 24, 32}) {
         QPixmap pixmap(size, size);

@@ -20,6 +20,7 @@
 #include "shell/VantrelApp.h"
 #include "shell/WindowListDlg.h"
 #include "ui/MakroDlg.h"
+#include "ui/LookColours.h"
 #include "ui/StatusBar.h"
 #include "ui/UserTool.h"
 #include "catalog/RegistryConnections.h"
@@ -751,6 +752,9 @@ QMenu* CMainFrame::CreateTabMenu(CSQLChildFrame* window)
 CSQLChildFrame* CMainFrame::GetCurrentWindow() const
 {
     QMdiSubWindow* current = GetMdiArea()->currentSubWindow();
+    // Before the main window was ever active the area has none: the window on top is in front.
+    if (!current && !GetMdiArea()->subWindowList(QMdiArea::StackingOrder).isEmpty())
+        current = GetMdiArea()->subWindowList(QMdiArea::StackingOrder).last();
     return current ? qobject_cast<CSQLChildFrame*>(current->widget()) : nullptr;
 }
 
@@ -1228,6 +1232,13 @@ bool CMainFrame::SetLook(int id)
     m_look = id;
     if (QAction* action = m_actions.value(CApplicationLook::MenuCommand(id)))
         action->setChecked(true);
+    // The pictures' outlines follow the look.
+    const bool dark = LookColours::IsDark(QApplication::palette());
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const QIcon icon = CommandIcons::ForCommand(it.key(), dark);
+        if (!icon.isNull())
+            it.value()->setIcon(icon);
+    }
     m_app.Settings().Write(kSettings, QStringLiteral("ApplicationLook"), id);
     return true;
 }

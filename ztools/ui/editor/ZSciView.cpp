@@ -94,7 +94,9 @@ void CZSciView::ApplyLookColours()
     const QColor text = dark ? look.color(QPalette::Text) : QColor(Qt::black);
     m_lexer->setDefaultPaper(paper);
     m_lexer->setDefaultColor(text);
-    m_lexer->setPaper(paper);
+    // Every lexer style, also those the lexer does not name (table names use one of them).
+    for (int style = 0; style < QsciScintillaBase::STYLE_DEFAULT; ++style)
+        m_lexer->setPaper(paper, style);
     for (const StyleColour& entry : SqlStyles)
         m_lexer->setColor(LookColours::Foreground(FromRgb(entry.fore), look), entry.style);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, paper);
