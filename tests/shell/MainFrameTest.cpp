@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -498,6 +500,19 @@ TEST_F(MainFrameTest, StatusPanesFitTheirTextsAndNeverOverlap)
     EXPECT_EQ(frame->GetConsole()->isHidden(), console);
 }
 
+TEST_F(MainFrameTest, FullScreenComesAndGoesWithItsMark)
+{
+    frame->showMaximized();
+    ASSERT_TRUE(frame->ExecuteCommand(Cmd::FullScreen));
+    EXPECT_TRUE(frame->isFullScreen());
+    frame->UpdateCommands();
+    EXPECT_TRUE(frame->GetAction(Cmd::FullScreen)->isChecked());
+    ASSERT_TRUE(frame->ExecuteCommand(Cmd::FullScreen));
+    EXPECT_FALSE(frame->isFullScreen());
+    EXPECT_TRUE(frame->isMaximized()) << "back to the state before";
+    EXPECT_FALSE(frame->GetAction(Cmd::FullScreen)->isChecked());
+}
+
 TEST_F(MainFrameTest, LoginIsOfferedWhenARunNeedsAConnectionAndTheOptionSaysSo)
 {
     const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
@@ -670,6 +685,12 @@ TEST_F(MainFrameTest, KeyboardMapListsEveryCommandWithItsGermanKeys)
     });
     ASSERT_TRUE(frame->ExecuteCommand(Cmd::KeyboardMap));
     const QString copied = QApplication::clipboard()->text();
+    const QString pdf = dir.path() + QStringLiteral("/tasten.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    CKeyboardMapDlg(rows).Print(printer);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000) << "the printout has the table";
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Kategorie\tBefehl\tTastenkombination\n")));
     EXPECT_TRUE(copied.contains(QStringLiteral("\nDatei\tSpeichern\tStrg+S\n")));
 }
