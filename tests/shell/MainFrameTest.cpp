@@ -141,6 +141,13 @@ protected:
     // The commands follow the state once the events of the moment are handled, as between two
     // key presses of a user.
     static void Settle() { QTest::qWait(20); }
+    // A modal dialog of the run (the connect's progress) leaves the main window inactive here,
+    // where no window manager gives the activation back.
+    void Activate()
+    {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
 
     static QsciScintilla* Editor(CSQLChildFrame* window) { return window->GetView()->GetCtrl(); }
     static QString Output(CSQLChildFrame* window) { return window->GetOutputBar()->GetEdit()->toPlainText(); }
@@ -203,6 +210,7 @@ TEST_F(MainFrameTest, EveryKeyOfTheTableMeansOneCommandAndReadsGerman)
     window->GetView()->FindAction(QStringLiteral("run"))->trigger();
     ASSERT_TRUE(WaitForRun(window, QStringLiteral("Ausführung erfolgreich beendet")));
     ASSERT_FALSE(window->GetGridBars().isEmpty());
+    Activate();
 
     QHash<QKeySequence, QStringList> holders;
     for (QAction* action : frame->findChildren<QAction*>()) {
@@ -222,6 +230,18 @@ TEST_F(MainFrameTest, EveryKeyOfTheTableMeansOneCommandAndReadsGerman)
             EXPECT_EQ(holders.value(key).size(), 1) << key.toString().toStdString() << " means "
                                                     << holders.value(key).join(u',').toStdString();
     }
+
+    // A window's own command that comes with one of the frame's keys still gets that key.
+    auto* insertMakro = new QAction(QStringLiteral("Makro-&Variable..."), window->GetView());
+    insertMakro->setShortcut(QKeySequence(QStringLiteral("Alt+F11")));
+    insertMakro->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window->GetView()->addAction(insertMakro);
+    EXPECT_TRUE(insertMakro->shortcuts().isEmpty());
+    int inserted = 0;
+    QObject::connect(insertMakro, &QAction::triggered, insertMakro, [&inserted] { ++inserted; });
+    Editor(window)->setFocus();
+    QTest::keyClick(Editor(window), Qt::Key_F11, Qt::AltModifier);
+    EXPECT_EQ(inserted, 1);
 
     EXPECT_EQ(frame->GetAction(Cmd::FileSave)->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+S"));
     EXPECT_EQ(frame->GetAction(Cmd::EditCut)->shortcuts().value(1).toString(QKeySequence::NativeText),
@@ -278,8 +298,16 @@ TEST_F(MainFrameTest, GridKeysMoveTheFocusedGridAndCopyIsItsOwn)
                                                       "SELECT 1 AS a UNION ALL SELECT 2 UNION ALL SELECT 3;\n"));
     window->GetView()->FindAction(QStringLiteral("run"))->trigger();
     ASSERT_TRUE(WaitForRun(window, QStringLiteral("Ausführung erfolgreich beendet")));
+    Activate();
     CGridBar* grid = window->GetVisibleGrid();
     ASSERT_NE(grid, nullptr);
+    // The grid's own commands do it, reached through the frame's keys.
+    QStringList done;
+    for (const char* name : {"next", "last", "copy"}) {
+        QAction* action = grid->FindAction(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        QObject::connect(action, &QAction::triggered, grid, [&done, name] { done.append(QString::fromLatin1(name)); });
+    }
     QTableView* view = grid->GetView();
     view->setFocus();
     view->setCurrentIndex(view->model()->index(0, 0));
@@ -290,6 +318,7 @@ TEST_F(MainFrameTest, GridKeysMoveTheFocusedGridAndCopyIsItsOwn)
     QApplication::clipboard()->clear();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QLatin1Char('3'))) << QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(done, (QStringList{QStringLiteral("next"), QStringLiteral("last"), QStringLiteral("copy")}));
     // In the editor the same keys stay the editor's.
     Editor(window)->setFocus();
     Editor(window)->setCursorPosition(0, 0);

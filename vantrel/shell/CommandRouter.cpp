@@ -16,16 +16,23 @@
 
 namespace {
 const char* const kFrameCommand = "vtlFrameCommand";
+// The keys an action gave up to the frame, as portable text.
+const char* const kTakenKeys = "vtlTakenKeys";
 
-QAction* ActionNamed(const QWidget* widget, const QString& name)
+QAction* ActionWhere(const QWidget* widget, const std::function<bool(const QAction*)>& wanted)
 {
     if (!widget)
         return nullptr;
     for (QAction* action : widget->actions()) {
-        if (action->objectName() == name)
+        if (wanted(action))
             return action;
     }
     return nullptr;
+}
+
+QAction* ActionNamed(const QWidget* widget, const QString& name)
+{
+    return ActionWhere(widget, [&name](const QAction* action) { return action->objectName() == name; });
 }
 
 bool HasSlot(const QObject* object, const QString& name)
@@ -56,10 +63,18 @@ void CCommandRouter::StripKeys(QAction* action) const
     if (action->property(kFrameCommand).toBool())
         return;
     QList<QKeySequence> keys = action->shortcuts();
+    QStringList taken = action->property(kTakenKeys).toStringList();
     const qsizetype before = keys.size();
-    keys.removeIf([this](const QKeySequence& key) { return m_keys.contains(key); });
-    if (keys.size() != before)
+    keys.removeIf([this, &taken](const QKeySequence& key) {
+        if (!m_keys.contains(key))
+            return false;
+        taken.append(key.toString(QKeySequence::PortableText));
+        return true;
+    });
+    if (keys.size() != before) {
+        action->setProperty(kTakenKeys, taken);
         action->setShortcuts(keys);
+    }
 }
 
 void CCommandRouter::AdoptWidget(QWidget* widget) const
@@ -96,7 +111,7 @@ QWidget* CCommandRouter::FocusInFrame() const
     return focus && m_frame && m_frame->isAncestorOf(focus) ? focus : nullptr;
 }
 
-QAction* CCommandRouter::FindWindowAction(const QString& name) const
+QAction* CCommandRouter::FindInWindow(const std::function<bool(const QAction*)>& wanted) const
 {
     CSQLChildFrame* window = m_currentWindow ? m_currentWindow() : nullptr;
     if (!window)
@@ -105,15 +120,28 @@ QAction* CCommandRouter::FindWindowAction(const QString& name) const
     QWidget* focus = FocusInFrame();
     if (focus && window->isAncestorOf(focus)) {
         for (QWidget* widget = focus; widget && widget != window; widget = widget->parentWidget()) {
-            if (QAction* action = ActionNamed(widget, name))
+            if (QAction* action = ActionWhere(widget, wanted))
                 return action;
         }
     }
-    if (QAction* action = ActionNamed(window->GetView(), name))
+    if (QAction* action = ActionWhere(window->GetView(), wanted))
         return action;
-    if (QAction* action = ActionNamed(window->GetVisibleGrid(), name))
+    if (QAction* action = ActionWhere(window->GetVisibleGrid(), wanted))
         return action;
-    return ActionNamed(window, name);
+    return ActionWhere(window, wanted);
+}
+
+QAction* CCommandRouter::FindWindowAction(const QString& name) const
+{
+    return FindInWindow([&name](const QAction* action) { return action->objectName() == name; });
+}
+
+QAction* CCommandRouter::FindWindowActionForKey(const QKeySequence& key) const
+{
+    const QString text = key.toString(QKeySequence::PortableText);
+    return FindInWindow([&text](const QAction* action) {
+        return action->isEnabled() && action->property(kTakenKeys).toStringList().contains(text);
+    });
 }
 
 CCommandRouter::EditTarget CCommandRouter::FindEditTarget(const QString& operation) const

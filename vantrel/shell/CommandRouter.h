@@ -34,6 +34,8 @@ public:
 
     // The action of that name that a Window command reaches, or null.
     QAction* FindWindowAction(const QString& name) const;
+    // The action of the window in front that came with this key before the frame took it.
+    QAction* FindWindowActionForKey(const QKeySequence& key) const;
     // Carries out an edit operation ("undo", "copy", ...) where the focus is; false when nothing
     // there can do it.
     bool Edit(const QString& operation) const;
@@ -44,6 +46,7 @@ protected:
 
 private:
     void StripKeys(QAction* action) const;
+    QAction* FindInWindow(const std::function<bool(const QAction*)>& wanted) const;
     // The widget with the focus when it lies inside the frame, else null.
     QWidget* FocusInFrame() const;
     // What an edit operation goes to: an action of the focus chain, else the focus widget or the

@@ -277,8 +277,14 @@ void CMainFrame::BuildCommands()
     On(Cmd::Plugins, [this] { OnPlugins(); });
     On(Cmd::Snippets, [this] { OnSnippets(); });
     On(Cmd::Makros, [this] {
-        QString key;
-        LE::MAKROS::SelectMakro(this, key);
+        // A script view inserts the chosen macro; elsewhere the list is only shown.
+        const QKeySequence key = m_actions.value(Cmd::Makros)->shortcut();
+        if (QAction* local = m_router->FindWindowActionForKey(key)) {
+            local->trigger();
+            return;
+        }
+        QString chosen;
+        LE::MAKROS::SelectMakro(this, chosen);
     });
     const struct {
         int command;
