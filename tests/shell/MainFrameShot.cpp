@@ -1,6 +1,7 @@
 // The whole program on a real display: the demo script runs in its script window, then two
 // pictures of the main window are saved, in the default look and in the dark one.
 //   main_frame_shot LIGHT.png DARK.png
+#include "support/DemoDataSource.h"
 #include "support/TestEnvironment.h"
 
 #include "engine/UserInterface.h"
@@ -16,10 +17,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTimer>
 #include <QToolBar>
 
@@ -67,19 +66,8 @@ int main(int argc, char** argv)
     const QString source = qEnvironmentVariable("VTL_SOURCE_DIR");
     const auto& env = vtltest::TestEnvironment::get();
 
-    // The demo database and its data source, as scripts/demo-setup.sh makes them.
-    const QString database = env.root() + QStringLiteral("/vantrel-demo.db");
-    QProcess sqlite;
-    sqlite.setStandardInputFile(source + QStringLiteral("/vantrel/resources/demo/demo-database.sql"));
-    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), database});
-    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0)
-        return Fail(QStringLiteral("sqlite3: ") + QString::fromUtf8(sqlite.readAllStandardError()));
-    QFile ini(env.userOdbcIni());
-    if (!ini.open(QIODevice::Append | QIODevice::Text))
-        return Fail(QStringLiteral("cannot write ") + env.userOdbcIni());
-    ini.write(QStringLiteral("\n[VantrelDemo]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
-                             "Database=%1\nStepAPI=1\n").arg(database).toUtf8());
-    ini.close();
+    if (const QString error = vtltest::CreateDemoDataSource(source); !error.isEmpty())
+        return Fail(error);
 
     const QString configDir = env.root() + QStringLiteral("/shot-config");
     QDir().mkpath(configDir);
