@@ -636,7 +636,7 @@ bool CVantrelApp::Connect(const CZDSN& dsn, bool noLoginDialog)
 
 bool CVantrelApp::Connect(const CZConnectionInfo& entry, bool noLoginDialog)
 {
-    return ConnectChecked(entry.m_dsn, [&] { return OpenConnection(entry, noLoginDialog); });
+    return ConnectChecked(entry.m_dsn, [&] { return OpenConnectionWith(entry, noLoginDialog); });
 }
 
 bool CVantrelApp::ConnectWithLogin()
@@ -652,17 +652,11 @@ bool CVantrelApp::ConnectWithLogin()
         entry.ClearPassword();
         return false;
     }
-    bool connected = false;
-    if (!entry.m_dsn.IsValid()) {
-        CZReport report;
-        report.SetInfo(QStringLiteral("Es ist keine Datenquelle angegeben."));
-        SendReportTo(report, nullptr);
-    } else {
-        // Remembered like a login of the registry's own dialog; the keyring gets a password to
-        // remember when the registry is saved after the connect.
+    // Remembered like a login of the registry's own dialog; the keyring gets a password to
+    // remember when the registry is saved after the connect.
+    if (entry.m_dsn.IsValid())
         m_connections->SetConnectionInfo(entry);
-        connected = Connect(entry, true);
-    }
+    const bool connected = Connect(entry, true);
     entry.ClearPassword();
     return connected;
 }
@@ -824,7 +818,7 @@ bool CVantrelApp::OpenConnection(const CZDSN& dsn, bool noLoginDialog)
     return m_connections->Connect(dsn, noLoginDialog);
 }
 
-bool CVantrelApp::OpenConnection(const CZConnectionInfo& entry, bool noLoginDialog)
+bool CVantrelApp::OpenConnectionWith(const CZConnectionInfo& entry, bool noLoginDialog)
 {
     return m_connections->Connect(entry, noLoginDialog);
 }

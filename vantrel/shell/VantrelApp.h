@@ -140,7 +140,8 @@ protected:
 
     // Registry: open and close a connection (the login rules live there).
     virtual bool OpenConnection(const CZDSN& dsn, bool noLoginDialog);
-    virtual bool OpenConnection(const CZConnectionInfo& entry, bool noLoginDialog);
+    // Registry: open a connection with the login the user gave.
+    virtual bool OpenConnectionWith(const CZConnectionInfo& entry, bool noLoginDialog);
     // The login dialog over the main window; false when the user cancelled.
     virtual bool EditLogin(CZConnectionInfo& entry);
     virtual bool CloseConnection(const CZDSN& dsn);

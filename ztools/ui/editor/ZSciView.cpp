@@ -101,8 +101,8 @@ void CZSciView::ApplyLookColours()
         m_lexer->setColor(LookColours::Foreground(FromRgb(entry.fore), look), entry.style);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, paper);
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT, text);
-    m_ctrl->setMarginsBackgroundColor(dark ? look.color(QPalette::Window) : QColor(0xe0, 0xe0, 0xe0));
-    m_ctrl->setMarginsForegroundColor(dark ? look.color(QPalette::WindowText) : QColor(Qt::black));
+    m_ctrl->setMarginsBackgroundColor(look.color(QPalette::Window));
+    m_ctrl->setMarginsForegroundColor(look.color(QPalette::WindowText));
     m_ctrl->setFoldMarginColors(look.color(QPalette::Window), look.color(QPalette::Window));
     m_ctrl->setCaretForegroundColor(text);
     m_ctrl->setSelectionBackgroundColor(look.color(QPalette::Highlight));
