@@ -6,6 +6,7 @@
 
 #include "engine/UserInterface.h"
 #include "shell/CommandIds.h"
+#include "shell/ConsoleDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/VantrelApp.h"
 #include "workbench/GridBar.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -81,17 +81,20 @@ int main(int argc, char** argv)
     vantrel.Options().m_console.m_autoShowMessageBox = false;
     CMainFrame& frame = *vantrel.MainFrame();
     frame.activateWindow();
-    // The demo's "MESSAGE ... TYPE I" shows its message in a dialog: read and closed.
+    // The demo's "MESSAGE ... TYPE I" shows its message in the console's dialog: read and closed.
+    // (The connect's progress dialog closes itself; closing it would cancel the connect.)
     QTimer dialogs;
     QObject::connect(&dialogs, &QTimer::timeout, &frame, [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            if (auto* dialog = qobject_cast<CConsoleDlg*>(widget); dialog && dialog->isVisible())
                 dialog->reject();
         }
     });
     dialogs.start(100);
     QTimer::singleShot(30000, &frame, [&] {
-        Fail(QStringLiteral("the run did not end"));
+        const CSQLChildFrame* window = frame.GetCurrentWindow();
+        Fail(QStringLiteral("the run did not end:\n")
+             + (window ? window->GetOutputBar()->GetEdit()->toPlainText() : QStringLiteral("(no window)")));
         QApplication::exit(1);
     });
 
