@@ -120,6 +120,7 @@ bool CMainFrame::Create()
     m_update->setSingleShot(true);
     m_update->setInterval(0);
     connect(m_update, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
+    connect(m_update, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
     BuildCommands();
     BuildMenus();
     BuildToolbars();

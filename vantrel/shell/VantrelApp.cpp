@@ -830,6 +830,9 @@ bool CVantrelApp::CloseConnection(const CZDSN& dsn)
 
 void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)
 {
+    // The status bar counts the connections at once, the commands follow.
+    if (m_frame)
+        m_frame->ScheduleUpdate();
     if (connected)
         DSNManager().NotifyConnected(dsn);
     else
