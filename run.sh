@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 vtl_ensure_packages
-vtl_build build
+# The program, the headless runner and the plug-in; the tests and benchmarks are ./test.sh's.
+vtl_build_targets build vantrel vtlsl VTLPTextExport
 demo_script="$(scripts/demo-setup.sh)"
 
 # With a display: the desktop program with the demo script open (it connects to the demo itself).

@@ -10,13 +10,18 @@ vtl_as_root() {
 
 # Installs the Debian packages of scripts/packages.txt that are missing; does nothing when all are there.
 vtl_ensure_packages() {
-    local missing=() pkg
+    local wanted=() missing=() pkg
     while read -r pkg; do
         case "$pkg" in ''|'#'*) continue ;; esac
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$pkg")
-        fi
+        wanted+=("$pkg")
     done < "$VTL_ROOT/scripts/packages.txt"
+    # One question to dpkg for the whole list; a package it does not know is missing too.
+    local installed
+    installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null \
+                 | awk '/ install ok installed$/ { print $1 }')" || true
+    for pkg in "${wanted[@]}"; do
+        grep -qxF "$pkg" <<<"$installed" || missing+=("$pkg")
+    done
     [ ${#missing[@]} -eq 0 ] && return 0
     vtl_log "Installing missing packages: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
@@ -24,11 +29,30 @@ vtl_ensure_packages() {
     vtl_as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# vtl_build BUILD_DIR [cmake options...]
-vtl_build() {
+# vtl_configure BUILD_DIR [cmake options...]: only a tree without a cache is configured; later
+# changes to the CMake files make the build step configure again by itself.
+vtl_configure() {
     local dir="$1"; shift
+    [ -f "$dir/CMakeCache.txt" ] && return 0
     vtl_log "Configuring $dir"
     cmake -S "$VTL_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# vtl_build BUILD_DIR [cmake options...]: configures when needed and builds everything.
+vtl_build() {
+    local dir="$1"; shift
+    vtl_configure "$dir" "$@"
     vtl_log "Building $dir"
     cmake --build "$dir" -j "$(nproc)"
+}
+
+# vtl_build_targets BUILD_DIR TARGET...: configures when needed and builds only the targets named;
+# an up-to-date tree costs make's dependency check and nothing more.
+vtl_build_targets() {
+    local dir="$1"; shift
+    vtl_configure "$dir"
+    local targets=() target
+    for target in "$@"; do targets+=(--target "$target"); done
+    vtl_log "Building $dir (${*})"
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}" >/dev/null
 }

@@ -4,6 +4,7 @@
 #include "shell/ConsoleDlg.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -135,6 +136,21 @@ TEST(ConsoleTest, SavesOneLinePerMessageNewestFirst)
 TEST(ConsoleTest, TimeColumnFormat)
 {
     EXPECT_EQ(CConsoleLog::FormatTime(QDateTime(QDate(2026, 3, 7), QTime(8, 5, 9))), QStringLiteral("07.03.2026 08:05:09"));
+}
+
+TEST(ConsoleTest, TimeColumnShowsTheSecondsBesideTheIcon)
+{
+    // A large font must not cut the seconds off.
+    QFont font = QApplication::font();
+    font.setPointSize(font.pointSize() * 2);
+    QApplication::setFont(font);
+    ProbeConsole console;
+    console.AddReport(Make(CZReport::KindError, QStringLiteral("x")), false, false);
+    const QTableView* list = console.List();
+    const QString time = list->model()->index(0, 0).data().toString();
+    EXPECT_GE(list->columnWidth(0), 16 + list->fontMetrics().horizontalAdvance(time));
+    EXPECT_GE(list->columnWidth(0), 150);
+    QApplication::setFont(QFont());
 }
 
 // The frame's receiver takes reports from a worker while the sender waits.

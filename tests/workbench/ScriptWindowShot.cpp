@@ -1,6 +1,7 @@
 // Shows a script window on a real display, runs the demo script on the demo database and saves a
 // screenshot of the window: script, filled grid and output pane.
 //   script_window_shot OUTPUT.png
+#include "support/DemoDataSource.h"
 #include "support/TestEnvironment.h"
 
 #include "engine/Makros.h"
@@ -13,9 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPixmap>
-#include <QProcess>
 #include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
@@ -42,19 +41,8 @@ int main(int argc, char** argv)
     const QString source = qEnvironmentVariable("VTL_SOURCE_DIR");
     const auto& env = vtltest::TestEnvironment::get();
 
-    // The demo database and its data source, as scripts/demo-setup.sh makes them.
-    const QString database = env.root() + QStringLiteral("/vantrel-demo.db");
-    QProcess sqlite;
-    sqlite.setStandardInputFile(source + QStringLiteral("/vantrel/resources/demo/demo-database.sql"));
-    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), database});
-    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0)
-        return Fail(QStringLiteral("sqlite3: ") + QString::fromUtf8(sqlite.readAllStandardError()));
-    QFile ini(env.userOdbcIni());
-    if (!ini.open(QIODevice::Append | QIODevice::Text))
-        return Fail(QStringLiteral("cannot write ") + env.userOdbcIni());
-    ini.write(QStringLiteral("\n[VantrelDemo]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
-                             "Database=%1\nStepAPI=1\n").arg(database).toUtf8());
-    ini.close();
+    if (const QString error = vtltest::CreateDemoDataSource(source); !error.isEmpty())
+        return Fail(error);
 
     const CZDSN demo = USER_DSN(QStringLiteral("VantrelDemo"));
     LE::MAKROS::DeclareMakro(QStringLiteral(".ActiveDSN"), demo.GetAsString());

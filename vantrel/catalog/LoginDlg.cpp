@@ -34,7 +34,7 @@ void CLoginDlg::Build()
     setWindowTitle(QStringLiteral("Anmeldung"));
     setModal(true);
     auto* header = new QLabel(QStringLiteral("Anmeldung"), this);
-    header->setStyleSheet(QStringLiteral("background: white; font-weight: bold; padding: 8px;"));
+    header->setStyleSheet(QStringLiteral("background: palette(base); color: palette(text); font-weight: bold; padding: 8px;"));
 
     m_dsn = new QLineEdit(this);
     m_dsn->setReadOnly(true);

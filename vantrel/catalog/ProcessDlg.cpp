@@ -18,7 +18,7 @@ CProcessDlg::CProcessDlg(std::unique_ptr<CProcess> worker, QWidget* parent, int 
 {
     setWindowTitle(QStringLiteral("Bitte warten ..."));
     setModal(true);
-    m_header->setStyleSheet(QStringLiteral("background: white; font-weight: bold; padding: 8px;"));
+    m_header->setStyleSheet(QStringLiteral("background: palette(base); color: palette(text); font-weight: bold; padding: 8px;"));
     m_message->setWordWrap(true);
     m_progress->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);

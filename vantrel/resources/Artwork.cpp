@@ -1,5 +1,6 @@
 #include "resources/Artwork.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -73,12 +74,18 @@ QPixmap SplashPicture()
     painter.setFont(title);
     painter.setPen(QColor(25, 55, 110));
     painter.drawText(QRectF(140, 40, 260, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vantrel"));
+    // The subtitle takes the room right of the icon; a wide font gets smaller instead of losing letters.
+    const QString subtitleText = QStringLiteral("Arbeitsplatz für ODBC-Datenquellen");
+    const QRectF subtitleRect(140, 96, 420 - 140 - 12, 30);
     QFont subtitle = painter.font();
-    subtitle.setPixelSize(15);
     subtitle.setBold(false);
+    for (int size = 15; size >= 8; --size) {
+        subtitle.setPixelSize(size);
+        if (QFontMetricsF(subtitle).horizontalAdvance(subtitleText) <= subtitleRect.width())
+            break;
+    }
     painter.setFont(subtitle);
-    painter.drawText(QRectF(140, 96, 260, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Arbeitsplatz für ODBC-Datenquellen"));
+    painter.drawText(subtitleRect, Qt::AlignLeft | Qt::AlignVCenter, subtitleText);
     return pixmap;
 }
 

@@ -23,3 +23,10 @@ bool CAppScriptConnections::Disconnect(const CZDSN& dsn)
     // names its own.
     return dsn.IsValid() && m_app.Disconnect(dsn);
 }
+
+bool CAppScriptConnections::OfferLogin(const CZDSN& dsn)
+{
+    if (!dsn.IsValid() || m_app.Options().m_logInOut.m_openDB != 0)
+        return false;
+    return m_app.Connect(dsn, false) || m_app.IsConnected(dsn);
+}

@@ -14,6 +14,8 @@ public:
 
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
+    // With the login option "Standard" the login dialog, as the schema browser's connect shows it.
+    bool OfferLogin(const CZDSN& dsn) override;
 
 private:
     CVantrelApp& m_app;

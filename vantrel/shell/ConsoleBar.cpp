@@ -92,7 +92,10 @@ CConsoleBar::CConsoleBar(QWidget* parent)
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 150);
+    // 150 pixels, or what the icon and a full time stamp need in this font: the seconds stay visible.
+    const int iconRoom = m_list->style()->pixelMetric(QStyle::PM_SmallIconSize) + 12;
+    const int stamp = m_list->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00"));
+    m_list->setColumnWidth(0, qMax(150, iconRoom + stamp + 8));
     m_list->setColumnWidth(1, 200);
     m_list->setColumnWidth(2, 600);
     m_list->setContextMenuPolicy(Qt::NoContextMenu);

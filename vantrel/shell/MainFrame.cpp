@@ -1,43 +1,61 @@
 #include "shell/MainFrame.h"
 
 #include "ZDataSources.h"
+#include "config/PathName.h"
 #include "engine/Makros.h"
 #include "engine/RecordsetObserver.h"
+#include "engine/UserInterface.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
+#include "resources/CommandIcons.h"
 #include "shell/ApplicationLook.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandRouter.h"
 #include "shell/ConsoleBar.h"
+#include "shell/DSNManager.h"
+#include "shell/FrameCommands.h"
 #include "shell/SearchCommands.h"
+#include "shell/ToolbarCustomizeDlg.h"
 #include "shell/UserToolsDlg.h"
 #include "shell/VantrelApp.h"
+#include "shell/WindowListDlg.h"
 #include "ui/MakroDlg.h"
+#include "ui/LookColours.h"
 #include "ui/StatusBar.h"
 #include "ui/UserTool.h"
 #include "catalog/RegistryConnections.h"
+#include "workbench/GridBar.h"
+#include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
+#include "workbench/SQLView.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
 
@@ -58,15 +76,34 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// The buttons that show their text beside the picture.
+bool ShowsText(int command)
+{
+    return command == Cmd::FileNew || command == Cmd::Check || command == Cmd::Run;
 }
 
-CMainFrame::CMainFrame(CVantrelApp& app) : m_app(app), m_userTools(Cmd::UserToolFirst, Cmd::UserToolLast)
+QString ShortcutText(const QList<QKeySequence>& keys)
+{
+    QStringList texts;
+    for (const QKeySequence& key : keys)
+        texts.append(key.toString(QKeySequence::NativeText));
+    return texts.join(QStringLiteral(", "));
+}
+}
+
+CMainFrame::CMainFrame(CVantrelApp& app)
+    : m_app(app), m_userTools(Cmd::UserToolFirst, Cmd::UserToolLast), m_recentFiles(Cmd::FileRecentCount)
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Vantrel"));
     setWindowIcon(Artwork::ApplicationIcon());
     m_tabs = m_app.Settings().ReadInt(QStringLiteral("Settings"), QStringLiteral("Tabs"), 1) != 0;
-    resize(1100, 720);
+    // Room for the five tool bars in one row, on any screen that has it.
+    QSize size(1200, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
 }
 
 CMainFrame::~CMainFrame()
@@ -79,20 +116,37 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
+    m_router = new CCommandRouter(this, [this] { return GetCurrentWindow(); });
+    m_update = new QTimer(this);
+    m_update->setSingleShot(true);
+    m_update->setInterval(0);
+    connect(m_update, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
+    connect(m_update, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+    BuildCommands();
     BuildMenus();
+    BuildToolbars();
     BuildPanes();
     BuildStatusBar();
-    if (!m_console || !m_statusBar)
+    if (!m_console || !m_statusBar || m_toolbars.size() != FrameCommands::Toolbars().size())
         return false;
+    QList<QKeySequence> keys;
+    for (const QAction* action : std::as_const(m_actions))
+        keys += action->shortcuts();
+    m_router->SetFrameKeys(keys);
+    m_router->SetBeforeFrameKey([this] { UpdateCommands(); });
     SetTabs(m_tabs);
     // The data source of the script window in front is the workbench's active one.
     connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* subWindow) {
         if (auto* window = subWindow ? qobject_cast<CSQLChildFrame*>(subWindow->widget()) : nullptr)
             MakeActiveDSN(window);
+        UpdateTitle();
+        ScheduleUpdate();
     });
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::ScheduleUpdate);
     m_idle = new QTimer(this);
     m_idle->setInterval(1000);
     connect(m_idle, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+    connect(m_idle, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
     m_idle->start();
     m_lastStatusText.start();
     OnStatusText(QStringLiteral("Bereit"));
@@ -104,60 +158,136 @@ bool CMainFrame::Create()
     SetMainStatusReceiver(this);
     UpdateIndicators();
     LoadUserTools();
+    m_recentFiles.Load(m_app.Settings());
+    QList<QString> toolbarNames;
+    for (const QToolBar* toolbar : std::as_const(m_toolbars))
+        toolbarNames.append(toolbar->objectName());
+    m_toolbarLayout.Load(m_app.Settings(), toolbarNames);
+    ApplyToolbarLayout();
+    UpdateCommands();
     return true;
 }
 
-QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text, const QKeySequence& shortcut)
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+QAction* CMainFrame::AddCommand(int command, const QString& text, const QKeySequence& shortcut)
 {
-    auto* action = menu->addAction(text);
+    auto* action = new QAction(text, this);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     action->setData(command);
+    CCommandRouter::MarkFrameAction(action);
     m_actions.insert(command, action);
     return action;
 }
 
-void CMainFrame::BuildMenus()
+QAction* CMainFrame::AddCommand(int command)
 {
-    QStyle* style = QApplication::style();
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    QAction* newQuery = AddCommand(file, Cmd::FileNew, QStringLiteral("&Neue Abfrage"), QKeySequence(QStringLiteral("Ctrl+N")));
-    newQuery->setIcon(style->standardIcon(QStyle::SP_FileIcon));
-    connect(newQuery, &QAction::triggered, this, [this] { m_app.NewQuery(CZDSN(), QString(), false); });
-    QAction* open = AddCommand(file, Cmd::FileOpen, QStringLiteral("Ö&ffnen..."), QKeySequence(QStringLiteral("Ctrl+O")));
-    open->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
-    connect(open, &QAction::triggered, this, [this] { m_app.OnFileOpen(); });
-    file->addSeparator();
-    QAction* quit = AddCommand(file, Cmd::AppExit, QStringLiteral("&Beenden"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    const FrameCommand* entry = FrameCommands::Find(command);
+    if (!entry)
+        return nullptr;
+    QAction* action = AddCommand(command, entry->text);
+    QList<QKeySequence> keys;
+    for (const QString& key : entry->keys)
+        keys.append(QKeySequence(key, QKeySequence::PortableText));
+    action->setShortcuts(keys);
+    action->setIcon(CommandIcons::ForCommand(command));
+    const QString plain = FrameCommands::PlainText(entry->text);
+    action->setToolTip(keys.isEmpty() ? plain : QStringLiteral("%1 (%2)").arg(plain, ShortcutText(keys)));
+    action->setStatusTip(plain);
+    return action;
+}
 
-    // Searching and going to a line: the entries and the find dialog belong to CSearchCommands.
-    new CSearchCommands(*this, menuBar()->addMenu(QStringLiteral("&Bearbeiten")));
+void CMainFrame::AddCommands(QMenu* menu, const QList<int>& commands)
+{
+    for (const int command : commands) {
+        if (command == 0)
+            menu->addSeparator();
+        else if (QAction* action = m_actions.value(command))
+            menu->addAction(action);
+    }
+}
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-    AddCommand(view, Cmd::ViewSchemaBrowser, QStringLiteral("Schema-&Browser"));
-    AddCommand(view, Cmd::ViewProperties, QStringLiteral("&Eigenschaftenfenster"), QKeySequence(QStringLiteral("Alt+Return")));
-    AddCommand(view, Cmd::ViewConsole, QStringLiteral("Log-Fenster"), QKeySequence(QStringLiteral("Alt+2")));
-    view->addSeparator();
-    QAction* fullScreen = AddCommand(view, Cmd::FullScreen, QStringLiteral("Vollbild"));
-    fullScreen->setCheckable(true);
-    connect(fullScreen, &QAction::toggled, this, [this](bool on) { on ? showFullScreen() : showNormal(); });
-    QAction* tabs = AddCommand(view, Cmd::Tabs, QStringLiteral("&Registerkarten"));
-    tabs->setCheckable(true);
-    tabs->setChecked(m_tabs);
-    connect(tabs, &QAction::toggled, this, [this](bool on) {
+void CMainFrame::On(int command, const std::function<void()>& handler, const std::function<bool()>& enabled)
+{
+    QAction* action = m_actions.value(command);
+    if (!action)
+        return;
+    connect(action, &QAction::triggered, this, [handler] { handler(); });
+    if (enabled)
+        m_enablers.insert(command, enabled);
+}
+
+void CMainFrame::BuildCommands()
+{
+    for (const FrameCommand& entry : FrameCommands::All()) {
+        QAction* action = AddCommand(entry.id);
+        const QString target = entry.target;
+        if (entry.route == CommandRoute::Window) {
+            connect(action, &QAction::triggered, this, [this, target] {
+                QAction* found = m_router->FindWindowAction(target);
+                if (found && found->isEnabled())
+                    found->trigger();
+            });
+            m_enablers.insert(entry.id, [this, target] {
+                QAction* found = m_router->FindWindowAction(target);
+                if (found)
+                    connect(found, &QAction::changed, this, &CMainFrame::ScheduleUpdate, Qt::UniqueConnection);
+                return found && found->isEnabled();
+            });
+        } else if (entry.route == CommandRoute::Edit) {
+            connect(action, &QAction::triggered, this, [this, target] { m_router->Edit(target); });
+            m_enablers.insert(entry.id, [this, target] { return m_router->CanEdit(target); });
+        }
+    }
+    const auto hasWindow = [this] { return GetCurrentWindow() != nullptr; };
+    const auto hasWindows = [this] { return !GetMdiArea()->subWindowList().isEmpty(); };
+
+    On(Cmd::FileNew, [this] { m_app.NewQuery(CZDSN(), QString(), false); });
+    On(Cmd::FileOpen, [this] { m_app.OnFileOpen(); });
+    On(Cmd::FileClose, [this] { CloseWindow(GetCurrentWindow()); }, hasWindow);
+    On(Cmd::FileSave, [this] { SaveWindow(GetCurrentWindow(), false); }, hasWindow);
+    On(Cmd::FileSaveAs, [this] { SaveWindow(GetCurrentWindow(), true); }, hasWindow);
+    On(Cmd::FileSaveAll, [this] { SaveAll(); }, hasWindows);
+    On(Cmd::AppExit, [this] { close(); });
+
+    m_actions.value(Cmd::FullScreen)->setCheckable(true);
+    On(Cmd::FullScreen, [this] { SetFullScreen(m_actions.value(Cmd::FullScreen)->isChecked()); });
+    m_actions.value(Cmd::Tabs)->setCheckable(true);
+    On(Cmd::Tabs, [this] {
+        const bool on = m_actions.value(Cmd::Tabs)->isChecked();
         SetTabs(on);
-        m_app.Settings().Write(QStringLiteral("Settings"), QStringLiteral("Tabs"), on ? 1 : 0);
+        m_app.Settings().Write(kSettings, QStringLiteral("Tabs"), on ? 1 : 0);
     });
-    BuildLookMenu(view);
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("E&xtras"));
-    QAction* makros = AddCommand(tools, Cmd::Makros, QStringLiteral("Makros..."), QKeySequence(QStringLiteral("Alt+F11")));
-    connect(makros, &QAction::triggered, this, [this] {
-        QString key;
-        LE::MAKROS::SelectMakro(this, key);
+    On(Cmd::CancelRun, [this] {
+        if (CSQLChildFrame* window = GetCurrentWindow())
+            window->OnCancelRun();
+    }, [this] { return GetCurrentWindow() && GetCurrentWindow()->IsRunning(); });
+
+    On(Cmd::Connect, [this] { m_app.ConnectWithLogin(); });
+    On(Cmd::Disconnect, [this] { m_app.Disconnect(CZDSN()); }, [this] { return HasActiveConnection(); });
+    On(Cmd::RefreshCatalog, [this] { m_app.RefreshCatalog(); });
+    On(Cmd::DataTypes, [this] { OnDataTypes(); }, [this] { return HasActiveConnection(); });
+    On(Cmd::OdbcInfo, [this] { OnOdbcInfo(); }, [this] { return HasActiveConnection(); });
+    On(Cmd::NewDataSource, [this] { OnNewDataSource(); });
+    On(Cmd::OdbcAdministrator, [this] { OpenOdbcAdministrator(); });
+    On(Cmd::FileDSNFolder, [this] { ChooseFileDSNFolder(); });
+
+    On(Cmd::Options, [this] { OnOptions(); });
+    On(Cmd::Plugins, [this] { OnPlugins(); });
+    On(Cmd::Snippets, [this] { OnSnippets(); });
+    On(Cmd::Makros, [this] {
+        // A script view inserts the chosen macro; elsewhere the list is only shown.
+        const QKeySequence key = m_actions.value(Cmd::Makros)->shortcut();
+        if (QAction* local = m_router->FindWindowActionForKey(key)) {
+            local->trigger();
+            return;
+        }
+        QString chosen;
+        LE::MAKROS::SelectMakro(this, chosen);
     });
-    tools->addSeparator();
     const struct {
         int command;
         const char* makro;
@@ -165,35 +295,225 @@ void CMainFrame::BuildMenus()
                    {Cmd::OpenMediaDir, ".MediaDir"}, {Cmd::OpenPluginDir, ".PluginDir"}};
     for (const auto& folder : folders) {
         const QString makro = QString::fromLatin1(folder.makro);
-        QAction* action = AddCommand(tools, folder.command, QStringLiteral("$(%1) öffnen").arg(makro));
-        connect(action, &QAction::triggered, this, [this, makro] { OpenDirectory(makro); });
+        On(folder.command, [this, makro] { OpenDirectory(makro); });
     }
-    QAction* config = AddCommand(tools, Cmd::OpenConfigFile, QStringLiteral("&vtl.config öffnen..."));
-    connect(config, &QAction::triggered, this, &CMainFrame::OpenConfigFile);
-    tools->addSeparator();
+    On(Cmd::OpenConfigFile, [this] { OpenConfigFile(); });
+    On(Cmd::Customize, [this] { Customize(); });
+
+    On(Cmd::WindowList, [this] { ShowWindowList(); }, hasWindows);
+    const auto arranged = [this, hasWindows] { return !m_tabs && hasWindows(); };
+    On(Cmd::WindowCascade, [this] { GetMdiArea()->cascadeSubWindows(); }, arranged);
+    On(Cmd::WindowTile, [this] { GetMdiArea()->tileSubWindows(); }, arranged);
+    On(Cmd::NextPane, [this] { MoveToPane(1); }, hasWindow);
+    On(Cmd::PreviousPane, [this] { MoveToPane(-1); }, hasWindow);
+
+    On(Cmd::KeyboardMap, [this] { ShowKeyboardMap(); });
+    On(Cmd::Homepage, [this] { OpenPage(m_app.GetHomepage()); });
+    On(Cmd::Feedback, [this] { OpenPage(m_app.GetContactPage()); });
+    On(Cmd::CheckUpdate, [this] { m_app.CheckForUpdates(true); });
+    On(Cmd::AppAbout, [this] { m_app.ShowAbout(); });
+}
+
+void CMainFrame::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
+    AddCommands(file, {Cmd::FileNew, Cmd::FileOpen, Cmd::FileClose, 0, Cmd::FileSave, Cmd::FileSaveAs,
+                       Cmd::FileSaveAll, 0, Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::FilePrintSetup, 0});
+    m_recentMenu = file->addMenu(QStringLiteral("&Zuletzt verwendete Dateien"));
+    m_recentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
+    AddCommands(file, {0, Cmd::AppExit});
+
+    m_editMenu = bar->addMenu(QStringLiteral("&Bearbeiten"));
+    m_editMenu->setObjectName(QStringLiteral("EditMenu"));
+    AddCommands(m_editMenu, {Cmd::EditUndo, Cmd::EditRedo, 0, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, 0,
+                             Cmd::EditSelectAll});
+    // Searching and going to a line: the entries and the find dialog belong to CSearchCommands.
+    m_editMenu->addSeparator();
+    new CSearchCommands(*this, m_editMenu);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&Ansicht"));
+    AddCommands(view, {Cmd::ViewSchemaBrowser, Cmd::ViewProperties, Cmd::ViewConsole, 0});
+    QMenu* bars = view->addMenu(QStringLiteral("&Symbolleisten und Andockfenster"));
+    connect(bars, &QMenu::aboutToShow, this, [this, bars] {
+        // The list of the last opening goes with its entries.
+        bars->clear();
+        qDeleteAll(bars->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+        QMenu* list = createPopupMenu();
+        list->setParent(bars, Qt::Popup);
+        bars->addActions(list->actions());
+    });
+    AddCommands(view, {0, Cmd::FullScreen, Cmd::Tabs});
+    BuildLookMenu(view);
+
+    QMenu* sql = bar->addMenu(QStringLiteral("&SQL"));
+    AddCommands(sql, {Cmd::Check, Cmd::Run, Cmd::CancelRun, 0, Cmd::Comment, 0, Cmd::BookmarkSet, Cmd::BookmarkDelete,
+                      Cmd::BookmarkPrevious, Cmd::BookmarkNext, 0, Cmd::ShowLineEnds, Cmd::ShowWhiteSpace,
+                      Cmd::LineNumbers, 0, Cmd::RecordFirst, Cmd::RecordPrevious, Cmd::RecordNext, Cmd::RecordLast});
+
+    QMenu* odbc = bar->addMenu(QStringLiteral("&ODBC"));
+    AddCommands(odbc, {Cmd::Connect, Cmd::Disconnect, 0, Cmd::RefreshCatalog, 0, Cmd::DataTypes, Cmd::OdbcInfo, 0,
+                       Cmd::NewDataSource, Cmd::OdbcAdministrator, Cmd::FileDSNFolder});
+
+    QMenu* tools = bar->addMenu(QStringLiteral("E&xtras"));
+    AddCommands(tools, {Cmd::Options, Cmd::Plugins, Cmd::Snippets, Cmd::Makros, 0, Cmd::OpenWorkingDir,
+                        Cmd::OpenConfigDir, Cmd::OpenMediaDir, Cmd::OpenPluginDir, Cmd::OpenConfigFile, 0});
     m_toolsMenu = tools->addMenu(QStringLiteral("Exte&rne Tools"));
     m_toolsMenu->setObjectName(QStringLiteral("UserToolsMenu"));
     QAction* customizeTools = tools->addAction(QStringLiteral("Externe Tools &anpassen..."));
     connect(customizeTools, &QAction::triggered, this, &CMainFrame::CustomizeUserTools);
+    AddCommands(tools, {Cmd::Customize});
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    QAction* homepage = AddCommand(help, Cmd::Homepage, QStringLiteral("Homepage"));
-    connect(homepage, &QAction::triggered, this, [this] { OpenPage(m_app.GetHomepage()); });
-    QAction* feedback = AddCommand(help, Cmd::Feedback, QStringLiteral("Feedback..."));
-    connect(feedback, &QAction::triggered, this, [this] { OpenPage(m_app.GetContactPage()); });
-    QAction* update = AddCommand(help, Cmd::CheckUpdate, QStringLiteral("Suche nach Aktualisierungen..."));
-    connect(update, &QAction::triggered, this, [this] { m_app.CheckForUpdates(true); });
-    help->addSeparator();
-    QAction* about = AddCommand(help, Cmd::AppAbout, QStringLiteral("&Info über Vantrel..."));
-    connect(about, &QAction::triggered, this, [this] { m_app.ShowAbout(); });
+    m_windowMenu = bar->addMenu(QStringLiteral("&Fenster"));
+    m_windowMenu->setObjectName(QStringLiteral("WindowMenu"));
+    AddCommands(m_windowMenu, {Cmd::WindowList, Cmd::WindowCascade, Cmd::WindowTile, 0, Cmd::NextPane,
+                               Cmd::PreviousPane});
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &CMainFrame::FillWindowMenu);
 
-    QToolBar* standard = addToolBar(QStringLiteral("Standard"));
-    standard->setObjectName(QStringLiteral("StandardToolbar"));
-    standard->addAction(newQuery);
-    standard->addAction(open);
-    standard->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    newQuery->setIconText(QStringLiteral("Neue Abfrage"));
+    QMenu* help = bar->addMenu(QStringLiteral("&Hilfe"));
+    AddCommands(help, {Cmd::KeyboardMap, 0, Cmd::Homepage, Cmd::Feedback, Cmd::CheckUpdate, 0, Cmd::AppAbout});
+
+    // A menu shows the state of the moment it opens.
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
 }
+
+void CMainFrame::BuildToolbars()
+{
+    // One row from left to right in the order of the table.
+    for (const FrameCommands::Toolbar& spec : FrameCommands::Toolbars()) {
+        QToolBar* toolbar = new QToolBar(spec.title, this);
+        toolbar->setObjectName(spec.objectName);
+        // Small pictures, as tool bar buttons have them: the five bars fit one row.
+        toolbar->setIconSize(QSize(16, 16));
+        addToolBar(Qt::TopToolBarArea, toolbar);
+        m_toolbars.append(toolbar);
+    }
+    m_actions.value(Cmd::FileNew)->setIconText(QStringLiteral("Neue Abfrage"));
+    m_actions.value(Cmd::Check)->setIconText(QStringLiteral("&Prüfen"));
+    m_actions.value(Cmd::Run)->setIconText(QStringLiteral("A&usführen"));
+    m_actions.value(Cmd::CancelRun)->setIconText(QStringLiteral("Abbrechen"));
+}
+
+void CMainFrame::ApplyToolbarLayout()
+{
+    for (int i = 0; i < m_toolbars.size(); ++i) {
+        QToolBar* toolbar = m_toolbars.at(i);
+        const FrameCommands::Toolbar& spec = FrameCommands::Toolbars().at(i);
+        toolbar->clear();
+        for (const int command : CToolbarLayout::Visible(spec.buttons, m_toolbarLayout.GetHidden(spec.objectName))) {
+            if (command == 0) {
+                toolbar->addSeparator();
+                continue;
+            }
+            QAction* action = m_actions.value(command);
+            toolbar->addAction(action);
+            auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+            if (button && ShowsText(command))
+                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
+    }
+}
+
+QToolBar* CMainFrame::GetToolbar(const QString& objectName) const
+{
+    for (QToolBar* toolbar : m_toolbars) {
+        if (toolbar->objectName() == objectName)
+            return toolbar;
+    }
+    return nullptr;
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu)
+        menu = new QMenu(this);
+    menu->addSeparator();
+    QAction* customize = menu->addAction(QStringLiteral("Anpassen ..."));
+    connect(customize, &QAction::triggered, this, [this] { Customize(); });
+    return menu;
+}
+
+void CMainFrame::ScheduleUpdate()
+{
+    if (m_update && !m_update->isActive())
+        m_update->start();
+}
+
+void CMainFrame::UpdateCommands()
+{
+    for (auto it = m_enablers.cbegin(); it != m_enablers.cend(); ++it) {
+        if (QAction* action = m_actions.value(it.key()))
+            action->setEnabled(it.value()());
+    }
+    if (QAction* fullScreen = m_actions.value(Cmd::FullScreen)) {
+        const QSignalBlocker block(fullScreen);
+        fullScreen->setChecked(isFullScreen());
+    }
+}
+
+bool CMainFrame::ExecuteCommand(int command)
+{
+    UpdateCommands();
+    QAction* action = m_actions.value(command);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+bool CMainFrame::HasActiveConnection() const
+{
+    const CZDSN dsn = m_app.GetActiveDSN(true);
+    return dsn.IsValid() && m_app.IsConnected(dsn);
+}
+
+QString CMainFrame::NotAvailableText(const QString& what)
+{
+    return QStringLiteral("%1 steht in dieser Version noch nicht zur Verfügung.").arg(what);
+}
+
+namespace {
+void TellNotAvailable(const QString& what)
+{
+    CZUserInterface::Current().Message(CMainFrame::NotAvailableText(what), CZReport::KindInformation);
+}
+}
+
+void CMainFrame::OnOptions()
+{
+    TellNotAvailable(QStringLiteral("Der Dialog \"Optionen\""));
+}
+
+void CMainFrame::OnPlugins()
+{
+    TellNotAvailable(QStringLiteral("Der Dialog \"Plugins\""));
+}
+
+void CMainFrame::OnSnippets()
+{
+    TellNotAvailable(QStringLiteral("Die Verwaltung der SQL-Snippets"));
+}
+
+void CMainFrame::OnDataTypes()
+{
+    TellNotAvailable(QStringLiteral("Der Dialog \"Datentypen\""));
+}
+
+void CMainFrame::OnOdbcInfo()
+{
+    TellNotAvailable(QStringLiteral("Der Dialog \"ODBC-Informationen\""));
+}
+
+void CMainFrame::OnNewDataSource()
+{
+    TellNotAvailable(QStringLiteral("Das Anlegen einer Datenquelle"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panes and status bar
 
 void CMainFrame::BuildPanes()
 {
@@ -222,14 +542,14 @@ void CMainFrame::BuildPanes()
         if (!action)
             continue;
         action->setCheckable(true);
-        action->setChecked(toggle.pane->isVisible());
+        action->setChecked(!toggle.pane->isHidden());
         CZDockablePane* pane = toggle.pane;
         connect(action, &QAction::triggered, pane, [pane](bool on) {
             pane->setVisible(on);
             if (on)
                 pane->raise();
         });
-        connect(pane, &QDockWidget::visibilityChanged, action, [action, pane] { action->setChecked(pane->isVisible()); });
+        connect(pane, &QDockWidget::visibilityChanged, action, [action, pane] { action->setChecked(!pane->isHidden()); });
     }
     connect(m_console, &CConsoleBar::severityChanged, this, &CMainFrame::UpdateSeverityIcon);
 }
@@ -257,10 +577,28 @@ void CMainFrame::BuildStatusBar()
     m_severityIcons[2] = m_statusBar->AddIcon(style->standardIcon(QStyle::SP_MessageBoxWarning));
     m_severityIcons[3] = m_statusBar->AddIcon(style->standardIcon(QStyle::SP_MessageBoxCritical));
     UpdateSeverityIcon();
-    connect(m_statusBar, &CZStatusBar::paneDoubleClicked, this, [this](int pane) {
-        if (pane == PaneSeverity)
-            m_console->setVisible(!m_console->isVisible());
-    });
+    connect(m_statusBar, &CZStatusBar::paneDoubleClicked, this, &CMainFrame::OnPaneDoubleClicked);
+}
+
+int CMainFrame::PaneIndicator(int pane)
+{
+    static const int indicators[] = {101, 102, Cmd::StatusConsole, Cmd::StatusConnections, Cmd::StatusDataSources};
+    return pane >= 0 && pane < 5 ? indicators[pane] : 0;
+}
+
+void CMainFrame::OnPaneDoubleClicked(int pane)
+{
+    switch (PaneIndicator(pane)) {
+    case Cmd::StatusConsole:
+        m_console->setVisible(m_console->isHidden());
+        break;
+    case Cmd::StatusDataSources:
+        ExecuteCommand(Cmd::OdbcAdministrator);
+        break;
+    default:
+        // The other indicators have no command of their own.
+        break;
+    }
 }
 
 QStringList CMainFrame::SeverityTips()
@@ -335,17 +673,487 @@ void CMainFrame::UpdateIndicators()
                                             .arg(counts[2]));
 }
 
+// ---------------------------------------------------------------------------------------------
+// The window area
+
 void CMainFrame::SetTabs(bool tabs)
 {
     m_tabs = tabs;
-    GetMdiArea()->setViewMode(tabs ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
-    GetMdiArea()->setTabsClosable(true);
-    GetMdiArea()->setTabsMovable(true);
+    QMdiArea* area = GetMdiArea();
+    area->setViewMode(tabs ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    if (tabs) {
+        area->setTabsClosable(true);
+        area->setTabsMovable(true);
+        SetUpTabBar();
+    } else {
+        // Classic windows side by side, each with room for its tool and status bar.
+        for (QMdiSubWindow* window : area->subWindowList())
+            window->showNormal();
+        area->cascadeSubWindows();
+    }
     if (QAction* action = m_actions.value(Cmd::Tabs)) {
         const QSignalBlocker block(action);
         action->setChecked(tabs);
     }
+    ScheduleUpdate();
 }
+
+void CMainFrame::SetUpTabBar()
+{
+    // The window area makes a new tab bar each time it turns to tabs.
+    QTabBar* bar = GetMdiArea()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || bar->contextMenuPolicy() == Qt::CustomContextMenu)
+        return;
+    bar->setObjectName(QStringLiteral("WindowTabs"));
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QTabBar::customContextMenuRequested, this, [this, bar](const QPoint& position) {
+        CSQLChildFrame* window = WindowAtTab(bar->tabAt(position));
+        if (!window)
+            return;
+        QMenu* menu = CreateTabMenu(window);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(bar->mapToGlobal(position));
+    });
+}
+
+CSQLChildFrame* CMainFrame::WindowAtTab(int index) const
+{
+    // The tabs follow the order in which the windows were made, also after moving a tab.
+    const QList<QMdiSubWindow*> windows = GetMdiArea()->subWindowList(QMdiArea::CreationOrder);
+    QMdiSubWindow* window = index >= 0 && index < windows.size() ? windows.at(index) : nullptr;
+    return window ? qobject_cast<CSQLChildFrame*>(window->widget()) : nullptr;
+}
+
+QMenu* CMainFrame::CreateTabMenu(CSQLChildFrame* window)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("TabMenu"));
+    QPointer<CSQLChildFrame> target(window);
+    const bool hasPath = !window->GetDocument()->GetPathName().isEmpty();
+    QAction* save = menu->addAction(QStringLiteral("Speichern"));
+    connect(save, &QAction::triggered, this, [this, target] {
+        if (target)
+            SaveWindow(target, false);
+    });
+    QAction* close = menu->addAction(QStringLiteral("&Schließen"));
+    connect(close, &QAction::triggered, this, [this, target] {
+        if (target)
+            CloseWindow(target);
+    });
+    // The view's own commands, for the window of this tab rather than the one in front.
+    const struct {
+        const char* text;
+        const char* action;
+        bool needsPath;
+    } viewCommands[] = {{"Vollständigen Pfad kopieren", "copyPath", true},
+                        {"Enthaltenen Ordner öffnen", "openFolder", true},
+                        {"Ausführen", "run", false}};
+    for (const auto& command : viewCommands) {
+        QAction* entry = menu->addAction(QString::fromUtf8(command.text));
+        entry->setEnabled(!command.needsPath || hasPath);
+        const QString name = QString::fromLatin1(command.action);
+        connect(entry, &QAction::triggered, this, [target, name] {
+            if (QAction* action = target ? target->GetView()->FindAction(name) : nullptr)
+                action->trigger();
+        });
+    }
+    return menu;
+}
+
+CSQLChildFrame* CMainFrame::GetCurrentWindow() const
+{
+    QMdiSubWindow* current = GetMdiArea()->currentSubWindow();
+    // Before the main window was ever active the area has none: the window on top is in front.
+    if (!current && !GetMdiArea()->subWindowList(QMdiArea::StackingOrder).isEmpty())
+        current = GetMdiArea()->subWindowList(QMdiArea::StackingOrder).last();
+    return current ? qobject_cast<CSQLChildFrame*>(current->widget()) : nullptr;
+}
+
+QList<CSQLChildFrame*> CMainFrame::GetScriptWindows() const
+{
+    QList<CSQLChildFrame*> windows;
+    for (QMdiSubWindow* subWindow : GetMdiArea()->subWindowList()) {
+        if (auto* window = qobject_cast<CSQLChildFrame*>(subWindow->widget()))
+            windows.append(window);
+    }
+    return windows;
+}
+
+void CMainFrame::ActivateScriptWindow(CSQLChildFrame* window)
+{
+    auto* subWindow = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    if (!subWindow)
+        return;
+    GetMdiArea()->setActiveSubWindow(subWindow);
+    // A hidden main window activates nothing; the window's data source counts all the same.
+    MakeActiveDSN(window);
+    UpdateTitle();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    CSQLChildFrame* window = GetCurrentWindow();
+    if (!window) {
+        setWindowTitle(QStringLiteral("Vantrel"));
+        return;
+    }
+    const bool modified = window->GetDocument()->IsModified();
+    setWindowTitle(QStringLiteral("Vantrel - %1%2").arg(window->GetDocument()->GetTitle(),
+                                                        modified ? QStringLiteral("*") : QString()));
+}
+
+void CMainFrame::MoveToPane(int step)
+{
+    CSQLChildFrame* window = GetCurrentWindow();
+    if (!window)
+        return;
+    QList<QWidget*> panes{window->GetView()};
+    if (CGridBar* grid = window->GetVisibleGrid())
+        panes.append(grid);
+    else if (!window->GetOutputBar()->isHidden())
+        panes.append(window->GetOutputBar());
+    int index = 0;
+    QWidget* focus = QApplication::focusWidget();
+    for (int i = 0; i < panes.size(); ++i) {
+        if (focus && (panes.at(i) == focus || panes.at(i)->isAncestorOf(focus)))
+            index = i;
+    }
+    const int next = int((index + step + panes.size()) % panes.size());
+    panes.at(next)->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::FillWindowMenu()
+{
+    for (QAction* action : m_windowMenu->actions()) {
+        if (action->property("windowEntry").toBool())
+            delete action;
+    }
+    const QList<CSQLChildFrame*> windows = GetScriptWindows();
+    if (!windows.isEmpty()) {
+        QAction* separator = m_windowMenu->addSeparator();
+        separator->setProperty("windowEntry", true);
+    }
+    CSQLChildFrame* current = GetCurrentWindow();
+    for (int i = 0; i < windows.size(); ++i) {
+        CSQLChildFrame* window = windows.at(i);
+        QString title = window->GetDocument()->GetTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        entry->setProperty("windowEntry", true);
+        entry->setCheckable(true);
+        entry->setChecked(window == current);
+        QPointer<CSQLChildFrame> target(window);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target)
+                ActivateScriptWindow(target);
+        });
+    }
+}
+
+void CMainFrame::ShowWindowList()
+{
+    CWindowListDlg dialog(GetMdiArea(), [this](QMdiSubWindow* subWindow) {
+        auto* window = qobject_cast<CSQLChildFrame*>(subWindow->widget());
+        return window && SaveWindow(window, false);
+    }, this);
+    dialog.exec();
+}
+
+void CMainFrame::SetFullScreen(bool on)
+{
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        m_wasMaximized = isMaximized();
+        showFullScreen();
+    } else if (m_wasMaximized) {
+        showMaximized();
+    } else {
+        showNormal();
+    }
+    ScheduleUpdate();
+}
+
+CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& error)
+{
+    const COptionsManager& options = m_app.Options();
+    CSQLChildFrame::Options windowOptions;
+    windowOptions.grid = options.m_grid;
+    windowOptions.console = options.m_console;
+    windowOptions.editor = options.m_editor;
+    windowOptions.saveDocuments = [&app = m_app] { return app.Options().m_logInOut.m_saveDocuments; };
+    CZPluginKernel& kernel = m_app.PluginKernel();
+    // Each window gets observers of its own from every loaded plug-in, in plug-in order.
+    const CSQLChildFrame::ObserverFactory observers = [&kernel] {
+        QList<CZRecordsetObserver*> list;
+        auto position = kernel.GetFirstPluginPosition();
+        while (position) {
+            QString file;
+            CZPlugin* plugin = nullptr;
+            kernel.GetNextPlugin(position, file, plugin);
+            if (CZRecordsetObserver* observer = plugin ? plugin->CreateObserver() : nullptr)
+                list.append(observer);
+        }
+        return list;
+    };
+    auto window = std::make_unique<CSQLChildFrame>(m_app.ScriptConnections(), windowOptions, observers);
+    if (!path.isEmpty()) {
+        if (!window->OpenDocument(path, error))
+            return nullptr;
+        AddRecentFile(path);
+    } else {
+        static int untitled = 0;
+        window->setWindowTitle(QStringLiteral("Abfrage%1").arg(++untitled));
+        window->GetDocument()->SetTitle(window->windowTitle());
+    }
+    CSQLChildFrame* result = window.release();
+    m_router->AdoptWidget(result);
+    QMdiSubWindow* subWindow = GetMdiArea()->addSubWindow(result);
+    subWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // "[*]" becomes "*" on the tab and in the window's caption while the script has changes.
+    const auto showTitle = [subWindow](const QString& title) { subWindow->setWindowTitle(title + QStringLiteral("[*]")); };
+    showTitle(result->windowTitle());
+    connect(result, &QWidget::windowTitleChanged, subWindow, showTitle);
+    CSQLDoc* document = result->GetDocument();
+    connect(document, &CSQLDoc::PathChanged, result, [this, result, document] {
+        result->setWindowTitle(document->GetTitle());
+        AddRecentFile(document->GetPathName());
+        UpdateTitle();
+    });
+    connect(result->GetView()->GetCtrl(), &QsciScintilla::modificationChanged, subWindow, [this, subWindow](bool modified) {
+        subWindow->setWindowModified(modified);
+        UpdateTitle();
+        ScheduleUpdate();
+    });
+    connect(result->GetView()->GetCtrl(), &QsciScintilla::selectionChanged, this, &CMainFrame::ScheduleUpdate);
+    connect(result, &CSQLChildFrame::runningChanged, this, &CMainFrame::ScheduleUpdate);
+    // The data source of the window in front is the active one, also after CONNECT changed it.
+    connect(document, &CSQLDoc::DSNChanged, this, [this, result] {
+        if (GetCurrentWindow() == result)
+            MakeActiveDSN(result);
+    });
+    if (!m_tabs)
+        subWindow->resize(GetMdiArea()->size() * 0.8);
+    return result;
+}
+
+void CMainFrame::MakeActiveDSN(CSQLChildFrame* window)
+{
+    const CZDSN dsn = window->GetDocument()->GetDSN();
+    if (dsn.IsValid())
+        m_app.SetActiveDSN(dsn);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+bool CMainFrame::SaveWindow(CSQLChildFrame* window, bool askForName)
+{
+    if (!window)
+        return false;
+    CSQLDoc* document = window->GetDocument();
+    const bool saved = askForName ? document->DoFileSaveAs() : document->DoFileSave();
+    if (saved)
+        AddRecentFile(document->GetPathName());
+    UpdateTitle();
+    ScheduleUpdate();
+    return saved;
+}
+
+bool CMainFrame::SaveAll()
+{
+    bool all = true;
+    for (CSQLChildFrame* window : GetScriptWindows()) {
+        if (window->GetDocument()->IsModified())
+            all = SaveWindow(window, false) && all;
+    }
+    return all;
+}
+
+bool CMainFrame::CloseWindow(CSQLChildFrame* window)
+{
+    auto* subWindow = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    return subWindow && subWindow->close();
+}
+
+void CMainFrame::AddRecentFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_recentFiles.Add(path);
+    m_recentFiles.Save(m_app.Settings());
+}
+
+bool CMainFrame::OpenRecentFile(int index)
+{
+    const QStringList& files = m_recentFiles.GetFiles();
+    if (index < 0 || index >= files.size())
+        return false;
+    const QString path = files.at(index);
+    if (m_app.OpenDocumentFile(path))
+        return true;
+    // A file that is gone leaves the list; the failure was reported where it happened.
+    m_recentFiles.Remove(path);
+    m_recentFiles.Save(m_app.Settings());
+    return false;
+}
+
+void CMainFrame::FillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList& files = m_recentFiles.GetFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        QAction* entry = m_recentMenu->addAction(CRecentFileList::MenuText(i, files.at(i)));
+        entry->setData(Cmd::FileRecentFirst + i);
+        connect(entry, &QAction::triggered, this, [this, i] { OpenRecentFile(i); });
+    }
+    if (files.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("Keine Dateien"))->setEnabled(false);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            m_app.OpenDocumentFile(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs of the frame
+
+QList<CKeyboardMapDlg::Row> CMainFrame::GetKeyboardMap() const
+{
+    QList<CKeyboardMapDlg::Row> rows;
+    QSet<const QAction*> listed;
+    const std::function<void(const QMenu*, const QString&)> walk = [&](const QMenu* menu, const QString& category) {
+        for (const QAction* action : menu->actions()) {
+            if (action->menu()) {
+                walk(action->menu(), category);
+                continue;
+            }
+            const int command = action->data().toInt();
+            if (action->isSeparator() || m_actions.value(command) != action || listed.contains(action))
+                continue;
+            listed.insert(action);
+            rows.append({category, FrameCommands::PlainText(action->text()), ShortcutText(action->shortcuts())});
+        }
+    };
+    for (const QAction* top : menuBar()->actions()) {
+        if (top->menu())
+            walk(top->menu(), FrameCommands::PlainText(top->menu()->title()));
+    }
+    // Commands that only a tool bar offers.
+    for (const QToolBar* toolbar : m_toolbars) {
+        for (const QAction* action : toolbar->actions()) {
+            if (action->isSeparator() || listed.contains(action))
+                continue;
+            listed.insert(action);
+            rows.append({toolbar->windowTitle(), FrameCommands::PlainText(action->text()), ShortcutText(action->shortcuts())});
+        }
+    }
+    return rows;
+}
+
+void CMainFrame::ShowKeyboardMap()
+{
+    CKeyboardMapDlg dialog(GetKeyboardMap(), this);
+    dialog.exec();
+}
+
+bool CMainFrame::Customize()
+{
+    QList<CToolbarCustomizeDlg::Bar> bars;
+    for (int i = 0; i < m_toolbars.size(); ++i) {
+        const FrameCommands::Toolbar& spec = FrameCommands::Toolbars().at(i);
+        CToolbarCustomizeDlg::Bar bar;
+        bar.objectName = spec.objectName;
+        bar.title = m_toolbars.at(i)->windowTitle();
+        bar.visible = !m_toolbars.at(i)->isHidden();
+        for (const int command : spec.buttons) {
+            if (command != 0)
+                bar.buttons.append(command);
+        }
+        bar.hidden = m_toolbarLayout.GetHidden(spec.objectName);
+        bars.append(bar);
+    }
+    if (bars.isEmpty()) {
+        SendErrorReport(QStringLiteral("Der Dialog konnte nicht geöffnet werden."));
+        return false;
+    }
+    CToolbarCustomizeDlg dialog(bars, [this](int command) {
+        const QAction* action = m_actions.value(command);
+        return CToolbarCustomizeDlg::Button{action ? FrameCommands::PlainText(action->text()) : QString(),
+                                            action ? action->icon() : QIcon()};
+    }, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return true;
+    for (const CToolbarCustomizeDlg::Bar& bar : dialog.GetBars()) {
+        if (QToolBar* toolbar = GetToolbar(bar.objectName))
+            toolbar->setVisible(bar.visible);
+        m_toolbarLayout.SetHidden(bar.objectName, bar.hidden);
+    }
+    ApplyToolbarLayout();
+    m_toolbarLayout.Save(m_app.Settings());
+    m_app.SaveFrameState();
+    return true;
+}
+
+bool CMainFrame::OpenOdbcAdministrator()
+{
+    // unixODBC reads the user's data sources from $ODBCINI, else from the home folder.
+    QString path = qEnvironmentVariable("ODBCINI");
+    if (path.isEmpty())
+        path = QDir::home().filePath(QStringLiteral(".odbc.ini"));
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    if (!QFileInfo::exists(path) || !CZHelpProvider::OpenUrl(QUrl::fromLocalFile(path).toString())) {
+        SendErrorReport(QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden.").arg(path));
+        return false;
+    }
+    m_dataSourcesEdited = true;
+    return true;
+}
+
+bool CMainFrame::ChooseFileDSNFolder()
+{
+    QString current;
+    KELV::ODBC::GetFileDSNPath(current);
+    CZPathName folder(current);
+    if (!folder.SelectPath(this, QStringLiteral("Wählen Sie den Speicherort für Datei-DSN aus:")))
+        return false;
+    if (!KELV::ODBC::SetFileDSNPath(folder.GetPathName()))
+        return false;
+    SendSystemReport(QStringLiteral("Der Pfad für Datei-DSN wurde auf '%1' festgelegt.").arg(folder.GetPathName()));
+    DSNManager().Refresh();
+    m_dsnCountAge.invalidate();
+    return true;
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    // Back from editing the data source list: the program reads it again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_dataSourcesEdited) {
+        m_dataSourcesEdited = false;
+        DSNManager().Refresh();
+        m_dsnCountAge.invalidate();
+    }
+    if (event->type() == QEvent::WindowStateChange)
+        ScheduleUpdate();
+    CZMainFrame::changeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folders, pages, layout
 
 bool CMainFrame::OpenDirectory(const QString& makro)
 {
@@ -403,65 +1211,6 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void CMainFrame::dropEvent(QDropEvent* event)
-{
-    const QList<QUrl> urls = event->mimeData()->urls();
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            m_app.OpenDocumentFile(url.toLocalFile());
-    }
-    event->acceptProposedAction();
-}
-
-CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& error)
-{
-    const COptionsManager& options = m_app.Options();
-    CSQLChildFrame::Options windowOptions;
-    windowOptions.grid = options.m_grid;
-    windowOptions.console = options.m_console;
-    windowOptions.editor = options.m_editor;
-    windowOptions.saveDocuments = [&app = m_app] { return app.Options().m_logInOut.m_saveDocuments; };
-    CZPluginKernel& kernel = m_app.PluginKernel();
-    // Each window gets observers of its own from every loaded plug-in, in plug-in order.
-    const CSQLChildFrame::ObserverFactory observers = [&kernel] {
-        QList<CZRecordsetObserver*> list;
-        auto position = kernel.GetFirstPluginPosition();
-        while (position) {
-            QString file;
-            CZPlugin* plugin = nullptr;
-            kernel.GetNextPlugin(position, file, plugin);
-            if (CZRecordsetObserver* observer = plugin ? plugin->CreateObserver() : nullptr)
-                list.append(observer);
-        }
-        return list;
-    };
-    auto window = std::make_unique<CSQLChildFrame>(m_app.ScriptConnections(), windowOptions, observers);
-    if (!path.isEmpty()) {
-        if (!window->OpenDocument(path, error))
-            return nullptr;
-    } else {
-        static int untitled = 0;
-        window->setWindowTitle(QStringLiteral("Abfrage%1").arg(++untitled));
-        window->GetDocument()->SetTitle(window->windowTitle());
-    }
-    CSQLChildFrame* result = window.release();
-    QMdiSubWindow* subWindow = GetMdiArea()->addSubWindow(result);
-    subWindow->setAttribute(Qt::WA_DeleteOnClose);
-    subWindow->setWindowTitle(result->windowTitle());
-    connect(result, &QWidget::windowTitleChanged, subWindow, &QWidget::setWindowTitle);
-    connect(result, &CSQLChildFrame::DSNChosen, this, [this, subWindow, result] {
-        if (GetMdiArea()->activeSubWindow() == subWindow)
-            MakeActiveDSN(result);
-    });
-    return result;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Visual looks
 
@@ -473,7 +1222,8 @@ void CMainFrame::BuildLookMenu(QMenu* view)
     m_lookGroup->setExclusive(true);
     const QList<int> ids = CApplicationLook::MenuCommands();
     for (const int id : ids) {
-        QAction* action = AddCommand(looks, id, CApplicationLook::MenuText(id));
+        QAction* action = AddCommand(id, CApplicationLook::MenuText(id));
+        looks->addAction(action);
         action->setCheckable(true);
         m_lookGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, id] { SetLook(id); });
@@ -493,6 +1243,13 @@ bool CMainFrame::SetLook(int id)
     m_look = id;
     if (QAction* action = m_actions.value(CApplicationLook::MenuCommand(id)))
         action->setChecked(true);
+    // The pictures' outlines follow the look.
+    const bool dark = LookColours::IsDark(QApplication::palette());
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const QIcon icon = CommandIcons::ForCommand(it.key(), dark);
+        if (!icon.isNull())
+            it.value()->setIcon(icon);
+    }
     m_app.Settings().Write(kSettings, QStringLiteral("ApplicationLook"), id);
     return true;
 }
@@ -574,7 +1331,8 @@ void CMainFrame::RebuildToolsMenu()
     m_toolsMenu->clear();
     for (int i = 0; i < m_userTools.GetCount(); ++i) {
         const int command = m_userTools.GetCommand(i);
-        QAction* action = AddCommand(m_toolsMenu, command, m_userTools.GetTool(i)->m_name);
+        QAction* action = AddCommand(command, m_userTools.GetTool(i)->m_name);
+        m_toolsMenu->addAction(action);
         connect(action, &QAction::triggered, this, [this, command] { InvokeUserTool(command); });
     }
     m_toolsMenu->setEnabled(!m_userTools.IsEmpty());
@@ -598,11 +1356,4 @@ bool CMainFrame::InvokeUserTool(int command)
     name.remove(QLatin1Char('&'));
     SendErrorReport(QStringLiteral("Das externe Tool '%1' (%2) konnte nicht gestartet werden.").arg(name, tool->m_command));
     return false;
-}
-
-void CMainFrame::MakeActiveDSN(CSQLChildFrame* window)
-{
-    const CZDSN dsn = window->GetDocument()->GetDSN();
-    if (dsn.IsValid())
-        m_app.SetActiveDSN(dsn);
 }

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "engine/ReportReceiver.h"
+#include "shell/KeyboardMapDlg.h"
+#include "shell/RecentFileList.h"
 #include "shell/StatusChannel.h"
+#include "shell/ToolbarLayout.h"
 #include "ui/MainFrame.h"
 #include "ui/UserToolsManager.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <functional>
+
+class CCommandRouter;
 class CConsoleBar;
 class CSQLChildFrame;
 class CVantrelApp;
@@ -15,12 +21,16 @@ class CZDockablePane;
 class CZStatusBar;
 class QAction;
 class QActionGroup;
+class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QTimer;
+class QToolBar;
 
 // The main window: script windows in the middle, schema browser and properties on the left,
-// the console at the bottom, five status panes. Every report of the program ends up here.
+// the console at the bottom, five tool bars and five status panes. Every report of the program
+// ends up here. Each command is one action with its menu text and keys; commands of a script
+// window go to the window in front (its focused pane first), edit commands to the focused edit.
 class CMainFrame : public CZMainFrame, public CZReportReceiver, public CStatusReceiver
 {
     Q_OBJECT
@@ -42,12 +52,20 @@ public:
     // What the idle update writes: "Bereit.", the connection count, the data source counts.
     void UpdateIndicators();
     void UpdateSeverityIcon();
+    // A double-click on a status pane sends the pane's indicator as a command.
+    void OnPaneDoubleClicked(int pane);
+    static int PaneIndicator(int pane);
 
     // A script window in the window area, with the script file when a path is given, hidden until
     // shown; null with a German message in error when the file cannot be read.
     CSQLChildFrame* CreateScriptWindow(const QString& path, QString& error);
+    // Brings a script window to the front; its data source becomes the active one.
+    void ActivateScriptWindow(CSQLChildFrame* window);
     // The window's data source becomes the workbench's active one (when it has one).
     void MakeActiveDSN(CSQLChildFrame* window);
+    // The script window in front, or null.
+    CSQLChildFrame* GetCurrentWindow() const;
+    QList<CSQLChildFrame*> GetScriptWindows() const;
 
     CConsoleBar* GetConsole() const { return m_console; }
     CZDockablePane* GetSchemaBrowser() const { return m_schemaBrowser; }
@@ -55,13 +73,63 @@ public:
     CZStatusBar* GetStatusBar() const { return m_statusBar; }
     QProgressBar* GetProgressBar() const { return m_progress; }
     QAction* GetAction(int command) const { return m_actions.value(command); }
+    QToolBar* GetToolbar(const QString& objectName) const;
+    QList<QToolBar*> GetToolbars() const { return m_toolbars; }
+    // "&Bearbeiten": undo, redo, cut, copy, paste, select all; further entries are appended.
+    QMenu* GetEditMenu() const { return m_editMenu; }
+
+    // Enables and checks every command for the present state.
+    void UpdateCommands();
+    // Runs the command as its menu entry would; false when it is unknown or disabled.
+    bool ExecuteCommand(int command);
 
     bool GetTabs() const { return m_tabs; }
     void SetTabs(bool tabs);
+    void SetFullScreen(bool on);
     // Opens a folder or an address with the desktop; reports failures.
     bool OpenDirectory(const QString& makro);
     bool OpenPage(const QString& address);
     bool OpenConfigFile();
+    // The data source list the driver manager reads for this user, in the desktop's editor.
+    bool OpenOdbcAdministrator();
+    // Lets the user choose the folder of the file data sources.
+    bool ChooseFileDSNFolder();
+
+    // Files of the script windows.
+    bool SaveWindow(CSQLChildFrame* window, bool askForName);
+    // Every changed script; false when one of them was not saved.
+    bool SaveAll();
+    bool CloseWindow(CSQLChildFrame* window);
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
+    void AddRecentFile(const QString& path);
+    bool OpenRecentFile(int index);
+
+    // The popup menu of a window's tab: save, close, copy its path, open its folder, run.
+    QMenu* CreateTabMenu(CSQLChildFrame* window);
+    // The script window shown by a tab of the window area, or null.
+    CSQLChildFrame* WindowAtTab(int index) const;
+
+    // "Tastaturbelegung": every command of the menus with its keys as the user reads them.
+    QList<CKeyboardMapDlg::Row> GetKeyboardMap() const;
+    void ShowKeyboardMap();
+    // "Anpassen...": false (with the error report) when the dialog cannot be opened.
+    bool Customize();
+    // The tool bar's buttons without the hidden ones, in their order.
+    void ApplyToolbarLayout();
+    CToolbarLayout& ToolbarLayout() { return m_toolbarLayout; }
+    void ShowWindowList();
+    // F6 and Shift+F6: the focus goes to the next or the previous pane of the window in front.
+    void MoveToPane(int step);
+
+    // The dialogs that other parts of the program bring: each says for now that it is not there.
+    void OnSchemaBrowserDialog();
+    void OnOptions();
+    void OnPlugins();
+    void OnSnippets();
+    void OnDataTypes();
+    void OnOdbcInfo();
+    void OnNewDataSource();
+    static QString NotAvailableText(const QString& what);
 
     // The state of bars and panes, and the placement, for the settings store.
     QByteArray SaveLayout() const;
@@ -89,33 +157,61 @@ public:
     // "&Notepad" and "&Windows Explorer", as far as this desktop has them.
     static void AddStandardTools(CZUserToolsManager& tools);
 
+public slots:
+    // Commands are updated once the present burst of events is over.
+    void ScheduleUpdate();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    QMenu* createPopupMenu() override;
 
 private:
-    QAction* AddCommand(QMenu* menu, int command, const QString& text, const QKeySequence& shortcut = QKeySequence());
+    QAction* AddCommand(int command);
+    QAction* AddCommand(int command, const QString& text, const QKeySequence& shortcut = QKeySequence());
+    void AddCommands(QMenu* menu, const QList<int>& commands);
+    void On(int command, const std::function<void()>& handler, const std::function<bool()>& enabled = nullptr);
+    void BuildCommands();
     void BuildMenus();
+    void BuildToolbars();
     void BuildStatusBar();
     void BuildPanes();
     void BuildLookMenu(QMenu* view);
+    void FillRecentMenu();
+    void FillWindowMenu();
+    void SetUpTabBar();
+    void UpdateTitle();
+    bool HasActiveConnection() const;
 
     CVantrelApp& m_app;
+    CCommandRouter* m_router = nullptr;
     CConsoleBar* m_console = nullptr;
     CZDockablePane* m_schemaBrowser = nullptr;
     CZDockablePane* m_propertyPane = nullptr;
     CZStatusBar* m_statusBar = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_idle = nullptr;
+    QTimer* m_update = nullptr;
     QElapsedTimer m_lastStatusText;
     QElapsedTimer m_dsnCountAge;
     int m_dsnCounts[3] = {0, 0, 0};
     QHash<int, QAction*> m_actions;
+    QHash<int, std::function<bool()>> m_enablers;
+    QList<QToolBar*> m_toolbars;
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
     int m_severityIcons[4] = {-1, -1, -1, -1};
     bool m_tabs = true;
+    bool m_wasMaximized = false;
+    // The user's data source list was handed to an editor: it is read again when the user comes back.
+    bool m_dataSourcesEdited = false;
     int m_look = 0;
     QActionGroup* m_lookGroup = nullptr;
     QMenu* m_toolsMenu = nullptr;
     CZUserToolsManager m_userTools;
+    CRecentFileList m_recentFiles;
+    CToolbarLayout m_toolbarLayout;
 };

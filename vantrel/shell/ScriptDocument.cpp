@@ -9,6 +9,12 @@ CScriptDocument::CScriptDocument(CZMultiDocTemplate* docTemplate, CSQLChildFrame
     if (window) {
         SetPathName(window->GetDocument()->GetPathName());
         SetTitle(window->GetTitle());
+        // Saved under another name: the record follows the script.
+        CSQLDoc* script = window->GetDocument();
+        connect(script, &CSQLDoc::PathChanged, this, [this, script] {
+            SetPathName(script->GetPathName());
+            SetTitle(script->GetTitle());
+        });
     }
 }
 

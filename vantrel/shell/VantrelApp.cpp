@@ -8,6 +8,7 @@
 #include "engine/UserInterface.h"
 #include "catalog/DesktopConnectUI.h"
 #include "catalog/RegistryConnections.h"
+#include "catalog/Schema.h"
 #include "catalog/ZConnections.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
@@ -28,6 +29,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -37,6 +40,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -74,6 +78,8 @@ CVantrelApp::~CVantrelApp()
         CZUserInterface::SetCurrent(nullptr);
     if (m_pathPicker && GetPathPicker() == m_pathPicker.get())
         SetPathPicker(nullptr);
+    for (const auto& translator : m_translators)
+        QCoreApplication::removeTranslator(translator.get());
 }
 
 void CVantrelApp::Step(const QString& name)
@@ -215,9 +221,22 @@ QString CVantrelApp::ResolveConfigDir()
     return path;
 }
 
+void CVantrelApp::InstallTranslations()
+{
+    // The product speaks German: Qt's file, print and message dialogs and the key names too.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalog : {"qtbase_de", "qscintilla_de"}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QString::fromLatin1(catalog), folder) && QCoreApplication::installTranslator(translator.get()))
+            m_translators.push_back(std::move(translator));
+    }
+}
+
 void CVantrelApp::InitToolkit()
 {
     Step(QStringLiteral("InitToolkit"));
+    InstallTranslations();
     m_userInterface = std::make_unique<CZQtUserInterface>();
     CZUserInterface::SetCurrent(m_userInterface.get());
     m_pathPicker = std::make_unique<CZQtPathPicker>();
@@ -247,6 +266,10 @@ bool CVantrelApp::CreateDocTemplate()
                 subWindow->showMaximized();
             else if (visible)
                 subWindow->show();
+            // A new window comes to the front, also before the main window shows: its data
+            // source is then the active one ($(.ActiveDSN) of the window opened at start).
+            if (visible)
+                m_frame->ActivateScriptWindow(window);
             return document.release();
         }));
     // A script without a file that is to be saved on closing asks for its name here.
@@ -618,6 +641,56 @@ CZDSN CVantrelApp::GetActiveDSN(bool parse) const
 
 bool CVantrelApp::Connect(const CZDSN& dsn, bool noLoginDialog)
 {
+    return ConnectChecked(dsn, [&] { return OpenConnection(dsn, noLoginDialog); });
+}
+
+bool CVantrelApp::Connect(const CZConnectionInfo& entry, bool noLoginDialog)
+{
+    return ConnectChecked(entry.m_dsn, [&] { return OpenConnectionWith(entry, noLoginDialog); });
+}
+
+bool CVantrelApp::ConnectWithLogin()
+{
+    const CZDSN dsn = GetActiveDSN(true);
+    CZConnectionInfo entry(dsn, m_options.m_logInOut.m_loadCursorLib);
+    if (const CZConnectionInfo* stored = dsn.IsValid() ? m_connections->GetConnectionInfo(dsn) : nullptr) {
+        entry = *stored;
+        if (entry.m_savePassword && entry.m_password.isEmpty())
+            m_connections->LoadSecret(entry);
+    }
+    if (!EditLogin(entry)) {
+        entry.ClearPassword();
+        return false;
+    }
+    // Remembered like a login of the registry's own dialog; the keyring gets a password to
+    // remember when the registry is saved after the connect.
+    if (entry.m_dsn.IsValid())
+        m_connections->SetConnectionInfo(entry);
+    const bool connected = Connect(entry, true);
+    entry.ClearPassword();
+    return connected;
+}
+
+bool CVantrelApp::EditLogin(CZConnectionInfo& entry)
+{
+    if (m_connectUI)
+        return m_connectUI->EditLogin(entry);
+    CZDesktopConnectUI ui(m_frame.get());
+    return ui.EditLogin(entry);
+}
+
+void CVantrelApp::RefreshCatalog()
+{
+    CZDatabase* database = m_connections->GetDatabase(GetActiveDSN(true));
+    if (database && database->GetSchema()) {
+        database->GetSchema()->Clear();
+        database->RefreshCatalog();
+    }
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+bool CVantrelApp::ConnectChecked(const CZDSN& dsn, const std::function<bool()>& open)
+{
     if (!dsn.IsValid()) {
         SendReportTo([] {
             CZReport report;
@@ -632,7 +705,7 @@ bool CVantrelApp::Connect(const CZDSN& dsn, bool noLoginDialog)
         SendReportTo(report, nullptr);
         return false;
     }
-    if (!OpenConnection(dsn, noLoginDialog))
+    if (!open())
         return false;
     NotifyConnected(dsn, true);
     RememberProduct(dsn);
@@ -754,6 +827,11 @@ bool CVantrelApp::OpenConnection(const CZDSN& dsn, bool noLoginDialog)
     return m_connections->Connect(dsn, noLoginDialog);
 }
 
+bool CVantrelApp::OpenConnectionWith(const CZConnectionInfo& entry, bool noLoginDialog)
+{
+    return m_connections->Connect(entry, noLoginDialog);
+}
+
 bool CVantrelApp::CloseConnection(const CZDSN& dsn)
 {
     return m_connections->Disconnect(dsn);
@@ -761,6 +839,9 @@ bool CVantrelApp::CloseConnection(const CZDSN& dsn)
 
 void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)
 {
+    // The status bar counts the connections at once, the commands follow.
+    if (m_frame)
+        m_frame->ScheduleUpdate();
     if (connected)
         DSNManager().NotifyConnected(dsn);
     else

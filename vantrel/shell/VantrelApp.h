@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CMainFrame;
+class CZConnectionInfo;
 class CScriptDocument;
 class CRegistryConnections;
 class CZConnections;
@@ -21,6 +24,7 @@ class CUpdateChecker;
 class CZQtUserInterface;
 class CZQtPathPicker;
 class QSplashScreen;
+class QTranslator;
 
 // The Vantrel program: starts and stops its services in a fixed order and offers the small
 // services the rest of the program calls (active data source, connect, disconnect, new query).
@@ -47,6 +51,13 @@ public:
     bool SetActiveDSN(const CZDSN& dsn);
     CZDSN GetActiveDSN(bool parse) const;
     bool Connect(const CZDSN& dsn, bool noLoginDialog);
+    // Connects with the login the user gave (user, password, filters), without asking again.
+    bool Connect(const CZConnectionInfo& entry, bool noLoginDialog);
+    // "Mit Datenquelle verbinden...": the login dialog for the active data source, started from
+    // its remembered login; on OK the login is remembered and the data source connected with it.
+    bool ConnectWithLogin();
+    // "Aktualisieren": the active connection reads its catalog anew; views and panes hear hint 0.
+    void RefreshCatalog();
     bool Disconnect(const CZDSN& dsn);
     CZDocument* NewQuery(const CZDSN& dsn, const QString& text, bool flag);
     void SetDocumentDSN(const CZDSN& dsn);
@@ -129,6 +140,10 @@ protected:
 
     // Registry: open and close a connection (the login rules live there).
     virtual bool OpenConnection(const CZDSN& dsn, bool noLoginDialog);
+    // Registry: open a connection with the login the user gave.
+    virtual bool OpenConnectionWith(const CZConnectionInfo& entry, bool noLoginDialog);
+    // The login dialog over the main window; false when the user cancelled.
+    virtual bool EditLogin(CZConnectionInfo& entry);
     virtual bool CloseConnection(const CZDSN& dsn);
     // The DSN manager tells its observers.
     virtual void NotifyConnected(const CZDSN& dsn, bool connected);
@@ -140,6 +155,10 @@ protected:
 
 private:
     CZDocument* OpenScript(const QString& path, bool visible);
+    // The steps around opening a connection: refused when already open, told and saved after.
+    bool ConnectChecked(const CZDSN& dsn, const std::function<bool()>& open);
+    // Qt's own dialogs and key names in German, whatever the system's language.
+    void InstallTranslations();
     // Unhooks the DSN manager and the connect dialogs from what is about to go.
     void ReleaseServices();
     void CloseScriptWindows();
@@ -168,5 +187,6 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CUpdateChecker> m_updateChecker;
     QPointer<QSplashScreen> m_splash;
+    std::vector<std::unique_ptr<QTranslator>> m_translators;
     QStringList m_steps;
 };

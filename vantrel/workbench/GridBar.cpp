@@ -5,6 +5,7 @@
 #include "shell/StatusChannel.h"
 #include "workbench/LocalKeys.h"
 #include "workbench/SearchActions.h"
+#include "ui/LookColours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,9 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::BackgroundRole) {
         const long colour = CellColour(index.row(), index.column());
-        return colour < 0 ? QVariant() : QVariant(FromRgb((unsigned long)colour));
+        // The row colours are chosen for a light look; a dark one gets them darkened.
+        return colour < 0 ? QVariant()
+                          : QVariant(LookColours::Background(FromRgb((unsigned long)colour), QApplication::palette()));
     }
     return CResultGrid::data(index, role);
 }

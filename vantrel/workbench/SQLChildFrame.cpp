@@ -6,6 +6,7 @@
 #include "engine/UserInterface.h"
 #include "engine/Report.h"
 #include "odbc/Database.h"
+#include "ui/StatusLabel.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
 #include "workbench/SQLConnections.h"
@@ -94,16 +95,15 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     connect(m_dsnCombo, &QComboBox::currentIndexChanged, this, [this](int index) { OnDSNSelected(index); });
     connect(m_document.get(), &CSQLDoc::DSNChanged, this, [this] { DocumentDSNChanged(); });
 
+    // Each pane grows with its text ("1000000 Zeilen, 5 Spalten") and gives way in a narrow window.
     const int widths[] = {0, 180, 140, 140, 140};
     for (int i = 0; i < 5; ++i) {
-        auto* pane = new QLabel;
+        auto* pane = new CZStatusLabel(widths[i]);
         pane->setObjectName(QStringLiteral("status%1").arg(i));
         if (i == 0)
             statusBar()->addWidget(pane, 1);
-        else {
-            pane->setFixedWidth(widths[i]);
+        else
             statusBar()->addPermanentWidget(pane);
-        }
         m_status.append(pane);
     }
     m_status[4]->setText(QStringLiteral("Bereit"));

@@ -44,3 +44,8 @@ QString CSQLConnections::GetIdentifierQuote(const CZDSN&)
 {
     return QString();
 }
+
+bool CSQLConnections::OfferLogin(const CZDSN&)
+{
+    return false;
+}

@@ -26,6 +26,9 @@ public:
     virtual bool Connect(const CZDSN& dsn) = 0;
     // May ask the user first; true when the connection was closed.
     virtual bool Disconnect(const CZDSN& dsn) = 0;
+    // A statement needs the data source, which is not connected: the user may log in now, when
+    // the program's options say so. True when it is connected afterwards.
+    virtual bool OfferLogin(const CZDSN& dsn);
     // Runs a statement on `statement`. On success rowCount holds the affected rows (-1 when the
     // driver has no count) and the statement stays open, so that the caller can read a result
     // the statement turned out to have; on failure `report` holds the connection's diagnostic.

@@ -55,11 +55,31 @@ bool CSQLDoc::OnOpenDocument(const QString& path, QString& error)
     return true;
 }
 
+void CSQLDoc::SetPathName(const QString& path)
+{
+    const bool changed = path != GetPathName();
+    CZSciDoc::SetPathName(path);
+    if (changed)
+        emit PathChanged();
+}
+
 bool CSQLDoc::DoFileSave()
 {
-    QString path = GetPathName();
-    if (path.isEmpty() && !(Prompt() && Prompt()(path) && !path.isEmpty()))
-        return false;
+    return Save(GetPathName(), QString());
+}
+
+bool CSQLDoc::DoFileSaveAs()
+{
+    return Save(QString(), GetPathName().isEmpty() ? GetTitle() : GetPathName());
+}
+
+bool CSQLDoc::Save(QString path, const QString& offer)
+{
+    if (path.isEmpty()) {
+        path = offer;
+        if (!(Prompt() && Prompt()(path) && !path.isEmpty()))
+            return false;
+    }
     QString error;
     if (!OnSaveDocument(path, error)) {
         CZUserInterface::Current().Message(error, CZReport::KindError);

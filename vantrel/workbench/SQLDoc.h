@@ -33,6 +33,9 @@ public:
     bool SaveModified(int saveDocuments);
     // Saves under its path, or asks for one first when it has none; false when not saved.
     bool DoFileSave();
+    // Asks for a file (offering the present name) and saves there; false when not saved.
+    bool DoFileSaveAs();
+    void SetPathName(const QString& path) override;
 
     // Asks for the file a document without one is saved to; true with the path when chosen.
     using SavePrompt = std::function<bool(QString& path)>;
@@ -44,8 +47,13 @@ public:
 signals:
     void DSNChanged();
     void StartTextChanged(const QString& text, bool run);
+    // The document has another file (and with it another title).
+    void PathChanged();
 
 private:
+    // Saves to the path; an empty path asks for one first, offering `offer`.
+    bool Save(QString path, const QString& offer);
+
     CZDSN m_dsn;
     QString m_startText;
 };

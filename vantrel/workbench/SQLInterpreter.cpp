@@ -234,6 +234,9 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
 {
     const CZDSN dsn = HasDocument() ? GetDocumentDSN() : CZDSN();
     CDatabase* database = HasDocument() ? HoldDatabase(dsn) : nullptr;
+    // Chosen in the box but not connected yet: the user may log in instead of the run failing.
+    if (!database && HasDocument() && !GetRunControl().IsCancelled() && m_connections.OfferLogin(dsn))
+        database = HoldDatabase(dsn);
     if (!database) {
         if (GetRunControl().IsCancelled())
             Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 1);

@@ -42,6 +42,11 @@ bool CUiThreadConnections::Disconnect(const CZDSN& dsn)
     return OnUiThread([&] { return m_connections.Disconnect(dsn); });
 }
 
+bool CUiThreadConnections::OfferLogin(const CZDSN& dsn)
+{
+    return OnUiThread([&] { return m_connections.OfferLogin(dsn); });
+}
+
 bool CUiThreadConnections::ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
                                       CZReport& report)
 {

@@ -19,6 +19,7 @@ public:
     QString GetKeywords(const CZDSN& dsn) override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
+    bool OfferLogin(const CZDSN& dsn) override;
     bool ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
                     CZReport& report) override;
     void RefreshCatalog(CDatabase* database) override;

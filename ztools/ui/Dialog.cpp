@@ -56,7 +56,7 @@ void CDialogHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect area = rect();
-    painter.fillRect(area, Qt::white);
+    painter.fillRect(area, palette().color(QPalette::Base));
     painter.setPen(palette().color(QPalette::Shadow));
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize);
@@ -65,7 +65,7 @@ void CDialogHeader::paintEvent(QPaintEvent*)
     // The icon's room is kept also without an icon, so headers line up.
     const int left = TitleIndent + Margin + iconSize;
     const int right = area.width() - 1 - Margin;
-    painter.setPen(Qt::black);
+    painter.setPen(palette().color(QPalette::Text));
     painter.setFont(m_titleFont);
     const int titleHeight = QFontMetrics(m_titleFont).height();
     const QRect titleRect(left, Margin, right - left, titleHeight);

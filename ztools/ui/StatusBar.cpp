@@ -1,5 +1,7 @@
 #include "ui/StatusBar.h"
 
+#include "ui/StatusLabel.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,15 +15,14 @@ int CZStatusBar::AddPane(int width, bool stretch)
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Panel);
     frame->setFrameShadow(QFrame::Sunken);
-    if (width > 0)
-        frame->setMinimumWidth(width);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(3);
     auto* icon = new QLabel(frame);
     icon->setFixedSize(16, 16);
     icon->hide();
-    auto* text = new QLabel(frame);
+    // The frame follows its text: the nominal width, or more for a longer text.
+    auto* text = new CZStatusLabel(qMax(0, width - 2 * frame->frameWidth() - 4), frame);
     layout->addWidget(icon);
     layout->addWidget(text, 1);
     frame->installEventFilter(this);

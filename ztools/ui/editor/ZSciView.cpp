@@ -5,6 +5,7 @@
 #include "engine/UserInterface.h"
 #include "ui/editor/ZSciDoc.h"
 #include "ui/editor/ZSciPrinter.h"
+#include "ui/LookColours.h"
 
 #include <QFrame>
 #include <QPageSetupDialog>
@@ -86,16 +87,51 @@ bool CZSciView::UserWantsMetric()
     return QLocale().measurementSystem() == QLocale::MetricSystem;
 }
 
+void CZSciView::ApplyLookColours()
+{
+    // On a light look exactly the colours above on white; a dark look gets them turned readable.
+    const QPalette& look = palette();
+    const bool dark = LookColours::IsDark(look);
+    const QColor paper = dark ? look.color(QPalette::Base) : QColor(Qt::white);
+    const QColor text = dark ? look.color(QPalette::Text) : QColor(Qt::black);
+    m_lexer->setDefaultPaper(paper);
+    m_lexer->setDefaultColor(text);
+    // Every lexer style, also those the lexer does not name (table names use one of them).
+    for (int style = 0; style < QsciScintillaBase::STYLE_DEFAULT; ++style)
+        m_lexer->setPaper(paper, style);
+    for (const StyleColour& entry : SqlStyles)
+        m_lexer->setColor(LookColours::Foreground(FromRgb(entry.fore), look), entry.style);
+    m_ctrl->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_DEFAULT, paper);
+    m_ctrl->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_DEFAULT, text);
+    m_ctrl->setMarginsBackgroundColor(look.color(QPalette::Window));
+    m_ctrl->setMarginsForegroundColor(look.color(QPalette::WindowText));
+    m_ctrl->setFoldMarginColors(look.color(QPalette::Window), look.color(QPalette::Window));
+    m_ctrl->setCaretForegroundColor(text);
+    m_ctrl->setSelectionBackgroundColor(look.color(QPalette::Highlight));
+    m_ctrl->setSelectionForegroundColor(look.color(QPalette::HighlightedText));
+    m_ctrl->setCallTipsBackgroundColor(look.color(QPalette::ToolTipBase));
+    m_ctrl->setCallTipsForegroundColor(look.color(QPalette::ToolTipText));
+    m_ctrl->setWhitespaceForegroundColor(dark ? QColor(0x80, 0x80, 0x80) : QColor(0xa0, 0xa0, 0xa0));
+}
+
+bool CZSciView::event(QEvent* event)
+{
+    // Derived views set their own defaults after the base's set-up; the look has the last word
+    // when the view first shows, and again whenever the look changes.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange)
+        ApplyLookColours();
+    return QWidget::event(event);
+}
+
 void CZSciView::OnInitialUpdate()
 {
     m_ctrl->SendScintilla(QsciScintillaBase::SCI_STYLECLEARALL);
     for (const StyleColour& entry : SqlStyles) {
-        m_lexer->setColor(FromRgb(entry.fore), entry.style);
-        m_lexer->setPaper(Qt::white, entry.style);
         QFont font = m_lexer->font(entry.style);
         font.setBold(false);
         m_lexer->setFont(font, entry.style);
     }
+    ApplyLookColours();
     m_ctrl->setMarginWidth(2, 16);
     m_ctrl->setMarginSensitivity(2, true);
     m_ctrl->setMarginType(2, QsciScintilla::SymbolMargin);

@@ -37,6 +37,8 @@ public:
 
     // Styles, colours, margins and the derived view's highlighting; call once the view is set up.
     virtual void OnInitialUpdate();
+    // Paper, text and style colours for the application's look.
+    void ApplyLookColours();
     virtual void DeleteContents();
     // While a script runs its text must not change: edits are refused with a beep, nothing asked.
     void SetLocked(bool locked);
@@ -102,6 +104,7 @@ protected:
     virtual void UpdateSyntaxHighlighter() {}
     // F1: help for the document's title.
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The document may go before its view.
