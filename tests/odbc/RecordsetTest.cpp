@@ -65,6 +65,19 @@ TEST_P(Recordset, DescribesTheResultColumns)
     EXPECT_THROW(rs.GetODBCFieldInfo(4, info), CDBException);
 }
 
+// Column names beyond ASCII come out whole and nothing more: a driver manager that converts a
+// narrow driver's names reports their length in bytes.
+TEST_P(Recordset, ColumnNamesBeyondAsciiAreExact)
+{
+    CZRecordset rs(m_database.get());
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT 1 AS \"Näme\", 2 AS \"日本\", 3 AS x, 4 AS \"Größe in €\"")));
+    const QStringList expected = {QStringLiteral("Näme"), QStringLiteral("日本"), QStringLiteral("x"),
+                                  QStringLiteral("Größe in €")};
+    ASSERT_EQ(rs.GetODBCFieldCount(), expected.size());
+    for (int column = 0; column < expected.size(); ++column)
+        EXPECT_EQ(rs.GetODBCFieldInfo(column).m_strName, expected.at(column));
+}
+
 TEST_P(Recordset, ReadsCellsAsWideAndNarrowTextWithTheirNullFlag)
 {
     Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_cells"),

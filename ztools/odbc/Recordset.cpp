@@ -67,6 +67,18 @@ SQLSMALLINT DefaultCType(SQLSMALLINT sqlType)
     }
 }
 
+// A driver manager that converts a narrow driver's names reports their length in bytes of the
+// narrow text, which is more than the characters for anything beyond ASCII: the terminator it
+// writes is what counts.
+QString NameText(const SQLWCHAR* name, qsizetype room, SQLSMALLINT reported)
+{
+    const qsizetype limit = qBound(qsizetype(0), qsizetype(reported), room - 1);
+    qsizetype length = 0;
+    while (length < limit && name[length] != 0)
+        ++length;
+    return vtlodbc::FromWide(name, length);
+}
+
 template <class Buffer>
 qsizetype TerminatorAt(const Buffer& buffer, qsizetype from, qsizetype to)
 {
@@ -195,9 +207,9 @@ void CRecordset::Describe()
             rc = SQLDescribeColW(m_hstmt, column, longName.data(), SQLSMALLINT(longName.size()), &nameLength,
                                  &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale, &info.m_nNullability);
             CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
-            info.m_strName = vtlodbc::FromWide(longName.constData(), qMin<qsizetype>(nameLength, longName.size() - 1));
+            info.m_strName = NameText(longName.constData(), longName.size(), nameLength);
         } else {
-            info.m_strName = vtlodbc::FromWide(name, qMax<SQLSMALLINT>(nameLength, 0));
+            info.m_strName = NameText(name, qsizetype(std::size(name)), nameLength);
         }
         m_firstRead.append(FirstRead(info));
         m_fields.append(info);
