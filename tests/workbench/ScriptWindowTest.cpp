@@ -151,6 +151,16 @@ TEST_F(ScriptWindow, F5RunsTheTypedScriptIntoALimitedColouredGrid)
     EXPECT_TRUE(ctrl()->hasFocus());
 }
 
+// Typing over the whole text selected with Ctrl+A leaves no selection: the typed text runs.
+TEST_F(ScriptWindow, TextTypedOverASelectionIsWhatRuns)
+{
+    Open();
+    Type(QStringLiteral("SELECT 1;"));
+    QTest::keyClick(ctrl(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ctrl(), QStringLiteral("SELECT 7 AS sieben;"));
+    EXPECT_EQ(frame->GetView()->GetRunText(), QStringLiteral("SELECT 7 AS sieben;"));
+}
+
 TEST_F(ScriptWindow, F7ChecksWithoutTouchingTheDatabase)
 {
     Open();

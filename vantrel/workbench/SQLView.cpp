@@ -227,7 +227,10 @@ void CSQLView::UpdateSyntaxHighlighter()
 
 QString CSQLView::GetRunText() const
 {
-    return GetCtrl()->hasSelectedText() ? GetCtrl()->selectedText() : GetCtrl()->text();
+    // The control's "has a selection" flag can lag behind typing over a selection: the selected
+    // text itself decides.
+    const QString selected = GetCtrl()->selectedText();
+    return selected.isEmpty() ? GetCtrl()->text() : selected;
 }
 
 void CSQLView::OnCheck()
