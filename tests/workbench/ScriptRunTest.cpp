@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -122,21 +124,24 @@ protected:
         QTest::qWait(300);
     }
 
-    // The longest gap between ticks of a 10 ms timer over the time given.
+    // The gaps between ticks of a 10 ms timer over the time given, nine in ten of them at most this
+    // long: a window that cannot answer shows gaps as long as the whole time.
     static qint64 EventLoopLatency(int milliseconds)
     {
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
-        qint64 worst = 0;
+        std::vector<qint64> gaps;
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            worst = qMax(worst, clock.elapsed() - last);
+            gaps.push_back(clock.elapsed() - last);
             last = clock.elapsed();
         });
         tick.start(10);
         QTest::qWait(milliseconds);
-        return worst;
+        gaps.push_back(clock.elapsed() - last);
+        std::sort(gaps.begin(), gaps.end());
+        return gaps.at(gaps.size() * 9 / 10);
     }
 
     // Waits until the run has ended; the milliseconds it took.

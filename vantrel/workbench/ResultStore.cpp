@@ -262,11 +262,8 @@ void CResultStore::Publish()
     m_published.store(m_flushedRows, std::memory_order_release);
 }
 
-bool CResultStore::Locate(int row, int column, Cell& cell) const
+quint32 CResultStore::Describe(const quint32* record, int column, Cell& cell)
 {
-    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
-        return false;
-    const quint32* record = Record(row);
     const quint32 end = record[2 + column];
     quint32 begin = column == 0 ? 0 : record[1 + column] & ~CellFlags;
     cell.wide = end & WideCell;
@@ -274,6 +271,15 @@ bool CResultStore::Locate(int row, int column, Cell& cell) const
         begin += begin % 2;
     cell.bytes = (end & ~CellFlags) - begin;
     cell.null = end & NullCell;
+    return begin;
+}
+
+bool CResultStore::Locate(int row, int column, Cell& cell) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return false;
+    const quint32* record = Record(row);
+    const quint32 begin = Describe(record, column, cell);
     // The last rows may still wait in the buffer.
     if (record[0] + 1 == m_blocks.size() && record[1] >= m_flushedBytes)
         cell.text = m_pending.data() + (record[1] - m_flushedBytes) + begin;
@@ -296,13 +302,7 @@ bool CResultStore::LocatePublished(int row, int column, Cell& cell) const
         return false;
     const std::lock_guard<std::mutex> lock(m_growth);
     const quint32* record = ChunkRecord(row);
-    const quint32 end = record[2 + column];
-    quint32 begin = column == 0 ? 0 : record[1 + column] & ~CellFlags;
-    cell.wide = end & WideCell;
-    if (cell.wide)
-        begin += begin % 2;
-    cell.bytes = (end & ~CellFlags) - begin;
-    cell.null = end & NullCell;
+    const quint32 begin = Describe(record, column, cell);
     cell.text = m_blocks[record[0]].text.Data() + record[1] + begin;
     return true;
 }

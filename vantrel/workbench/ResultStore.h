@@ -82,6 +82,8 @@ private:
     static constexpr quint32 CellFlags = WideCell | NullCell;
     const quint32* Record(int row) const;
     quint32* ChunkRecord(int row) const;
+    // Size, kind and NULL flag of a cell from its row's record; answers where its text begins.
+    static quint32 Describe(const quint32* record, int column, Cell& cell);
     // Published rows for any thread, the others for the writer.
     bool Find(int row, int column, Cell& cell) const;
     bool Locate(int row, int column, Cell& cell) const;
