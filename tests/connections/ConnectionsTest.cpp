@@ -287,7 +287,8 @@ QString XmlEscaped(const QString& text)
     return result;
 }
 
-TEST_F(Connections, LegacyPasswordsAreReadButNeverWritten)
+// A legacy password moves into the keyring; until the keyring has it, the file keeps the only copy.
+TEST_F(Connections, LegacyPasswordsMoveToTheKeyringAndAreNeverLost)
 {
     const std::uint8_t mask = CZConnectOptions().legacyPasswordMask;
     const QString legacy = QStringLiteral("alt;Pw}");
@@ -314,20 +315,24 @@ TEST_F(Connections, LegacyPasswordsAreReadButNeverWritten)
 
     registry->SaveConnections();
     const QString text = ConfigText();
-    EXPECT_FALSE(text.contains(QStringLiteral(" pwd=\"")));
-    EXPECT_FALSE(text.contains(XmlEscaped(scrambled)));
+    EXPECT_FALSE(text.contains(QStringLiteral("pwd=\"zzz\"")));
     EXPECT_FALSE(text.contains(legacy.toHtmlEscaped()));
     EXPECT_EQ(text.count(QStringLiteral("<dsn ")), 3) << text.toStdString();
-    // Moved into memory for the keyring, gone after the save either way.
-    EXPECT_TRUE(registry->GetConnectionInfo(kSystem)->m_password.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("uid=\"s\" savepwd=\"1\""))) << text.toStdString();
 
     if (KeyringExpected()) {
-        EXPECT_TRUE(text.contains(QStringLiteral("uid=\"s\" savepwd=\"1\"")));
+        EXPECT_FALSE(text.contains(QStringLiteral(" pwd=\"")));
+        EXPECT_TRUE(registry->GetConnectionInfo(kSystem)->m_password.isEmpty());
         CZConnectionInfo probeEntry(kSystem);
         ASSERT_TRUE(registry->LoadSecret(probeEntry));
         EXPECT_EQ(probeEntry.m_password, legacy);
     } else {
-        EXPECT_TRUE(text.contains(QStringLiteral("uid=\"s\" savepwd=\"0\"")));
+        // No keyring: the scrambled copy stays as it was, and a restart still finds the password.
+        EXPECT_TRUE(text.contains(QStringLiteral("pwd=\"%1\"").arg(XmlEscaped(scrambled)))) << text.toStdString();
+        auto restarted = NewRegistry();
+        restarted->LoadConnections();
+        ASSERT_TRUE(restarted->GetConnectionInfo(kSystem));
+        EXPECT_EQ(restarted->GetConnectionInfo(kSystem)->m_password, legacy);
     }
 }
 
@@ -358,11 +363,12 @@ TEST_F(Connections, RememberedPasswordLivesInTheKeyringOnly)
     EXPECT_FALSE(text.contains(QStringLiteral(" pwd=\"")));
 
     if (!KeyringExpected()) {
-        // No Secret Service: a warning, and the password is simply not remembered.
+        // No Secret Service: a warning; the password is not kept anywhere, and "Passwort merken"
+        // stays as the user set it.
         ASSERT_EQ(warnings.size(), 1);
         EXPECT_TRUE(warnings.first().GetMessageText().contains(QStringLiteral("kann nicht gemerkt werden")));
         EXPECT_FALSE(warnings.first().GetText().contains(secret));
-        EXPECT_TRUE(text.contains(QStringLiteral("uid=\"anna\" savepwd=\"0\"")));
+        EXPECT_TRUE(text.contains(QStringLiteral("uid=\"anna\" savepwd=\"1\"")));
         return;
     }
     EXPECT_TRUE(warnings.isEmpty());

@@ -53,6 +53,7 @@ CZConnectionInfo& CZConnectionInfo::operator=(CZConnectionInfo&& other) noexcept
 CZConnectionInfo::~CZConnectionInfo()
 {
     ClearSecret(m_password);
+    ClearSecret(m_legacyScrambled);
 }
 
 void CZConnectionInfo::CopyFrom(const CZConnectionInfo& other)
@@ -73,6 +74,8 @@ void CZConnectionInfo::CopyFrom(const CZConnectionInfo& other)
     m_catalog = other.m_catalog;
     m_info = other.m_info;
     m_legacyMask = other.m_legacyMask;
+    ClearSecret(m_legacyScrambled);
+    m_legacyScrambled = other.m_legacyScrambled;
 }
 
 void CZConnectionInfo::ClearPassword()
@@ -108,11 +111,11 @@ int CZConnectionInfo::Read(CXml& xml)
     m_user = xml.GetAttribute(QStringLiteral("uid"));
     m_savePassword = xml.GetAttributeFlag(QStringLiteral("savepwd"), false);
     ClearSecret(m_password);
+    ClearSecret(m_legacyScrambled);
     m_secretPending = false;
     if (m_savePassword && xml.HasAttribute(QStringLiteral("pwd"))) {
-        QString scrambled = xml.GetAttribute(QStringLiteral("pwd"));
-        m_password = Scramble(scrambled, m_legacyMask);
-        ClearSecret(scrambled);
+        m_legacyScrambled = xml.GetAttribute(QStringLiteral("pwd"));
+        m_password = Scramble(m_legacyScrambled, m_legacyMask);
         // Written by an older version: the next save moves it into the keyring.
         m_secretPending = !m_password.isEmpty();
     }
@@ -130,8 +133,13 @@ int CZConnectionInfo::Write(CXml& xml)
     xml.SetAttributeInt(QStringLiteral("type"), m_dsn.GetType());
     xml.SetAttribute(QStringLiteral("uid"), m_user);
     xml.SetAttributeFlag(QStringLiteral("savepwd"), m_savePassword);
-    // Passwords live in the keyring only; whatever an older version left here goes.
-    xml.RemoveAttribute(QStringLiteral("pwd"));
+    // Passwords live in the keyring only. What an older version left here goes once the keyring
+    // has the password; until then it is the only copy and stays as it was.
+    if (m_secretPending && m_savePassword && !m_legacyScrambled.isEmpty()
+        && Scramble(m_legacyScrambled, m_legacyMask) == m_password)
+        xml.SetAttribute(QStringLiteral("pwd"), m_legacyScrambled);
+    else
+        xml.RemoveAttribute(QStringLiteral("pwd"));
     xml.SetAttributeFlag(QStringLiteral("cursorlib"), m_cursorLib);
     xml.SetAttribute(QStringLiteral("info"), m_info.GetAsString());
     if (!m_schema.isEmpty())

@@ -59,4 +59,7 @@ private:
     void CopyFrom(const CZConnectionInfo& other);
 
     std::uint8_t m_legacyMask = 0;
+    // The "pwd" attribute as an older version wrote it: it stays in the file until the keyring has
+    // taken the password, so that a keyring that cannot be reached loses nothing.
+    QString m_legacyScrambled;
 };

@@ -261,21 +261,22 @@ void CZConnections::LoadConnections()
 
 void CZConnections::SaveConnections()
 {
-    // Passwords go to the keyring first, so that a failure can still clear the flag it writes.
+    // Passwords go to the keyring first; a legacy one stays in the file until the keyring has it.
     for (auto& stored : m_stored) {
         CZConnectionInfo& entry = *stored.second;
         if (!entry.m_savePassword || !entry.m_secretPending)
             continue;
         QString error;
-        if (m_secrets.Write(stored.first, entry.m_password, &error) != CZSecretStore::Ok) {
-            m_report.SetSource(stored.first);
-            WarnSecret(QStringLiteral("Das Passwort der Datenquelle '%1' kann nicht gemerkt werden: "
-                                      "kein Schlüsselbund erreichbar.")
-                           .arg(entry.m_dsn.GetDSN()),
-                       error);
-            entry.m_savePassword = false;
+        if (m_secrets.Write(stored.first, entry.m_password, &error) == CZSecretStore::Ok) {
+            entry.ClearPassword();
+            continue;
         }
-        entry.ClearPassword();
+        // "Passwort merken" stays as the user set it, and the password waits for the next save.
+        m_report.SetSource(stored.first);
+        WarnSecret(QStringLiteral("Das Passwort der Datenquelle '%1' kann nicht gemerkt werden: "
+                                  "kein Schlüsselbund erreichbar.")
+                       .arg(entry.m_dsn.GetDSN()),
+                   error);
     }
 
     CVtlConfig config(m_configFile, false);
