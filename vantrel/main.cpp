@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+#include <sys/prctl.h>
+
 namespace {
 // VTL_SELFTEST_SCREENSHOT=<file.png>: once the main window is on screen, save a picture of it,
 // print how long that took, and close the window as a user would. Used by the start-up test.
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
 {
     // Catalogs and result grids keep many small objects.
     ZUseLargeHeapPages();
+    // Passwords pass through this process: no core file may keep them.
+    ::prctl(PR_SET_DUMPABLE, 0);
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication application(argc, argv);

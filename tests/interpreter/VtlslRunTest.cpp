@@ -171,6 +171,21 @@ QProcessEnvironment PgLogin()
     return environment;
 }
 
+// The login from the environment reaches the connection and nothing else: no macro shows it.
+TEST_F(VtlslRun, TheEnvironmentLoginIsNoMacro)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VTL_UID"), QStringLiteral("anna"));
+    environment.insert(QStringLiteral("VTL_PWD"), QStringLiteral("geheim42"));
+    const Result result = RunVtlsl({QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), QStringLiteral("-")},
+                                   QByteArray("MESSAGE \"[$(VTL_UID)|$(VTL_PWD)]\";"), environment);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    // Unknown names stay as written.
+    EXPECT_TRUE(result.out.contains(QStringLiteral("[$(VTL_UID)|$(VTL_PWD)]"))) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("geheim42")));
+    EXPECT_FALSE(result.err.contains(QStringLiteral("geheim42")));
+}
+
 // Ctrl+C stops the whole run wherever it is: a statement still working in the driver (no row
 // yet, or one without rows) is cancelled there, a read ends; nothing after it runs, and the exit
 // status says the run failed.

@@ -10,6 +10,7 @@
 #include "vtlsl/VtlslRunner.h"
 #include "vtlsl/VtlslUserInterface.h"
 #include "catalog/RegistryConnections.h"
+#include "catalog/ZConnectionInfo.h"
 #include "catalog/ZConnections.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+#include <sys/prctl.h>
 
 namespace {
 
@@ -71,6 +74,13 @@ int main(int argc, char** argv)
 {
     // The catalogs of the data sources a script connects to keep many small objects.
     ZUseLargeHeapPages();
+    // The login from the environment is taken before anything can see it: macros load the
+    // environment, and programs a script starts inherit it. A core file would hold it too.
+    ::prctl(PR_SET_DUMPABLE, 0);
+    const QString user = qEnvironmentVariable("VTL_UID");
+    QString password = qEnvironmentVariable("VTL_PWD");
+    qunsetenv("VTL_UID");
+    qunsetenv("VTL_PWD");
     // Before any thread exists: Ctrl+C is waited for by a thread of its own.
     CVtlslInterrupt::BlockInterrupts();
     QCoreApplication app(argc, argv);
@@ -113,7 +123,8 @@ int main(int argc, char** argv)
     // the remembered entry with its secret from the keyring. vtlsl never writes the configuration.
     CZConnections registry(nullptr);
     registry.LoadConnections();
-    CRegistryConnections connections(registry, qEnvironmentVariable("VTL_UID"), qEnvironmentVariable("VTL_PWD"));
+    CRegistryConnections connections(registry, user, password);
+    ClearSecret(password);
     CVtlslOutput output;
     CVtlslWindow window(output);
     CVtlslRunner runner(connections, &window, options, documentPath, dsn);
