@@ -200,9 +200,10 @@ bool GetFileDSN(QStringList& paths)
     if (!GetFileDSNPath(folder))
         return true;
     QDir dir(folder);
-    // Like the driver manager's search on the desktop: any letter case, folders named so too.
+    // Only what unixODBC can open: regular files whose names end in ".dsn" exactly (it answers
+    // IM002 for "x.DSN"; a folder is no data source).
     dir.setNameFilters({QStringLiteral("*.dsn")});
-    dir.setFilter(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
     for (const QString& name : dir.entryList())
         paths.append(dir.filePath(name));

@@ -265,7 +265,8 @@ TEST_F(FileDsnDirectory, DsnFilesOfTheDirectory)
     ASSERT_EQ(paths.takeFirst(), QStringLiteral("kept"));
     std::sort(paths.begin(), paths.end());
     QStringList expected;
-    for (const char* name : {".hidden.dsn", "B.DSN", "Grüße.dsn", "a.dsn", "folder.dsn"})
+    // Only regular files ending in ".dsn" exactly: unixODBC opens nothing else.
+    for (const char* name : {".hidden.dsn", "Grüße.dsn", "a.dsn"})
         expected.append(dir + QLatin1Char('/') + QString::fromUtf8(name));
     EXPECT_EQ(paths, expected);
 
