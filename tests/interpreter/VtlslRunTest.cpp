@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -169,6 +170,26 @@ QProcessEnvironment PgLogin()
     environment.insert(QStringLiteral("VTL_UID"), env.pgUser());
     environment.insert(QStringLiteral("VTL_PWD"), env.pgPassword());
     return environment;
+}
+
+// A plug-in named without a folder is found in the current folder or beside the program.
+TEST_F(VtlslRun, BarePlugInNamesAreFound)
+{
+    const QString bin = qEnvironmentVariable("VTL_BIN_DIR");
+    ASSERT_TRUE(QFile::copy(bin + QStringLiteral("/VTLPTextExport.so"), dir.filePath(QStringLiteral("Export.so"))));
+    for (const auto& [folder, name] : {std::pair{dir.path(), QStringLiteral("Export.so")},
+                                       std::pair{QDir::tempPath(), QStringLiteral("VTLPTextExport.so")}}) {
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.start(Vtlsl(), {QStringLiteral("--plugin"), name, QStringLiteral("--check"), QStringLiteral("-")});
+        process.write("TEXTEXPORT ON;");
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 0) << name.toStdString() << QString::fromUtf8(process.readAllStandardError()).toStdString();
+        // A command of the plug-in, not a statement for the database.
+        EXPECT_FALSE(out.contains(QStringLiteral("Prüfung wird übersprungen"))) << out.toStdString();
+    }
 }
 
 // The login from the environment reaches the connection and nothing else: no macro shows it.

@@ -5,6 +5,10 @@
 #include "plugins/Plugin.h"
 #include "plugins/PluginKernel.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 CVtlslPlugins::CVtlslPlugins(CZPluginKernel& kernel, CZRecordsetReader& reader) : m_kernel(kernel), m_reader(reader)
 {
 }
@@ -14,11 +18,25 @@ CVtlslPlugins::~CVtlslPlugins()
     Detach();
 }
 
+QString CVtlslPlugins::Resolve(const QString& file)
+{
+    // A bare name means a file in the current folder, then one beside the program (where the
+    // plug-ins that come with it lie); the loader itself would look only in the library path.
+    if (file.contains(QLatin1Char('/')))
+        return file;
+    for (const QString& folder : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
+        const QFileInfo candidate(QDir(folder), file);
+        if (candidate.isFile())
+            return candidate.absoluteFilePath();
+    }
+    return file;
+}
+
 void CVtlslPlugins::Load(const QStringList& files)
 {
     m_kernel.Load();
     for (const QString& file : files)
-        m_kernel.LoadPlugin(file, true);
+        m_kernel.LoadPlugin(Resolve(file), true);
 }
 
 void CVtlslPlugins::Attach()

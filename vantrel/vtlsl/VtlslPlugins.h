@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 class CZPluginKernel;
@@ -26,6 +27,9 @@ public:
     void Attach();
     // Takes the observers off the reader and lets each delete itself.
     void Detach();
+
+    // The file a plug-in name on the command line stands for.
+    static QString Resolve(const QString& file);
 
 private:
     CZPluginKernel& m_kernel;
