@@ -172,6 +172,29 @@ QProcessEnvironment PgLogin()
     return environment;
 }
 
+// Macros that refer to each other expand the same way in every run, whatever the process's hash
+// seed: in the order of their definition.
+TEST_F(VtlslRun, NestedMacrosExpandAlikeInEveryRun)
+{
+    QString script;
+    for (int i = 0; i < 10; ++i)
+        script += QStringLiteral("DEFINE MAKRO m%1 \"<$(m%2)>\";\n").arg(i).arg((i + 3) % 10);
+    script += QStringLiteral("MESSAGE \"$(m0)|$(m5)|$(m9)\";\n");
+    QString first;
+    for (int seed = 1; seed <= 6; ++seed) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_HASH_SEED"), QString::number(seed));
+        const Result result = RunVtlsl({QStringLiteral("-")}, script.toUtf8(), environment);
+        ASSERT_EQ(result.status, 0) << result.err.toStdString();
+        const QStringList lines = result.out.split(QLatin1Char('\n')).filter(QStringLiteral("|"));
+        ASSERT_EQ(lines.size(), 1) << result.out.toStdString();
+        const QString line = lines.first();
+        if (seed == 1)
+            first = line;
+        EXPECT_EQ(line, first) << "seed " << seed;
+    }
+}
+
 // A plug-in named without a folder is found in the current folder or beside the program.
 TEST_F(VtlslRun, BarePlugInNamesAreFound)
 {

@@ -87,7 +87,10 @@ int CZMakros::Store(const QString& name, const QString& value, bool declare)
     if (exists == declare)
         return 0;
     QMutexLocker lock(&m_mutex);
-    m_table.insert(Format(name), value);
+    const QString key = Format(name);
+    if (!m_table.contains(key))
+        m_order.append(key);
+    m_table.insert(key, value);
     return 1;
 }
 
@@ -114,15 +117,19 @@ int CZMakros::DeclareMakro(const QString& name, const QString& value)
 int CZMakros::DeleteMakro(const QString& name)
 {
     QMutexLocker lock(&m_mutex);
-    return m_table.remove(Format(name)) ? 1 : 0;
+    const QString key = Format(name);
+    if (!m_table.remove(key))
+        return 0;
+    m_order.removeOne(key);
+    return 1;
 }
 
 int CZMakros::GetMakroList(QStringList& keys) const
 {
     QMutexLocker lock(&m_mutex);
-    for (auto it = m_table.cbegin(); it != m_table.cend(); ++it) {
-        if (!it.key().isEmpty())
-            keys.append(it.key());
+    for (const QString& key : m_order) {
+        if (!key.isEmpty())
+            keys.append(key);
     }
     return 1;
 }
@@ -131,9 +138,9 @@ QList<std::pair<QString, QString>> CZMakros::GetMakros() const
 {
     QMutexLocker lock(&m_mutex);
     QList<std::pair<QString, QString>> entries;
-    entries.reserve(m_table.size());
-    for (auto it = m_table.cbegin(); it != m_table.cend(); ++it)
-        entries.append({it.key(), CurrentValue(it.key(), it.value())});
+    entries.reserve(m_order.size());
+    for (const QString& key : m_order)
+        entries.append({key, CurrentValue(key, m_table.value(key))});
     return entries;
 }
 
@@ -144,13 +151,13 @@ QString CZMakros::Expand(const QString& text, const QString& defaultValue) const
         return text;
     QString result = text;
     QMutexLocker lock(&m_mutex);
-    for (auto it = m_table.cbegin(); it != m_table.cend(); ++it) {
-        if (it.key().isEmpty() || !result.contains(it.key()))
+    for (const QString& key : m_order) {
+        if (key.isEmpty() || !result.contains(key))
             continue;
-        QString value = CurrentValue(it.key(), it.value());
+        QString value = CurrentValue(key, m_table.value(key));
         if (value.isEmpty())
             value = defaultValue;
-        result.replace(it.key(), value);
+        result.replace(key, value);
     }
     return result;
 }

@@ -44,6 +44,9 @@ private:
 
     mutable QMutex m_mutex;
     QHash<QString, QString> m_table;
+    // The keys in the order of their definition: expansion goes in this order, so a script that
+    // nests macros gives the same text in every run (a hash's order changes from run to run).
+    QStringList m_order;
 };
 
 namespace LE {
