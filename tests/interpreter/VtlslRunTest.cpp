@@ -188,6 +188,22 @@ TEST_F(VtlslRun, NestedMacrosExpandAlikeInEveryRun)
     }
 }
 
+// Output that cannot be written makes the run a failure, said on standard error.
+TEST_F(VtlslRun, UnwritableOutputFailsTheRun)
+{
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(Vtlsl(), {QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), QStringLiteral("--output"),
+                            QStringLiteral("csv"), QStringLiteral("-")});
+    process.write("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) SELECT i FROM n;");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains(QStringLiteral("Die Ausgabe konnte nicht vollständig geschrieben werden.")));
+}
+
 // A plug-in named without a folder is found in the current folder or beside the program.
 TEST_F(VtlslRun, BarePlugInNamesAreFound)
 {

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 #include <sys/prctl.h>
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
     QString password = qEnvironmentVariable("VTL_PWD");
     qunsetenv("VTL_UID");
     qunsetenv("VTL_PWD");
+    // A closed pipe is a failed write to report, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before any thread exists: Ctrl+C is waited for by a thread of its own.
     CVtlslInterrupt::BlockInterrupts();
     QCoreApplication app(argc, argv);
@@ -149,5 +152,10 @@ int main(int argc, char** argv)
     kernel.UnloadPlugins();
     SetMainReportReceiver(nullptr);
     CZUserInterface::SetCurrent(nullptr);
+    // Output that did not arrive (full disk, closed pipe) makes the run a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("vtlsl: Die Ausgabe konnte nicht vollständig geschrieben werden.\n", stderr);
+        status = 1;
+    }
     return status;
 }
