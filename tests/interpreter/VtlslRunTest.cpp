@@ -204,6 +204,14 @@ TEST_F(VtlslRun, UnwritableOutputFailsTheRun)
                     .contains(QStringLiteral("Die Ausgabe konnte nicht vollständig geschrieben werden.")));
 }
 
+// An endless script is refused before it fills the memory.
+TEST_F(VtlslRun, AScriptLargerThanTheLimitIsRefused)
+{
+    const Result result = RunVtlsl({QStringLiteral("/dev/zero")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("ist größer als 256 MB"))) << result.err.toStdString();
+}
+
 // A plug-in named without a folder is found in the current folder or beside the program.
 TEST_F(VtlslRun, BarePlugInNamesAreFound)
 {

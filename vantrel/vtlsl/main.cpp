@@ -53,8 +53,11 @@ bool ResolveDataSource(const QString& text, CZDSN& dsn)
     return false;
 }
 
-bool ReadScript(const QString& name, QString& text, QString& path)
+constexpr qint64 kMaxScriptBytes = qint64(256) << 20;
+
+bool ReadScript(const QString& name, QString& text, QString& path, bool& tooLarge)
 {
+    tooLarge = false;
     QFile file;
     if (name == QLatin1String("-")) {
         if (!file.open(stdin, QIODevice::ReadOnly))
@@ -65,7 +68,14 @@ bool ReadScript(const QString& name, QString& text, QString& path)
             return false;
         path = QFileInfo(name).absoluteFilePath();
     }
-    text = QString::fromUtf8(file.readAll());
+    // A script is text a person wrote; what is larger (or endless, like /dev/zero) is refused
+    // before it fills the memory.
+    const QByteArray bytes = file.read(kMaxScriptBytes + 1);
+    if (bytes.size() > kMaxScriptBytes) {
+        tooLarge = true;
+        return false;
+    }
+    text = QString::fromUtf8(bytes);
     return true;
 }
 
@@ -101,8 +111,12 @@ int main(int argc, char** argv)
 
     QString script;
     QString documentPath;
-    if (!ReadScript(options.script, script, documentPath))
+    bool tooLarge = false;
+    if (!ReadScript(options.script, script, documentPath, tooLarge)) {
+        if (tooLarge)
+            return UsageError(QStringLiteral("Das Skript '%1' ist größer als 256 MB und wird nicht gelesen.").arg(options.script));
         return UsageError(QStringLiteral("Das Skript '%1' kann nicht gelesen werden.").arg(options.script));
+    }
 
     const QString configDir = options.configDir.isEmpty()
         ? QDir::homePath() + QStringLiteral("/.config/VTL")
