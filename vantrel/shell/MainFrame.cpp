@@ -6,8 +6,11 @@
 #include "plugins/Plugin.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
+#include "settings/OptionsDlg.h"
+#include "settings/PluginsDlg.h"
 #include "shell/ApplicationLook.h"
 #include "shell/CommandIds.h"
+#include "shell/DSNManager.h"
 #include "shell/ConsoleBar.h"
 #include "shell/SearchCommands.h"
 #include "shell/UserToolsDlg.h"
@@ -175,6 +178,13 @@ void CMainFrame::BuildMenus()
     m_toolsMenu->setObjectName(QStringLiteral("UserToolsMenu"));
     QAction* customizeTools = tools->addAction(QStringLiteral("Externe Tools &anpassen..."));
     connect(customizeTools, &QAction::triggered, this, &CMainFrame::CustomizeUserTools);
+    // The plug-in manager (32995) and the options dialog (32828).
+    tools->addSeparator();
+    connect(AddCommand(tools, 32995, QStringLiteral("&Plugins...")), &QAction::triggered, this, [this] {
+        CPluginsDlg::Run(this, m_app.PluginKernel(), [] { DSNManager().NotifyPluginsChanged(); });
+    });
+    connect(AddCommand(tools, 32828, QStringLiteral("&Optionen...")), &QAction::triggered, this,
+            [this] { COptionsDlg::Run(this, m_app.Options()); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     QAction* homepage = AddCommand(help, Cmd::Homepage, QStringLiteral("Homepage"));
