@@ -20,6 +20,24 @@ QString SystemError(int error)
 
 // Both kinds of advisory lock count: programs use one or the other. False only when another
 // holder has one; a file system without locks does not stop the export.
+// Converts text into room made at the end of the line (`widest` bytes per UTF-16 unit): encode
+// writes the unit at `it` (moving `it` past a pair it takes whole) and answers false, with the
+// reason, for one it cannot write. The line keeps what was written before that.
+template <typename Encode>
+bool AppendEncoded(std::string& line, const QString& text, std::size_t widest, QString& error, Encode encode)
+{
+    const char16_t* it = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = it + text.size();
+    const std::size_t start = line.size();
+    line.resize(start + std::size_t(text.size()) * widest);
+    char* out = line.data() + start;
+    bool written = true;
+    for (; written && it != end; ++it)
+        written = encode(it, end, out, error);
+    line.resize(std::size_t(out - line.data()));
+    return written;
+}
+
 bool LockExclusively(int fd)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
@@ -138,13 +156,9 @@ bool CExportFile::Append(std::string& line, const QString& text, bool utf8, bool
 
 bool CExportFile::AppendLatin1(std::string& line, const QString& text, bool crlf, QString& error)
 {
-    const char16_t* it = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* const end = it + text.size();
-    const std::size_t start = line.size();
-    // Room for the worst case (every character a line feed); trimmed below.
-    line.resize(start + std::size_t(text.size()) * 2);
-    char* out = line.data() + start;
-    for (; it != end; ++it) {
+    // Two bytes at most: a line feed as CR LF.
+    return AppendEncoded(line, text, 2, error,
+                         [crlf](const char16_t*& it, const char16_t* end, char*& out, QString& reason) {
         const char16_t c = *it;
         if (c == u'\n' && crlf) {
             *out++ = '\r';
@@ -152,24 +166,19 @@ bool CExportFile::AppendLatin1(std::string& line, const QString& text, bool crlf
         } else if (c <= 0xFF) {
             *out++ = char(c);
         } else {
-            line.resize(std::size_t(out - line.data()));
-            error = QStringLiteral("Das Zeichen %1 kann nicht als ISO 8859-1 geschrieben werden").arg(CodePoint(it, end));
+            reason = QStringLiteral("Das Zeichen %1 kann nicht als ISO 8859-1 geschrieben werden")
+                         .arg(CodePoint(it, end));
             return false;
         }
-    }
-    line.resize(std::size_t(out - line.data()));
-    return true;
+        return true;
+    });
 }
 
 bool CExportFile::AppendUtf8(std::string& line, const QString& text, bool crlf, QString& error)
 {
-    const char16_t* it = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* const end = it + text.size();
-    const std::size_t start = line.size();
-    // Three bytes per UTF-16 unit at most (a pair gives four for two); trimmed below.
-    line.resize(start + std::size_t(text.size()) * 3);
-    char* out = line.data() + start;
-    for (; it != end; ++it) {
+    // Three bytes per UTF-16 unit at most (a pair gives four for two).
+    return AppendEncoded(line, text, 3, error,
+                         [crlf](const char16_t*& it, const char16_t* end, char*& out, QString& reason) {
         const char16_t c = *it;
         if (c < 0x80) {
             if (c == u'\n' && crlf)
@@ -191,11 +200,10 @@ bool CExportFile::AppendUtf8(std::string& line, const QString& text, bool crlf, 
             *out++ = char(0x80 | (code & 0x3F));
         } else {
             // Half of a pair is no character: UTF-8 has no bytes for it.
-            line.resize(std::size_t(out - line.data()));
-            error = QStringLiteral("Der Wert enthält bei %1 ein unvollständiges UTF-16-Zeichenpaar").arg(CodePoint(it, end));
+            reason = QStringLiteral("Der Wert enthält bei %1 ein unvollständiges UTF-16-Zeichenpaar")
+                         .arg(CodePoint(it, end));
             return false;
         }
-    }
-    line.resize(std::size_t(out - line.data()));
-    return true;
+        return true;
+    });
 }

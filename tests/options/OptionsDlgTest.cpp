@@ -2,10 +2,10 @@
 // what the shown pages edit, Cancel brings everything back, and typed values out of range are
 // refused with a message.
 #include "engine/Makros.h"
-#include "engine/UserInterface.h"
 #include "settings/OptionsBasePage.h"
 #include "settings/OptionsDlg.h"
 #include "settings/OptionsManager.h"
+#include "support/FakeUserInterface.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -30,17 +30,6 @@
 
 namespace {
 
-class MessageProbe : public CZUserInterface
-{
-public:
-    int Message(const QString& text, int) override
-    {
-        messages.append(text);
-        return AnswerOk;
-    }
-    QStringList messages;
-};
-
 class OptionsDialog : public ::testing::Test
 {
 protected:
@@ -49,13 +38,11 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("vtl.config"));
         m_manager.SetConfigFile(m_file);
-        CZUserInterface::SetCurrent(&m_ui);
         for (const char* makro : {".ConfigDir", ".WorkingDir", ".MediaDir", ".PluginDir"})
             LE::MAKROS::DeclareMakro(QLatin1String(makro), m_dir.path());
     }
     void TearDown() override
     {
-        CZUserInterface::SetCurrent(nullptr);
         for (const char* makro : {".ConfigDir", ".WorkingDir", ".MediaDir", ".PluginDir"})
             LE::MAKROS::DeleteMakro(QLatin1String(makro));
     }
@@ -81,7 +68,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_file;
     COptionsManager m_manager;
-    MessageProbe m_ui;
+    FakeUserInterface m_ui;
 };
 
 TEST_F(OptionsDialog, PagesInTheirOrderWithTheirTitles)

@@ -4,10 +4,10 @@
 #include "engine/Makros.h"
 #include "engine/RecordsetObserver.h"
 #include "engine/RecordsetReader.h"
-#include "engine/UserInterface.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginKernel.h"
 #include "settings/PluginsDlg.h"
+#include "support/FakeUserInterface.h"
 #include "support/QtPrinters.h"
 #include "support/ReportCollector.h"
 
@@ -39,23 +39,6 @@ public:
     QStringList asked;
 };
 
-class Answers : public CZUserInterface
-{
-public:
-    int Question(const QString& text) override
-    {
-        questions.append(text);
-        return AnswerYes;
-    }
-    int Message(const QString& text, int) override
-    {
-        messages.append(text);
-        return AnswerOk;
-    }
-    QStringList questions;
-    QStringList messages;
-};
-
 class PluginsDialog : public ::testing::Test
 {
 protected:
@@ -65,13 +48,12 @@ protected:
         LE::MAKROS::DeclareMakro(QStringLiteral(".ConfigDir"), m_dir.path());
         LE::MAKROS::DeclareMakro(QStringLiteral(".PluginDir"), m_bin);
         SetMainReportReceiver(&m_console);
-        CZUserInterface::SetCurrent(&m_ui);
+        m_ui.answer = CZUserInterface::AnswerYes;
         SetPathPicker(&m_picker);
     }
     void TearDown() override
     {
         SetPathPicker(nullptr);
-        CZUserInterface::SetCurrent(nullptr);
         SetMainReportReceiver(nullptr);
         LE::MAKROS::DeleteMakro(QStringLiteral(".PluginDir"));
         LE::MAKROS::DeleteMakro(QStringLiteral(".ConfigDir"));
@@ -98,7 +80,7 @@ protected:
     const QString m_textExport = m_bin + QStringLiteral("/VTLPTextExport.so");
     QTemporaryDir m_dir;
     vtltest::ReportCollector m_console;
-    Answers m_ui;
+    FakeUserInterface m_ui;
     FilePicker m_picker;
 };
 
