@@ -82,7 +82,7 @@ CTextExportPage::CTextExportPage(CTextExportPP& settings, QWidget* parent)
                                        "doppelte Anführungszeichen gesetzt (RFC 4180)."));
     optionsLayout->addWidget(m_quote);
     auto* encodingRow = new QHBoxLayout;
-    auto* encodingLabel = new QLabel(QStringLiteral("&Zeichensatz:"), options);
+    auto* encodingLabel = new QLabel(QStringLiteral("Zeichen&satz:"), options);
     m_encoding = new QComboBox(options);
     m_encoding->setObjectName(QStringLiteral("encoding"));
     m_encoding->setAccessibleName(QStringLiteral("Zeichensatz"));

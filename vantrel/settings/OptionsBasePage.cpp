@@ -199,7 +199,6 @@ COptionsBasePage::COptionsBasePage(const COptionPage& page, QWidget* parent)
                             | QAbstractItemView::EditKeyPressed);
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_tree->header()->setStretchLastSection(true);
-    m_tree->setColumnWidth(0, 240);
     m_tree->setItemDelegate(new OptionsDelegate(*this, [this](int id) { return Find(id); }));
 
     m_description->setObjectName(QStringLiteral("description"));
@@ -275,6 +274,9 @@ void COptionsBasePage::Fill()
     }
     QTreeWidgetItem* again = Item(current);
     m_tree->setCurrentItem(again ? again : m_tree->topLevelItem(0));
+    // The longest label in full, but the values keep room.
+    m_tree->resizeColumnToContents(0);
+    m_tree->setColumnWidth(0, std::min(m_tree->columnWidth(0) + 12, 360));
 }
 
 QTreeWidgetItem* COptionsBasePage::Item(int id) const
