@@ -9,6 +9,8 @@
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
 #include "resources/CommandIcons.h"
+#include "settings/OptionsDlg.h"
+#include "settings/PluginsDlg.h"
 #include "shell/ApplicationLook.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
@@ -484,12 +486,12 @@ void TellNotAvailable(const QString& what)
 
 void CMainFrame::OnOptions()
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"Optionen\""));
+    COptionsDlg::Run(this, m_app.Options());
 }
 
 void CMainFrame::OnPlugins()
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"Plugins\""));
+    CPluginsDlg::Run(this, m_app.PluginKernel(), [] { DSNManager().NotifyPluginsChanged(); });
 }
 
 void CMainFrame::OnSnippets()

@@ -18,19 +18,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -46,7 +41,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
                                QWidget* parent)
     : CZChildFrame(parent), CSQLInterpreter(m_connections, &m_receiver), m_receiver(*this),
       m_connections(connections, this), m_options(options), m_document(std::make_unique<CSQLDoc>()),
-      m_output(new COutputBar(this)), m_settingsPage(new CSQLSettingsPP), m_dsnCombo(new QComboBox),
+      m_output(new COutputBar(this)), m_dsnCombo(new QComboBox),
       m_statusTimer(new QTimer(this)), m_flushTimer(new QTimer(this))
 {
     setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
@@ -163,7 +158,8 @@ CSQLChildFrame::~CSQLChildFrame()
         RemoveObserver(observer);
         observer->Delete();
     }
-    delete m_settingsPage;
+    if (m_settingsPage && !m_settingsPage->parent())
+        delete m_settingsPage.data();
 }
 
 QAction* CSQLChildFrame::AddAction(const QString& name, const QString& text, const std::function<void()>& slot)
@@ -376,25 +372,25 @@ QString CSQLChildFrame::GetSettingsTitle() const
 
 void CSQLChildFrame::OnProperties()
 {
+    // The pages edit what the run reads.
     if (m_running)
         return;
-    QDialog sheet(this);
-    sheet.setWindowTitle(GetSettingsTitle());
-    auto* tabs = new QTabWidget(&sheet);
+    m_appliedSettings.reset();
+    Settings(GetSettingsTitle(), this);
+    if (m_appliedSettings)
+        SetRunSettings(*m_appliedSettings);
+    m_appliedSettings.reset();
+}
+
+CZPropertyPage* CSQLChildFrame::GetPropertyPage(CZRecordsetReader*) const
+{
+    // A page the last sheet never took is still here.
+    if (m_settingsPage && !m_settingsPage->parent())
+        delete m_settingsPage.data();
+    m_settingsPage = new CSQLSettingsPP;
     m_settingsPage->SetSettings(GetRunSettings());
-    tabs->addTab(m_settingsPage, m_settingsPage->windowTitle());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &sheet);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, &sheet, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&sheet);
-    layout->addWidget(tabs);
-    layout->addWidget(buttons);
-    if (sheet.exec() == QDialog::Accepted)
-        SetRunSettings(m_settingsPage->GetSettings(GetRunSettings()));
-    // The page outlives the sheet.
-    tabs->removeTab(0);
-    m_settingsPage->setParent(nullptr);
+    m_settingsPage->SetApply([this](const RunSettings& settings) { m_appliedSettings = settings; });
+    return m_settingsPage;
 }
 
 void CSQLChildFrame::SetStatusText(const QString& text)
