@@ -24,7 +24,9 @@
 #include "ui/LookColours.h"
 #include "ui/StatusBar.h"
 #include "ui/UserTool.h"
+#include "catalog/PropertyBar.h"
 #include "catalog/RegistryConnections.h"
+#include "catalog/ZConnections.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"
@@ -513,16 +515,81 @@ void CMainFrame::OnNewDataSource()
 }
 
 // ---------------------------------------------------------------------------------------------
+// The schema browser's services
+
+CZDatabase* CMainFrame::GetDatabase(const CZDSN& dsn) const
+{
+    return dsn.IsValid() ? m_app.Connections().GetDatabase(dsn) : nullptr;
+}
+
+bool CMainFrame::Connect(const CZDSN& dsn)
+{
+    return m_app.Connect(dsn, false);
+}
+
+bool CMainFrame::Disconnect(const CZDSN& dsn)
+{
+    return m_app.Disconnect(dsn);
+}
+
+void CMainFrame::SetActiveDSN(const CZDSN& dsn)
+{
+    m_app.SetActiveDSN(dsn);
+    ScheduleUpdate();
+}
+
+void CMainFrame::NewQuery(const CZDSN& dsn, const QString& text)
+{
+    m_app.NewQuery(dsn, text, false);
+}
+
+bool CMainFrame::HasActiveView() const
+{
+    return GetCurrentWindow() != nullptr;
+}
+
+void CMainFrame::SetDocumentDSN(const CZDSN& dsn)
+{
+    m_app.SetDocumentDSN(dsn);
+}
+
+void CMainFrame::ShowDataTypes(const CZDSN&, const QString&)
+{
+    OnDataTypes();
+}
+
+void CMainFrame::ShowConformance(const CZDSN&)
+{
+    TellNotAvailable(QStringLiteral("Der Dialog \"Interface Conformance Level\""));
+}
+
+void CMainFrame::NewDataSource(const QString&, int)
+{
+    OnNewDataSource();
+}
+
+void CMainFrame::EditDataSource(const CZDSN&)
+{
+    TellNotAvailable(QStringLiteral("Das Bearbeiten einer Datenquelle"));
+}
+
+void CMainFrame::DeleteDataSource(const CZDSN&)
+{
+    TellNotAvailable(QStringLiteral("Das Löschen einer Datenquelle"));
+}
+
+void CMainFrame::GenerateScript(int, const CZDSN&, CZODBCObject*)
+{
+    TellNotAvailable(QStringLiteral("Die Skript-Erzeugung aus dem Schema-Browser"));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Panes and status bar
 
 void CMainFrame::BuildPanes()
 {
-    m_schemaBrowser = new CZDockablePane(QStringLiteral("Schema-Browser"), this);
-    m_schemaBrowser->setObjectName(QStringLiteral("SchemaBrowser"));
-    m_schemaBrowser->setWidget(new QWidget(m_schemaBrowser));
-    m_propertyPane = new CZDockablePane(QStringLiteral("Eigenschaften"), this);
-    m_propertyPane->setObjectName(QStringLiteral("Properties"));
-    m_propertyPane->setWidget(new QWidget(m_propertyPane));
+    m_schemaBrowser = new CSchemaBrowserBar(*this, this);
+    m_propertyPane = new CPropertyBar(m_app.Connections(), this);
     m_console = new CConsoleBar(this);
     addDockWidget(Qt::LeftDockWidgetArea, m_schemaBrowser);
     splitDockWidget(m_schemaBrowser, m_propertyPane, Qt::Vertical);
