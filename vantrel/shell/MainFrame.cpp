@@ -25,6 +25,9 @@
 #include "ui/StatusBar.h"
 #include "ui/UserTool.h"
 #include "catalog/PropertyBar.h"
+#include "shell/DataSourceAdminDlg.h"
+#include "shell/DataSourceDlg.h"
+#include "shell/DataSourceWriter.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/ZConnections.h"
 #include "workbench/GridBar.h"
@@ -511,7 +514,7 @@ void CMainFrame::OnOdbcInfo()
 
 void CMainFrame::OnNewDataSource()
 {
-    TellNotAvailable(QStringLiteral("Das Anlegen einer Datenquelle"));
+    OpenOdbcAdministrator();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -563,19 +566,91 @@ void CMainFrame::ShowConformance(const CZDSN&)
     TellNotAvailable(QStringLiteral("Der Dialog \"Interface Conformance Level\""));
 }
 
-void CMainFrame::NewDataSource(const QString&, int)
+void CMainFrame::NewDataSource(const QString& driver, int dsnType)
 {
-    OnNewDataSource();
+    CDataSourceSpec spec;
+    spec.type = dsnType;
+    spec.driver = driver;
+    spec.attributes = DataSourceWriter::DefaultAttributes(driver);
+    CDataSourceDlg dialog(spec, CZDSN(), QStringList(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        RefreshDataSources();
 }
 
-void CMainFrame::EditDataSource(const CZDSN&)
+void CMainFrame::RefreshDataSources()
 {
-    TellNotAvailable(QStringLiteral("Das Bearbeiten einer Datenquelle"));
+    DSNManager().Refresh();
+    m_dsnCountAge.invalidate();
+    ScheduleUpdate();
 }
 
-void CMainFrame::DeleteDataSource(const CZDSN&)
+bool CMainFrame::ReleaseDataSource(const CZDSN& dsn)
 {
-    TellNotAvailable(QStringLiteral("Das Löschen einer Datenquelle"));
+    if (m_app.IsConnected(dsn))
+        m_app.Disconnect(dsn);
+    return !m_app.IsConnected(dsn);
+}
+
+void CMainFrame::EditDataSource(const CZDSN& dsn)
+{
+    if (!ReleaseDataSource(dsn))
+        return;
+    if (dsn.IsFileDSN() || dsn.IsMyFileDSN()) {
+        // A file data source is plain text: the desktop's editor opens it, and the list is read
+        // again when the user comes back.
+        if (!CZHelpProvider::OpenUrl(QUrl::fromLocalFile(dsn.GetDSN()).toString()))
+            SendErrorReport(QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden.").arg(dsn.GetDSN()));
+        else
+            m_dataSourcesEdited = true;
+        return;
+    }
+    CDataSourceSpec spec;
+    if (const QString error = DataSourceWriter::Read(dsn, spec); !error.isEmpty()) {
+        SendErrorReport(error);
+        return;
+    }
+    CDataSourceDlg dialog(spec, dsn, QStringList(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        RefreshDataSources();
+}
+
+void CMainFrame::DeleteDataSource(const CZDSN& dsn)
+{
+    CZReport report;
+    report.SetSource(dsn.GetAsString());
+    if (!ReleaseDataSource(dsn)) {
+        report.SetError(QStringLiteral("Die Datei-DSN '%1' kann nicht gelöscht werden, da noch eine Verbindung zur "
+                                       "Datenquelle besteht.").arg(dsn.GetDSN()));
+        SendReportTo(report, nullptr);
+        return;
+    }
+    if (dsn.IsFileDSN() || dsn.IsMyFileDSN()) {
+        if (!DataSourceWriter::Remove(dsn).isEmpty()) {
+            report.SetError(QStringLiteral("Die Datei-DSN '%1' konnte nicht gelöscht werden.").arg(dsn.GetDSN()));
+            SendReportTo(report, nullptr);
+            return;
+        }
+        DSNManager().RemoveFurtherDSN(dsn);
+        RefreshDataSources();
+        return;
+    }
+    QString driver;
+    if (!KELV::ODBC::GetDriverByDataSource(dsn, driver)) {
+        report.SetError(QStringLiteral("Der Treiber zur Datenquelle '%1' konnte nicht ermittelt werden.").arg(dsn.GetDSN()));
+        SendReportTo(report, nullptr);
+        return;
+    }
+    const QString question = QStringLiteral("Möchten Sie die %1-DSN '%2' (Treiber: %3) wirklich löschen?")
+                                 .arg(dsn.IsUserDSN() ? QStringLiteral("Benutzer") : QStringLiteral("System"),
+                                      dsn.GetDSN(), driver);
+    if (CZUserInterface::Current().Question(question) != CZUserInterface::AnswerYes)
+        return;
+    if (const QString error = DataSourceWriter::Remove(dsn); !error.isEmpty()) {
+        report.SetError(error);
+        SendReportTo(report, nullptr);
+        return;
+    }
+    RefreshDataSources();
 }
 
 void CMainFrame::GenerateScript(int, const CZDSN&, CZODBCObject*)
@@ -1176,18 +1251,10 @@ bool CMainFrame::Customize()
 
 bool CMainFrame::OpenOdbcAdministrator()
 {
-    // unixODBC reads the user's data sources from $ODBCINI, else from the home folder.
-    QString path = qEnvironmentVariable("ODBCINI");
-    if (path.isEmpty())
-        path = QDir::home().filePath(QStringLiteral(".odbc.ini"));
-    QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
-    if (!QFileInfo::exists(path) || !CZHelpProvider::OpenUrl(QUrl::fromLocalFile(path).toString())) {
-        SendErrorReport(QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden.").arg(path));
-        return false;
-    }
-    m_dataSourcesEdited = true;
+    CDataSourceAdminDlg dialog(this);
+    dialog.exec();
+    m_dsnCountAge.invalidate();
+    ScheduleUpdate();
     return true;
 }
 

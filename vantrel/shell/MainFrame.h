@@ -92,7 +92,7 @@ public:
     bool OpenDirectory(const QString& makro);
     bool OpenPage(const QString& address);
     bool OpenConfigFile();
-    // The data source list the driver manager reads for this user, in the desktop's editor.
+    // Our data source administrator: the user, system and file data sources.
     bool OpenOdbcAdministrator();
     // Lets the user choose the folder of the file data sources.
     bool ChooseFileDSNFolder();
@@ -203,6 +203,10 @@ private:
     void SetUpTabBar();
     void UpdateTitle();
     bool HasActiveConnection() const;
+    // The DSN manager reads the data sources again; the tree and the status bar follow.
+    void RefreshDataSources();
+    // Disconnects the data source (asking first) before it is changed; false when it stays open.
+    bool ReleaseDataSource(const CZDSN& dsn);
 
     CVantrelApp& m_app;
     CCommandRouter* m_router = nullptr;
