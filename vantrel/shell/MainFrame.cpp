@@ -28,6 +28,9 @@
 #include "shell/DataSourceAdminDlg.h"
 #include "shell/DataSourceDlg.h"
 #include "shell/DataSourceWriter.h"
+#include "shell/SQLFunctionsDlg.h"
+#include "shell/SQLGetInfoDlg.h"
+#include "shell/SQLInfoDlg.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/ZConnections.h"
 #include "workbench/GridBar.h"
@@ -504,12 +507,14 @@ void CMainFrame::OnSnippets()
 
 void CMainFrame::OnDataTypes()
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"Datentypen\""));
+    ShowDataTypes(m_app.GetActiveDSN(true), QString());
 }
 
 void CMainFrame::OnOdbcInfo()
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"ODBC-Informationen\""));
+    const CZDSN dsn = m_app.GetActiveDSN(true);
+    CSQLGetInfoDlg dialog(dsn, GetDatabase(dsn), this);
+    dialog.exec();
 }
 
 void CMainFrame::OnNewDataSource()
@@ -556,14 +561,16 @@ void CMainFrame::SetDocumentDSN(const CZDSN& dsn)
     m_app.SetDocumentDSN(dsn);
 }
 
-void CMainFrame::ShowDataTypes(const CZDSN&, const QString&)
+void CMainFrame::ShowDataTypes(const CZDSN& dsn, const QString& typeName)
 {
-    OnDataTypes();
+    CSQLInfoDlg dialog(dsn, GetDatabase(dsn), typeName, this);
+    dialog.exec();
 }
 
-void CMainFrame::ShowConformance(const CZDSN&)
+void CMainFrame::ShowConformance(const CZDSN& dsn)
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"Interface Conformance Level\""));
+    CSQLFunctionsDlg dialog(dsn, GetDatabase(dsn), this);
+    dialog.exec();
 }
 
 void CMainFrame::NewDataSource(const QString& driver, int dsnType)
