@@ -199,6 +199,10 @@ TEST_P(SchemaBrowserCatalog, TreeFollowsTheCatalogFromConnectToDisconnect)
     QStandardItem* child = Table(dsn, "vb_child");
     ASSERT_NE(parent, nullptr) << AllTexts(item).join(',').toStdString();
     ASSERT_NE(child, nullptr);
+    // A table shows its four folders once it is opened.
+    EXPECT_TRUE(Open(parent));
+    EXPECT_TRUE(Open(child));
+    EXPECT_EQ(Texts(child), (QStringList{"Spalten", "Indizes", "Primärschlüssel", "Fremdschlüssel"}));
 
     QStandardItem* columns = CSchemaTree::FindChild(child, CSchemaTree::ColumnFolder);
     EXPECT_TRUE(Open(columns));
@@ -244,6 +248,7 @@ TEST_P(SchemaBrowserCatalog, AnEmptyFolderWarnsAndStaysClosed)
     bar.Activate(bar.Tree().FindDSN(dsn));
     QStandardItem* gone = Table(dsn, "vb_gone");
     ASSERT_NE(gone, nullptr);
+    Open(gone);
     console.reports.clear();
     EXPECT_FALSE(Open(CSchemaTree::FindChild(gone, CSchemaTree::PrimaryKeyFolder)));
     ASSERT_FALSE(console.reports.isEmpty());
@@ -259,6 +264,7 @@ TEST_P(SchemaBrowserCatalog, ABusyConnectionIsNotReadFromTheTree)
     bar.Activate(bar.Tree().FindDSN(dsn));
     CZDatabase* database = host.GetDatabase(dsn);
     ASSERT_NE(database, nullptr);
+    Open(Table(dsn, "vb_child"));
     QStandardItem* columns = CSchemaTree::FindChild(Table(dsn, "vb_child"), CSchemaTree::ColumnFolder);
     const int runningScript = 0;
     ASSERT_TRUE(database->TryHold(&runningScript));

@@ -113,10 +113,30 @@ TEST_F(SchemaTreeTest, TableGoesUnderItsTypeWithFourExpandableFolders)
     EXPECT_EQ(tree.ObjectOf(item), table);
     EXPECT_EQ(CSchemaTree::ImageOf(item), 22);
     EXPECT_EQ(CSchemaTree::ImageOf(item->parent()), 21);
+    // Expandable at once; its folders come when it is first opened.
+    EXPECT_TRUE(CSchemaTree::HasPlaceholder(item));
+    tree.AddTableFolders(item);
     EXPECT_EQ(Texts(item), (QStringList{"Spalten", "Indizes", "Primärschlüssel", "Fremdschlüssel"}));
     for (int row = 0; row < 4; ++row)
         EXPECT_TRUE(CSchemaTree::HasPlaceholder(item->child(row)));
     EXPECT_EQ(tree.DSNOf(item->child(0)), dsn);
+}
+
+TEST_F(SchemaTreeTest, ManyTablesAtOnceLandUnderTheirTypesInOrder)
+{
+    CODBCTable* known = Table(QStringLiteral("schon"));
+    tree.InsertTable(dsn, known);
+    const QList<CODBCTable*> tables = {Table(QStringLiteral("a")), Table(QStringLiteral("v1"), QStringLiteral("VIEW")),
+                                       Table(QStringLiteral("b")), known, Table(QStringLiteral("c"), QString())};
+    tree.InsertTables(dsn, tables);
+    QStandardItem* source = tree.FindDSN(dsn);
+    EXPECT_EQ(Texts(source), (QStringList{"TABLE", "VIEW", "UNKNOWN TYPE"}));
+    EXPECT_EQ(Texts(CSchemaTree::FindChild(source, CSchemaTree::TypeFolder, "TABLE")), (QStringList{"schon", "a", "b"}));
+    for (CODBCTable* table : tables) {
+        ASSERT_NE(tree.ItemOf(table), nullptr);
+        EXPECT_EQ(tree.ObjectOf(tree.ItemOf(table)), table);
+        EXPECT_TRUE(CSchemaTree::HasPlaceholder(tree.ItemOf(table)));
+    }
 }
 
 TEST_F(SchemaTreeTest, KeysAreGroupedByNameAndTheirColumnsListed)

@@ -11,27 +11,21 @@
 #include "resources/SchemaImages.h"
 #include "shell/DSNManager.h"
 #include "shell/ShellTexts.h"
+#include "ui/WaitCursor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QIdentityProxyModel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <sqlext.h>
 
-namespace {
+#include <utility>
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+namespace {
 
 // Gives every item the picture of its image number.
 class ImageProxy : public QIdentityProxyModel
@@ -41,8 +35,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::DecorationRole)
-            return SchemaImages::Image(QIdentityProxyModel::data(index, CSchemaTree::ImageRole).toInt());
+            return SchemaImages::Image(QIdentityProxyModel::data(index, CSchemaTree::NodeRole).toInt() % 256);
         return QIdentityProxyModel::data(index, role);
+    }
+    // A table not yet opened has no rows but is shown as one that can be opened.
+    bool hasChildren(const QModelIndex& parent) const override
+    {
+        return QIdentityProxyModel::hasChildren(parent)
+            || (parent.isValid() && CSchemaTree::IsUnopened(QIdentityProxyModel::data(parent, CSchemaTree::NodeRole).toInt()));
     }
 };
 
@@ -83,6 +83,7 @@ CSchemaBrowserBar::CSchemaBrowserBar(CSchemaBrowserHost& host, QWidget* parent)
     m_view = new QTreeView(body);
     m_view->setAccessibleName(QStringLiteral("Schema-Browser"));
     m_view->setHeaderHidden(true);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setUniformRowHeights(true);
     m_view->setIconSize(QSize(18, 18));
     m_view->setExpandsOnDoubleClick(true);
@@ -156,8 +157,9 @@ void CSchemaBrowserBar::showEvent(QShowEvent* event)
 
 void CSchemaBrowserBar::Fill()
 {
-    const WaitCursor wait;
+    const CZWaitCursor wait;
     m_view->setUpdatesEnabled(false);
+    m_pendingTables.clear();
     m_tree.Reset();
     m_filled = true;
     DSNManager().Refresh();
@@ -178,8 +180,9 @@ void CSchemaBrowserBar::Fill()
 
 void CSchemaBrowserBar::Clear()
 {
-    const WaitCursor wait;
+    const CZWaitCursor wait;
     m_view->setUpdatesEnabled(false);
+    m_pendingTables.clear();
     m_tree.Clear();
     m_filled = false;
     m_view->setUpdatesEnabled(true);
@@ -212,6 +215,7 @@ void CSchemaBrowserBar::SelectItem(QStandardItem* item)
 
 void CSchemaBrowserBar::OnDSNAdded(const CZDSN& dsn)
 {
+    FlushTables();
     if (!m_tree.Root())
         return;
     QStandardItem* item = m_tree.InsertDSN(dsn);
@@ -228,17 +232,21 @@ void CSchemaBrowserBar::OnDSNAdded(const CZDSN& dsn)
 
 void CSchemaBrowserBar::OnDSNRemoved(const CZDSN& dsn)
 {
+    FlushTables();
     m_tree.RemoveDSN(dsn);
 }
 
 void CSchemaBrowserBar::OnConnected(const CZDSN& dsn)
 {
+    FlushTables();
     m_tree.SetConnected(dsn, true);
     UpdateCommands();
 }
 
 void CSchemaBrowserBar::OnDisconnected(const CZDSN& dsn)
 {
+    // The closed connection's cache is gone, its pending tables with it.
+    m_pendingTables.removeIf([&dsn](const QPair<CZDSN, CODBCTable*>& entry) { return entry.first == dsn; });
     if (QStandardItem* item = m_tree.FindDSN(dsn))
         m_view->collapse(IndexOf(item));
     m_tree.SetConnected(dsn, false);
@@ -250,8 +258,27 @@ void CSchemaBrowserBar::OnDisconnected(const CZDSN& dsn)
 
 void CSchemaBrowserBar::OnTableAdded(const CZDSN& dsn, CZODBCObject* object)
 {
-    if (auto* table = dynamic_cast<CODBCTable*>(object); table && m_tree.Root())
-        m_tree.InsertTable(dsn, table);
+    // Only tables come with this notification.
+    auto* table = static_cast<CODBCTable*>(object);
+    if (!table || !m_tree.Root())
+        return;
+    if (m_pendingTables.isEmpty())
+        QTimer::singleShot(0, this, &CSchemaBrowserBar::FlushTables);
+    m_pendingTables.append({dsn, table});
+}
+
+void CSchemaBrowserBar::FlushTables()
+{
+    // Taken first: inserting may make the DSN manager's item, which must not flush again.
+    const QList<QPair<CZDSN, CODBCTable*>> pending = std::exchange(m_pendingTables, {});
+    for (qsizetype first = 0; first < pending.size();) {
+        qsizetype end = first;
+        QList<CODBCTable*> tables;
+        while (end < pending.size() && pending[end].first == pending[first].first)
+            tables.append(pending[end++].second);
+        m_tree.InsertTables(pending[first].first, tables);
+        first = end;
+    }
 }
 
 const CODBCTable* CSchemaBrowserBar::FindTable(const CZDSN& dsn, const QString& name) const
@@ -281,11 +308,13 @@ void CSchemaBrowserBar::InsertChild(const CZDSN& dsn, CZODBCObject* object, int 
 
 void CSchemaBrowserBar::OnColumnAdded(const CZDSN& dsn, CZODBCObject* object)
 {
+    FlushTables();
     InsertChild(dsn, object, CSchemaTree::Column);
 }
 
 void CSchemaBrowserBar::OnStatisticsAdded(const CZDSN& dsn, CZODBCObject* object)
 {
+    FlushTables();
     // The table statistics row has no index name and no place in the tree.
     if (!object->GetDisplayName().isEmpty())
         InsertChild(dsn, object, CSchemaTree::Index);
@@ -293,53 +322,64 @@ void CSchemaBrowserBar::OnStatisticsAdded(const CZDSN& dsn, CZODBCObject* object
 
 void CSchemaBrowserBar::OnPrimaryKeyAdded(const CZDSN& dsn, CZODBCObject* object)
 {
+    FlushTables();
     InsertChild(dsn, object, CSchemaTree::PrimaryKey);
 }
 
 void CSchemaBrowserBar::OnForeignKeyAdded(const CZDSN& dsn, CZODBCObject* object)
 {
+    FlushTables();
     // Kept under the referenced table, as the cache reads them.
     InsertChild(dsn, object, CSchemaTree::ForeignKey);
 }
 
 void CSchemaBrowserBar::OnProcedureAdded(const CZDSN& dsn, CZODBCObject* object)
 {
+    FlushTables();
     if (m_tree.Root())
         m_tree.InsertProcedure(dsn, object);
 }
 
 void CSchemaBrowserBar::OnProcedureColumnAdded(const CZDSN& dsn, CZODBCObject* object)
 {
+    FlushTables();
     m_tree.InsertProcedureColumn(dsn, object);
 }
 
 void CSchemaBrowserBar::OnTableRemoved(const CZDSN&, CZODBCObject* object)
 {
+    // Deleted right after this call: it must not reach the tree later.
+    m_pendingTables.removeIf([object](const QPair<CZDSN, CODBCTable*>& entry) { return entry.second == object; });
     m_tree.RemoveObject(object);
 }
 
 void CSchemaBrowserBar::OnColumnRemoved(const CZDSN&, CZODBCObject* object)
 {
+    FlushTables();
     m_tree.RemoveObject(object);
 }
 
 void CSchemaBrowserBar::OnStatisticsRemoved(const CZDSN&, CZODBCObject* object)
 {
+    FlushTables();
     m_tree.RemoveObject(object);
 }
 
 void CSchemaBrowserBar::OnPrimaryKeyRemoved(const CZDSN&, CZODBCObject* object)
 {
+    FlushTables();
     m_tree.RemoveObject(object);
 }
 
 void CSchemaBrowserBar::OnForeignKeyRemoved(const CZDSN&, CZODBCObject* object)
 {
+    FlushTables();
     m_tree.RemoveObject(object);
 }
 
 void CSchemaBrowserBar::OnProcedureRemoved(const CZDSN&, CZODBCObject* object)
 {
+    FlushTables();
     m_tree.RemoveObject(object);
 }
 
@@ -397,7 +437,12 @@ void CSchemaBrowserBar::Warn(const CZDSN& dsn, const QString& text) const
 
 bool CSchemaBrowserBar::Expand(QStandardItem* item)
 {
+    FlushTables();
     const int kind = CSchemaTree::KindOf(item);
+    if (kind == CSchemaTree::Table) {
+        m_tree.AddTableFolders(item);
+        return true;
+    }
     const bool tableFolder = kind == CSchemaTree::ColumnFolder || kind == CSchemaTree::IndexFolder
         || kind == CSchemaTree::PrimaryKeyFolder || kind == CSchemaTree::ForeignKeyFolder;
     if (!tableFolder && kind != CSchemaTree::ProcedureFolder && kind != CSchemaTree::Procedure)
@@ -410,7 +455,7 @@ bool CSchemaBrowserBar::Expand(QStandardItem* item)
     CZSchema* schema = database ? database->GetSchema() : nullptr;
     if (!schema)
         return false;
-    const WaitCursor wait;
+    const CZWaitCursor wait;
     const CDatabaseHold hold(database, this);
     if (!hold) {
         Warn(dsn, BusyText(dsn));
@@ -528,6 +573,7 @@ bool CSchemaBrowserBar::IsCommandAvailable(int id, bool& enabled) const
 
 bool CSchemaBrowserBar::Execute(int id)
 {
+    FlushTables();
     if (!SchemaBrowserCommands::IsEnabled(id, CommandState()))
         return false;
     return ExecuteOn(id, CurrentItem());
@@ -579,7 +625,7 @@ bool CSchemaBrowserBar::ExecuteOn(int id, QStandardItem* item)
             Warn(dsn, BusyText(dsn));
             return false;
         }
-        const WaitCursor wait;
+        const CZWaitCursor wait;
         return database->RefreshCatalog();
     }
     case SchemaCmd::PlainSelect: {

@@ -52,7 +52,12 @@ public:
     void Fill();
     void Clear();
 
-    CSchemaTree& Tree() { return m_tree; }
+    // The tree with every table heard of so far.
+    CSchemaTree& Tree()
+    {
+        FlushTables();
+        return m_tree;
+    }
     QTreeView* GetTreeView() const { return m_view; }
     QToolBar* GetToolbar() const { return m_toolbar; }
     QAction* GetAction(int id) const { return m_actions.value(id); }
@@ -108,6 +113,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Tables arrive one notification each while a catalog is read; they go into the tree together,
+    // at the next turn of the event loop or before anything else needs the tree.
+    void FlushTables();
     void BuildToolbar();
     void BuildActions();
     void InsertChild(const CZDSN& dsn, CZODBCObject* object, int kind);
@@ -124,4 +132,5 @@ private:
     QHash<int, QAction*> m_actions;
     QStringList m_userQueries;
     bool m_filled = false;
+    QList<QPair<CZDSN, CODBCTable*>> m_pendingTables;
 };

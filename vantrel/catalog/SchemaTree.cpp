@@ -9,6 +9,38 @@
 
 namespace {
 
+// A tree node that keeps its text and node value in members: a catalog of thousands of tables
+// would otherwise pay a growing role list per item. Other roles (the bold font) go to the base.
+class CSchemaItem : public QStandardItem
+{
+public:
+    CSchemaItem(const QString& text, int value) : m_text(text), m_value(value) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_text;
+        if (role == CSchemaTree::NodeRole)
+            return m_value;
+        return QStandardItem::data(role);
+    }
+    void setData(const QVariant& value, int role) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            m_text = value.toString();
+        else if (role == CSchemaTree::NodeRole)
+            m_value = value.toInt();
+        else
+            return QStandardItem::setData(value, role);
+        emitDataChanged();
+    }
+    QStandardItem* clone() const override { return new CSchemaItem(m_text, m_value); }
+
+private:
+    QString m_text;
+    int m_value;
+};
+
 // Images of a data source: not connected, and connected one further.
 int DSNImage(int type)
 {
@@ -77,11 +109,8 @@ CSchemaTree::CSchemaTree()
 
 QStandardItem* CSchemaTree::MakeItem(int kind, const QString& text, int image) const
 {
-    auto* item = new QStandardItem(text);
-    item->setEditable(false);
-    item->setData(kind, KindRole);
-    item->setData(image, ImageRole);
-    return item;
+    // The view edits nothing, so the items keep their default flags.
+    return new CSchemaItem(text, NodeValue(kind, image));
 }
 
 void CSchemaTree::Insert(QStandardItem* parent, QStandardItem* item) const
@@ -185,7 +214,7 @@ void CSchemaTree::SetConnected(const CZDSN& dsn, bool connected)
         while (item->rowCount() > 0)
             Delete(item->child(item->rowCount() - 1));
     }
-    item->setData(DSNImage(dsn.GetType()) + (connected ? 1 : 0), ImageRole);
+    item->setData(NodeValue(DataSource, DSNImage(dsn.GetType()) + (connected ? 1 : 0)), NodeRole);
 }
 
 void CSchemaTree::SetPreferred(const QString& name)
@@ -243,12 +272,60 @@ QStandardItem* CSchemaTree::InsertTable(const CZDSN& dsn, CODBCTable* table)
     if (table->GetTableType().isEmpty())
         table->SetText(CODBCTable::TABLE_TYPE, UnknownType());
     QStandardItem* folder = FindOrMake(source, TypeFolder, table->GetTableType(), 21);
-    QStandardItem* item = MakeItem(Table, table->GetTableName(), 22);
+    QStandardItem* item = MakeTableItem(table);
     Insert(folder, item);
     Map(item, table);
-    for (const FolderDef& def : kTableFolders)
-        AddFolder(item, def.kind, QString::fromUtf8(def.text), def.image);
     return item;
+}
+
+void CSchemaTree::InsertTables(const CZDSN& dsn, const QList<CODBCTable*>& tables)
+{
+    if (m_sorted) {
+        for (CODBCTable* table : tables)
+            InsertTable(dsn, table);
+        return;
+    }
+    QStandardItem* source = InsertDSN(dsn);
+    if (!source)
+        return;
+    // One insertion per type folder: the model and the view then hear of a whole catalog at once.
+    QList<QPair<QStandardItem*, QList<QStandardItem*>>> batches;
+    m_objects.reserve(m_objects.size() + tables.size());
+    m_items.reserve(m_items.size() + tables.size());
+    QString type;
+    for (CODBCTable* table : tables) {
+        if (ItemOf(table))
+            continue;
+        if (table->GetTableType().isEmpty())
+            table->SetText(CODBCTable::TABLE_TYPE, UnknownType());
+        // A catalog lists its tables by type: the folder changes seldom.
+        if (batches.isEmpty() || table->GetTableType() != type) {
+            type = table->GetTableType();
+            QStandardItem* folder = FindOrMake(source, TypeFolder, type, 21);
+            batches.append({folder, QList<QStandardItem*>()});
+        }
+        QStandardItem* item = MakeTableItem(table);
+        Map(item, table);
+        batches.last().second.append(item);
+    }
+    for (const auto& [folder, items] : batches)
+        folder->appendRows(items);
+}
+
+QStandardItem* CSchemaTree::MakeTableItem(const CODBCTable* table) const
+{
+    // The four folders come when the table is first opened: a catalog of thousands of tables
+    // would otherwise cost nine items each.
+    return new CSchemaItem(table->GetTableName(), NodeValue(Table, 22, true));
+}
+
+void CSchemaTree::AddTableFolders(QStandardItem* table)
+{
+    if (KindOf(table) != Table || !HasPlaceholder(table))
+        return;
+    table->setData(NodeValue(Table, 22), NodeRole);
+    for (const FolderDef& def : kTableFolders)
+        AddFolder(table, def.kind, QString::fromUtf8(def.text), def.image);
 }
 
 QStandardItem* CSchemaTree::InsertTableChild(const CODBCTable* table, int kind, CZODBCObject* object)
@@ -259,6 +336,7 @@ QStandardItem* CSchemaTree::InsertTableChild(const CODBCTable* table, int kind, 
         return nullptr;
     if (QStandardItem* known = ItemOf(object))
         return known;
+    AddTableFolders(tableItem);
     QStandardItem* parent = FindChild(tableItem, def->folder);
     if (!parent)
         return nullptr;
@@ -368,12 +446,12 @@ void CSchemaTree::Delete(QStandardItem* item)
 
 int CSchemaTree::KindOf(const QStandardItem* item)
 {
-    return item ? item->data(KindRole).toInt() : Placeholder;
+    return item ? (item->data(NodeRole).toInt() & 0xFFFF) / 256 - 1 : Placeholder;
 }
 
 int CSchemaTree::ImageOf(const QStandardItem* item)
 {
-    return item ? item->data(ImageRole).toInt() : 0;
+    return item ? item->data(NodeRole).toInt() % 256 : 0;
 }
 
 QStandardItem* CSchemaTree::Ancestor(QStandardItem* item, int kind)
@@ -397,7 +475,7 @@ QStandardItem* CSchemaTree::FindChild(const QStandardItem* parent, int kind, con
 
 bool CSchemaTree::HasPlaceholder(const QStandardItem* item)
 {
-    return FindChild(item, Placeholder) != nullptr;
+    return item && (IsUnopened(item->data(NodeRole).toInt()) || FindChild(item, Placeholder) != nullptr);
 }
 
 void CSchemaTree::RemovePlaceholder(QStandardItem* item)

@@ -36,7 +36,15 @@ public:
         ProcedureColumn = 20,
         Driver = 21,
     };
-    enum Role : int { KindRole = Qt::UserRole + 1, ImageRole };
+    // The item role that holds the node kind, the image number and whether the node is still to be
+    // opened for the first time (a table before its folders exist).
+    static constexpr int NodeRole = Qt::UserRole + 1;
+    static int NodeValue(int kind, int image, bool unopened = false)
+    {
+        return (unopened ? 1 << 16 : 0) | ((kind + 1) * 256 + image);
+    }
+    // Shown as expandable though it has no children yet.
+    static bool IsUnopened(int nodeValue) { return (nodeValue >> 16) & 1; }
 
     CSchemaTree();
     CSchemaTree(const CSchemaTree&) = delete;
@@ -68,8 +76,13 @@ public:
     bool IsSorted() const { return m_sorted; }
 
     // Catalog objects. A table goes under the folder of its type (the type is set to
-    // "UNKNOWN TYPE" when empty) with its four folders; the data source item is made when missing.
+    // "UNKNOWN TYPE" when empty), expandable; the data source item is made when missing.
     QStandardItem* InsertTable(const CZDSN& dsn, CODBCTable* table);
+    // The same for many tables of one data source, in their order.
+    void InsertTables(const CZDSN& dsn, const QList<CODBCTable*>& tables);
+    // The folders "Spalten", "Indizes", "Primärschlüssel" and "Fremdschlüssel" of a table, each
+    // with a placeholder, in place of the table's own placeholder; nothing when they are there.
+    void AddTableFolders(QStandardItem* table);
     // Column, index, primary or foreign key of a table already in the tree; null (and nothing
     // shown) when the table has no item.
     QStandardItem* InsertTableChild(const CODBCTable* table, int kind, CZODBCObject* object);
@@ -89,6 +102,7 @@ public:
     static QStandardItem* Ancestor(QStandardItem* item, int kind);
     // The first child of that kind and text, or null.
     static QStandardItem* FindChild(const QStandardItem* parent, int kind, const QString& text = QString());
+    // True while the node's content has not been read: a placeholder child, or a table not yet opened.
     static bool HasPlaceholder(const QStandardItem* item);
     // Removes the folder's placeholder, if it has one.
     static void RemovePlaceholder(QStandardItem* item);
@@ -103,6 +117,7 @@ public:
 
 private:
     QStandardItem* MakeItem(int kind, const QString& text, int image) const;
+    QStandardItem* MakeTableItem(const CODBCTable* table) const;
     // Appends or, when sorted, inserts at the place of its text.
     void Insert(QStandardItem* parent, QStandardItem* item) const;
     QStandardItem* FindOrMake(QStandardItem* parent, int kind, const QString& text, int image);

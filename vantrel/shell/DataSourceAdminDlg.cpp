@@ -120,15 +120,9 @@ void CDataSourceAdminDlg::Delete()
     const CZDSN dsn = GetSelected();
     if (!dsn.IsValid())
         return;
-    if (!dsn.IsFileDSN()) {
-        QString driver;
-        KELV::ODBC::GetDriverByDataSource(dsn, driver);
-        const QString question = QStringLiteral("Möchten Sie die %1-DSN '%2' (Treiber: %3) wirklich löschen?")
-                                     .arg(dsn.IsUserDSN() ? QStringLiteral("Benutzer") : QStringLiteral("System"),
-                                          dsn.GetDSN(), driver);
-        if (CZUserInterface::Current().Question(question) != CZUserInterface::AnswerYes)
-            return;
-    }
+    // A file data source goes without a question, as from the schema browser.
+    if (!dsn.IsFileDSN() && CZUserInterface::Current().Question(DataSourceWriter::DeleteQuestion(dsn)) != CZUserInterface::AnswerYes)
+        return;
     if (const QString error = DataSourceWriter::Remove(dsn); !error.isEmpty())
         CZUserInterface::Current().Message(error, CZReport::KindError);
     Reload();

@@ -106,6 +106,17 @@ QString WriteFileDSN(const CDataSourceSpec& spec, const CZDSN& previous)
     return QString();
 }
 
+// A key read from a data source: the driver and the description have fields of their own.
+void Take(CDataSourceSpec& spec, const QString& key, const QString& value)
+{
+    if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
+        spec.driver = value;
+    else if (key.compare(QLatin1String("Description"), Qt::CaseInsensitive) == 0)
+        spec.description = value;
+    else
+        spec.attributes.append({key, value});
+}
+
 QString ReadFileDSN(const QString& path, CDataSourceSpec& spec)
 {
     QFile file(path);
@@ -117,14 +128,7 @@ QString ReadFileDSN(const QString& path, CDataSourceSpec& spec)
         const qsizetype equals = line.indexOf(u'=');
         if (line.startsWith(u'[') || equals <= 0)
             continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0)
-            spec.driver = value;
-        else if (key.compare(QLatin1String("DESCRIPTION"), Qt::CaseInsensitive) == 0)
-            spec.description = value;
-        else
-            spec.attributes.append({key, value});
+        Take(spec, line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
     }
     return QString();
 }
@@ -213,15 +217,8 @@ QString Read(const CZDSN& dsn, CDataSourceSpec& spec)
     const QStringList keys = SectionKeys(section);
     if (keys.isEmpty())
         return QStringLiteral("Die Datenquelle '%1' wurde nicht gefunden.").arg(dsn.GetDSN());
-    for (const QString& key : keys) {
-        const QString value = Value(section, key);
-        if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
-            spec.driver = value;
-        else if (key.compare(QLatin1String("Description"), Qt::CaseInsensitive) == 0)
-            spec.description = value;
-        else
-            spec.attributes.append({key, value});
-    }
+    for (const QString& key : keys)
+        Take(spec, key, Value(section, key));
     return QString();
 }
 
@@ -264,6 +261,14 @@ QString Write(const CDataSourceSpec& spec, const CZDSN& previous)
     if (renamed)
         SQLRemoveDSNFromIni(previous.GetDSN().toLocal8Bit().constData());
     return QString();
+}
+
+QString DeleteQuestion(const CZDSN& dsn)
+{
+    QString driver;
+    KELV::ODBC::GetDriverByDataSource(dsn, driver);
+    return QStringLiteral("Möchten Sie die %1-DSN '%2' (Treiber: %3) wirklich löschen?")
+        .arg(dsn.IsUserDSN() ? QStringLiteral("Benutzer") : QStringLiteral("System"), dsn.GetDSN(), driver);
 }
 
 QString Remove(const CZDSN& dsn)

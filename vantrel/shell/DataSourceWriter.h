@@ -40,5 +40,7 @@ QString Read(const CZDSN& dsn, CDataSourceSpec& spec);
 // keys no longer listed are removed).
 QString Write(const CDataSourceSpec& spec, const CZDSN& previous = CZDSN());
 QString Remove(const CZDSN& dsn);
+// What the user is asked before a user or system data source is deleted.
+QString DeleteQuestion(const CZDSN& dsn);
 
 }

@@ -31,6 +31,7 @@
 #include "shell/SQLFunctionsDlg.h"
 #include "shell/SQLGetInfoDlg.h"
 #include "shell/SQLInfoDlg.h"
+#include "ui/WaitCursor.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/ZConnections.h"
 #include "workbench/GridBar.h"
@@ -75,15 +76,6 @@ constexpr int kDataSourceRecount = 10000;
 const QString kSettings = QStringLiteral("Settings");
 const QString kUserTools = QStringLiteral("UserTools");
 
-// The wait cursor for as long as the look changes; restored also on an early return.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The buttons that show their text beside the picture.
 bool ShowsText(int command)
@@ -647,10 +639,7 @@ void CMainFrame::DeleteDataSource(const CZDSN& dsn)
         SendReportTo(report, nullptr);
         return;
     }
-    const QString question = QStringLiteral("Möchten Sie die %1-DSN '%2' (Treiber: %3) wirklich löschen?")
-                                 .arg(dsn.IsUserDSN() ? QStringLiteral("Benutzer") : QStringLiteral("System"),
-                                      dsn.GetDSN(), driver);
-    if (CZUserInterface::Current().Question(question) != CZUserInterface::AnswerYes)
+    if (CZUserInterface::Current().Question(DataSourceWriter::DeleteQuestion(dsn)) != CZUserInterface::AnswerYes)
         return;
     if (const QString error = DataSourceWriter::Remove(dsn); !error.isEmpty()) {
         report.SetError(error);
@@ -1375,7 +1364,7 @@ bool CMainFrame::SetLook(int id)
 {
     id = CApplicationLook::Normalize(id);
     {
-        const WaitCursor wait;
+        const CZWaitCursor wait;
         if (!CApplicationLook::Apply(id))
             return false;
         // A new style repolishes every widget; the frame repaints with all its children.
