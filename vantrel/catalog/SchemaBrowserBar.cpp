@@ -8,6 +8,7 @@
 #include "catalog/ZDatabase.h"
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
+#include "resources/CommandIcons.h"
 #include "resources/SchemaImages.h"
 #include "shell/DSNManager.h"
 #include "shell/ShellTexts.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QIdentityProxyModel>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -136,13 +138,27 @@ void CSchemaBrowserBar::BuildActions()
 
 void CSchemaBrowserBar::BuildToolbar()
 {
-    const int buttons[] = {SchemaCmd::Connect, SchemaCmd::Disconnect, 0, SchemaCmd::NewQuery, SchemaCmd::Refresh, 0,
-                           SchemaCmd::SortedInsert};
+    const int buttons[] = {SchemaCmd::Connect, SchemaCmd::Disconnect, 0,        SchemaCmd::NewQuery,
+                           SchemaCmd::DataTypes, 0,     SchemaCmd::Refresh, SchemaCmd::SortedInsert};
+    // The frame's pictures where it has them (a new query is its "new file").
+    const QHash<int, QIcon> icons = {
+        {SchemaCmd::Connect, CommandIcons::ForCommand(SchemaCmd::Connect)},
+        {SchemaCmd::Disconnect, CommandIcons::ForCommand(SchemaCmd::Disconnect)},
+        {SchemaCmd::NewQuery, CommandIcons::ForCommand(SchemaCmd::NewQuery)},
+        {SchemaCmd::DataTypes, CommandIcons::ForCommand(SchemaCmd::DataTypes)},
+        {SchemaCmd::Refresh, style()->standardIcon(QStyle::SP_BrowserReload)},
+        {SchemaCmd::SortedInsert, style()->standardIcon(QStyle::SP_ArrowDown)},
+    };
     for (int id : buttons) {
-        if (id == 0)
+        if (id == 0) {
             m_toolbar->addSeparator();
-        else
-            m_toolbar->addAction(m_actions.value(id));
+            continue;
+        }
+        QAction* action = m_actions.value(id);
+        action->setIcon(icons.value(id));
+        action->setToolTip(SchemaBrowserCommands::Text(id).isEmpty() ? action->text()
+                                                                    : QString(SchemaBrowserCommands::Text(id)).remove(u'&'));
+        m_toolbar->addAction(action);
     }
     QAction* customize = m_toolbar->addAction(QStringLiteral("Anpassen ..."));
     customize->setEnabled(false);

@@ -666,6 +666,7 @@ void CMainFrame::BuildPanes()
     splitDockWidget(m_schemaBrowser, m_propertyPane, Qt::Vertical);
     addDockWidget(Qt::BottomDockWidgetArea, m_console);
     resizeDocks({m_schemaBrowser}, {250}, Qt::Horizontal);
+    resizeDocks({m_schemaBrowser, m_propertyPane}, {420, 220}, Qt::Vertical);
     resizeDocks({m_console}, {125}, Qt::Vertical);
     // The options are read later in start-up, so their default decides here.
     m_console->setVisible(m_app.Options().m_console.m_autoShowGlobal);
