@@ -1,9 +1,9 @@
 // Filling the schema browser's tree from a large catalog, against the catalog cache's own read of
 // the same tables.
-//   bench_browser CONNECT-STRING cache|tree
+//   bench_browser CONNECT-STRING cache|tree [hidden]
 // cache: the first read into an empty cache, nobody listening; tree: the same read while the
-// schema browser hears of every new table and puts it into its tree. Prints rows, wall and
-// processor seconds.
+// schema browser hears of every new table and puts it into its tree; hidden: the browser is not
+// shown (what its view costs). Prints rows, wall and processor seconds.
 #include "catalog/SchemaBrowserBar.h"
 #include "catalog/Schema.h"
 #include "odbc/DBException.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     IdleHost host;
     CSchemaBrowserBar bar(host);
     bar.resize(300, 600);
-    if (argc < 4)
+    if (argc < 4 || QLatin1String(argv[3]) != QLatin1String("hidden"))
         bar.show();
     bar.Fill();
     const bool tree = QLatin1String(argv[2]) == QLatin1String("tree");
