@@ -7,6 +7,8 @@
 
 #include <sqlext.h>
 
+#include <utility>
+
 namespace {
 
 // A tree node that keeps its text and node value in members: a catalog of thousands of tables
@@ -35,6 +37,9 @@ public:
         emitDataChanged();
     }
     QStandardItem* clone() const override { return new CSchemaItem(m_text, m_value); }
+
+    // The catalog object the item stands for, or null.
+    CZODBCObject* m_object = nullptr;
 
 private:
     QString m_text;
@@ -128,7 +133,6 @@ void CSchemaTree::Insert(QStandardItem* parent, QStandardItem* item) const
 
 void CSchemaTree::Clear()
 {
-    m_objects.clear();
     m_items.clear();
     m_model.clear();
     m_model.setColumnCount(1);
@@ -258,7 +262,7 @@ QStandardItem* CSchemaTree::AddFolder(QStandardItem* parent, int kind, const QSt
 
 void CSchemaTree::Map(QStandardItem* item, CZODBCObject* object)
 {
-    m_objects.insert(item, object);
+    static_cast<CSchemaItem*>(item)->m_object = object;
     m_items.insert(object, item);
 }
 
@@ -290,7 +294,6 @@ void CSchemaTree::InsertTables(const CZDSN& dsn, const QList<CODBCTable*>& table
         return;
     // One insertion per type folder: the model and the view then hear of a whole catalog at once.
     QList<QPair<QStandardItem*, QList<QStandardItem*>>> batches;
-    m_objects.reserve(m_objects.size() + tables.size());
     m_items.reserve(m_items.size() + tables.size());
     QString type;
     for (CODBCTable* table : tables) {
@@ -431,7 +434,7 @@ void CSchemaTree::ForgetTies(QStandardItem* item)
 {
     for (int row = 0; row < item->rowCount(); ++row)
         ForgetTies(item->child(row));
-    if (CZODBCObject* object = m_objects.take(item))
+    if (CZODBCObject* object = std::exchange(static_cast<CSchemaItem*>(item)->m_object, nullptr))
         m_items.remove(object);
 }
 
@@ -442,6 +445,12 @@ void CSchemaTree::Delete(QStandardItem* item)
         m_drivers = nullptr;
     QStandardItem* parent = item->parent() ? item->parent() : m_model.invisibleRootItem();
     parent->removeRow(item->row());
+}
+
+CZODBCObject* CSchemaTree::ObjectOf(const QStandardItem* item) const
+{
+    // Every item of the tree is one of ours.
+    return item ? static_cast<const CSchemaItem*>(item)->m_object : nullptr;
 }
 
 int CSchemaTree::KindOf(const QStandardItem* item)

@@ -93,7 +93,7 @@ public:
     // folder its placeholder again.
     void RemoveObject(CZODBCObject* object);
 
-    CZODBCObject* ObjectOf(const QStandardItem* item) const { return m_objects.value(item); }
+    CZODBCObject* ObjectOf(const QStandardItem* item) const;
     QStandardItem* ItemOf(const CZODBCObject* object) const { return m_items.value(object); }
 
     static int KindOf(const QStandardItem* item);
@@ -132,6 +132,5 @@ private:
     QStandardItem* m_groups[3] = {nullptr, nullptr, nullptr};
     QStandardItem* m_drivers = nullptr;
     bool m_sorted = false;
-    QHash<const QStandardItem*, CZODBCObject*> m_objects;
     QHash<const CZODBCObject*, QStandardItem*> m_items;
 };
