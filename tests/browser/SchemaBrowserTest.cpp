@@ -243,6 +243,25 @@ TEST_P(SchemaBrowserCatalog, TreeFollowsTheCatalogFromConnectToDisconnect)
     EXPECT_EQ(grid->topLevelItem(0)->text(0), QStringLiteral("Verbindung"));
 }
 
+TEST_P(SchemaBrowserCatalog, AFillWhileConnectedShowsWhatTheCacheHolds)
+{
+    bar.Activate(bar.Tree().FindDSN(dsn));
+    Open(Table(dsn, "vb_child"));
+    ASSERT_TRUE(Open(CSchemaTree::FindChild(Table(dsn, "vb_child"), CSchemaTree::ColumnFolder)));
+
+    // Built anew, the tree hears nothing of objects the cache read before.
+    bar.Fill();
+    EXPECT_EQ(CSchemaTree::ImageOf(bar.Tree().FindDSN(dsn)), 5);
+    QStandardItem* child = Table(dsn, "vb_child");
+    ASSERT_NE(child, nullptr) << AllTexts(bar.Tree().FindDSN(dsn)).join(',').toStdString();
+    EXPECT_TRUE(Open(child));
+    QStandardItem* columns = CSchemaTree::FindChild(child, CSchemaTree::ColumnFolder);
+    console.reports.clear();
+    EXPECT_TRUE(Open(columns));
+    EXPECT_EQ(Texts(columns), (QStringList{"id", "parent_id"}));
+    EXPECT_TRUE(console.reports.isEmpty()) << console.texts().join('\n').toStdString();
+}
+
 TEST_P(SchemaBrowserCatalog, AnEmptyFolderWarnsAndStaysClosed)
 {
     bar.Activate(bar.Tree().FindDSN(dsn));

@@ -242,8 +242,20 @@ void CSchemaBrowserBar::OnDSNAdded(const CZDSN& dsn)
         font.setBold(true);
         item->setFont(font);
     }
-    if (item && m_host.GetDatabase(dsn))
-        m_tree.SetConnected(dsn, true);
+    CZDatabase* database = item ? m_host.GetDatabase(dsn) : nullptr;
+    if (!database)
+        return;
+    // Connected before the tree was built: its tables are in the cache, not announced again.
+    m_tree.SetConnected(dsn, true);
+    if (CZSchema* schema = database->GetSchema()) {
+        QList<CODBCTable*> tables;
+        schema->GetTables(tables);
+        m_tree.InsertTables(dsn, tables);
+        QList<CODBCProcedures*> procedures;
+        schema->GetProcedures(procedures);
+        for (CODBCProcedures* procedure : std::as_const(procedures))
+            m_tree.InsertProcedure(dsn, procedure);
+    }
 }
 
 void CSchemaBrowserBar::OnDSNRemoved(const CZDSN& dsn)
@@ -482,9 +494,14 @@ bool CSchemaBrowserBar::Expand(QStandardItem* item)
         Warn(dsn, UnsupportedText(kind));
         return false;
     }
+    // What the read finds goes into the tree here as well: objects the cache held before were
+    // announced when the tree may not have shown them (a fill after the connect).
     if (kind == CSchemaTree::Procedure) {
         QList<CODBCProcedureColumn*> columns;
-        return schema->GetProcedureColumns(columns, item->text()) > 0;
+        schema->GetProcedureColumns(columns, item->text());
+        for (CODBCProcedureColumn* column : std::as_const(columns))
+            m_tree.InsertProcedureColumn(dsn, column);
+        return !columns.isEmpty();
     }
     if (kind == CSchemaTree::ProcedureFolder) {
         QList<CODBCProcedures*> procedures;
@@ -493,26 +510,34 @@ bool CSchemaBrowserBar::Expand(QStandardItem* item)
         Warn(dsn, EmptyFolderText(kind, QString()));
         return false;
     }
-    const CZODBCObject* table = m_tree.ObjectOf(CSchemaTree::Ancestor(item, CSchemaTree::Table));
+    const auto* table = static_cast<const CODBCTable*>(m_tree.ObjectOf(CSchemaTree::Ancestor(item, CSchemaTree::Table)));
     if (!table)
         return false;
     const QString name = table->GetTableName();
-    int count = 0;
+    const auto show = [this, table](const auto& objects, int childKind) {
+        for (CZODBCObject* object : objects)
+            m_tree.InsertTableChild(table, childKind, object);
+    };
     if (kind == CSchemaTree::ColumnFolder) {
         QList<CODBCColumn*> columns;
-        count = schema->GetColumns(columns, name);
+        schema->GetColumns(columns, name);
+        show(columns, CSchemaTree::Column);
     } else if (kind == CSchemaTree::IndexFolder) {
         QList<CODBCStatistics*> indexes;
-        count = schema->GetStatistics(indexes, name);
+        schema->GetStatistics(indexes, name);
+        // The table's own statistics row has no index name and no place in the tree.
+        indexes.removeIf([](const CODBCStatistics* index) { return index->GetDisplayName().isEmpty(); });
+        show(indexes, CSchemaTree::Index);
     } else if (kind == CSchemaTree::PrimaryKeyFolder) {
         QList<CODBCPrimaryKey*> keys;
-        count = schema->GetPrimaryKeys(keys, name);
+        schema->GetPrimaryKeys(keys, name);
+        show(keys, CSchemaTree::PrimaryKey);
     } else {
         QList<CODBCForeignKey*> keys;
-        count = schema->GetForeignKeys(keys, name);
+        schema->GetForeignKeys(keys, name);
+        show(keys, CSchemaTree::ForeignKey);
     }
-    // Rows the tree has no place for (a table's own statistics row) leave the placeholder.
-    if (count > 0 && !CSchemaTree::HasPlaceholder(item))
+    if (!CSchemaTree::HasPlaceholder(item))
         return true;
     Warn(dsn, EmptyFolderText(kind, name));
     return false;
