@@ -41,12 +41,12 @@ protected:
 
 TEST_F(DataSourceDlgTest, NewUserDataSourceStartsWithTheDriversKeysAndIsWrittenOnOk)
 {
-    CDataSourceSpec spec;
-    spec.driver = QString::fromLatin1(vtltest::kSqliteDriver);
-    CDataSourceDlg dialog(spec, CZDSN(), {QStringLiteral("SQLite3"), QStringLiteral("PostgreSQL Unicode")});
+    CDataSourceEntry dataSource;
+    dataSource.driver = QString::fromLatin1(vtltest::kSqliteDriver);
+    CDataSourceDlg dialog(dataSource, CZDSN(), {QStringLiteral("SQLite3"), QStringLiteral("PostgreSQL Unicode")});
     // Another driver brings its own keys.
     dialog.GetDriverBox()->setCurrentText(QStringLiteral("PostgreSQL Unicode"));
-    EXPECT_EQ(dialog.GetSpec().attributes.size(), 4);
+    EXPECT_EQ(dialog.GetEntry().attributes.size(), 4);
     dialog.GetDriverBox()->setCurrentText(QStringLiteral("SQLite3"));
     ASSERT_EQ(dialog.GetTable()->rowCount(), 2);
     EXPECT_EQ(dialog.GetTable()->item(0, 0)->text(), QStringLiteral("Database"));
@@ -65,7 +65,7 @@ TEST_F(DataSourceDlgTest, NewUserDataSourceStartsWithTheDriversKeysAndIsWrittenO
     dialog.GetNameEdit()->setText(QStringLiteral("VtlFromDialog"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << dialog.GetError().toStdString();
-    CDataSourceSpec written;
+    CDataSourceEntry written;
     ASSERT_EQ(DataSourceWriter::Read(CZDSN(QStringLiteral("VtlFromDialog"), CZDSN::DSN_USER), written), QString());
     EXPECT_EQ(written.driver, QStringLiteral("SQLite3"));
     EXPECT_EQ(written.attributes.value(0), (QPair<QString, QString>{QStringLiteral("Database"), database}));

@@ -1,6 +1,6 @@
 // Data sources made, changed and deleted the way the editor dialogs do it: what lands in
 // odbc.ini and in the .dsn file, that the driver manager can connect to the result, what the
-// observers hear, and that a refused spec changes no file.
+// observers hear, and that a refused data source changes no file.
 #include "shell/DSNManager.h"
 #include "shell/DSNObserver.h"
 #include "shell/DataSourceWriter.h"
@@ -69,16 +69,16 @@ protected:
         DSNManager().Reload();
     }
 
-    static CDataSourceSpec SqliteSpec(const QString& name, int type)
+    static CDataSourceEntry SqliteEntry(const QString& name, int type)
     {
-        CDataSourceSpec spec;
-        spec.type = type;
-        spec.name = name;
-        spec.driver = QString::fromLatin1(vtltest::kSqliteDriver);
-        spec.description = QStringLiteral("Lager, neu");
-        spec.attributes = DataSourceWriter::DefaultAttributes(spec.driver);
-        spec.attributes[0].second = TestEnvironment::get().freshSqliteFile(name + ".db");
-        return spec;
+        CDataSourceEntry dataSource;
+        dataSource.type = type;
+        dataSource.name = name;
+        dataSource.driver = QString::fromLatin1(vtltest::kSqliteDriver);
+        dataSource.description = QStringLiteral("Lager, neu");
+        dataSource.attributes = DataSourceWriter::DefaultAttributes(dataSource.driver);
+        dataSource.attributes[0].second = TestEnvironment::get().freshSqliteFile(name + ".db");
+        return dataSource;
     }
 };
 
@@ -86,10 +86,10 @@ TEST_F(DataSourceWriterTest, UserDataSourceIsCreatedEditedRenamedAndDeleted)
 {
     const QString ini = TestEnvironment::get().userOdbcIni();
     DSNEvents first, second;
-    CDataSourceSpec spec = SqliteSpec(QStringLiteral("VtlEdited"), CZDSN::DSN_USER);
-    ASSERT_EQ(DataSourceWriter::Write(spec), QString());
+    CDataSourceEntry dataSource = SqliteEntry(QStringLiteral("VtlEdited"), CZDSN::DSN_USER);
+    ASSERT_EQ(DataSourceWriter::Write(dataSource), QString());
     EXPECT_EQ(Section(ini, "VtlEdited"), (QStringList{"Driver=SQLite3", "Description=Lager, neu",
-                                                      "Database=" + spec.attributes[0].second, "StepAPI=0"}));
+                                                      "Database=" + dataSource.attributes[0].second, "StepAPI=0"}));
     EXPECT_TRUE(IsqlConnects(QStringLiteral("VtlEdited")));
     DSNManager().Refresh();
     const QStringList added = {"+[Benutzer-DSN]: VtlEdited"};
@@ -97,19 +97,19 @@ TEST_F(DataSourceWriterTest, UserDataSourceIsCreatedEditedRenamedAndDeleted)
     EXPECT_EQ(second.events, added);
 
     // A new one of an existing name is refused.
-    EXPECT_NE(DataSourceWriter::Write(spec), QString());
+    EXPECT_NE(DataSourceWriter::Write(dataSource), QString());
 
     // The edit starts from what is written; a key left out goes, a changed one follows.
-    CDataSourceSpec read;
+    CDataSourceEntry read;
     ASSERT_EQ(DataSourceWriter::Read(CZDSN(QStringLiteral("VtlEdited"), CZDSN::DSN_USER), read), QString());
-    EXPECT_EQ(read.driver, spec.driver);
-    EXPECT_EQ(read.description, spec.description);
-    EXPECT_EQ(read.attributes, spec.attributes);
+    EXPECT_EQ(read.driver, dataSource.driver);
+    EXPECT_EQ(read.description, dataSource.description);
+    EXPECT_EQ(read.attributes, dataSource.attributes);
     read.attributes.removeLast();
     read.description = QStringLiteral("geändert");
     ASSERT_EQ(DataSourceWriter::Write(read, CZDSN(QStringLiteral("VtlEdited"), CZDSN::DSN_USER)), QString());
     EXPECT_EQ(Section(ini, "VtlEdited"),
-              (QStringList{"Driver=SQLite3", "Description=geändert", "Database=" + spec.attributes[0].second}));
+              (QStringList{"Driver=SQLite3", "Description=geändert", "Database=" + dataSource.attributes[0].second}));
 
     read.name = QStringLiteral("VtlRenamed");
     ASSERT_EQ(DataSourceWriter::Write(read, CZDSN(QStringLiteral("VtlEdited"), CZDSN::DSN_USER)), QString());
@@ -131,22 +131,22 @@ TEST_F(DataSourceWriterTest, UserDataSourceIsCreatedEditedRenamedAndDeleted)
 TEST_F(DataSourceWriterTest, FileDataSourceIsAWholeFile)
 {
     DSNEvents observer;
-    const CDataSourceSpec spec = SqliteSpec(QStringLiteral("VtlEditedFile"), CZDSN::DSN_FILE);
-    ASSERT_EQ(DataSourceWriter::Write(spec), QString());
-    const QString path = DataSourceWriter::FileDSNPath(spec.name);
+    const CDataSourceEntry dataSource = SqliteEntry(QStringLiteral("VtlEditedFile"), CZDSN::DSN_FILE);
+    ASSERT_EQ(DataSourceWriter::Write(dataSource), QString());
+    const QString path = DataSourceWriter::FileDSNPath(dataSource.name);
     EXPECT_EQ(path, TestEnvironment::get().fileDsnDir() + "/VtlEditedFile.dsn");
     EXPECT_EQ(QString::fromUtf8(ReadAll(path)),
-              "[ODBC]\nDRIVER=SQLite3\nDESCRIPTION=Lager, neu\nDatabase=" + spec.attributes[0].second + "\nStepAPI=0\n");
+              "[ODBC]\nDRIVER=SQLite3\nDESCRIPTION=Lager, neu\nDatabase=" + dataSource.attributes[0].second + "\nStepAPI=0\n");
     DSNManager().Refresh();
     EXPECT_EQ(observer.events, (QStringList{"+" + CZDSN(path, CZDSN::DSN_FILE).GetAsString()}));
 
-    CDataSourceSpec read;
+    CDataSourceEntry read;
     ASSERT_EQ(DataSourceWriter::Read(CZDSN(path, CZDSN::DSN_FILE), read), QString());
-    EXPECT_EQ(read.name, spec.name);
-    EXPECT_EQ(read.driver, spec.driver);
-    EXPECT_EQ(read.attributes, spec.attributes);
+    EXPECT_EQ(read.name, dataSource.name);
+    EXPECT_EQ(read.driver, dataSource.driver);
+    EXPECT_EQ(read.attributes, dataSource.attributes);
     // Made anew it would overwrite another's file.
-    EXPECT_NE(DataSourceWriter::Write(spec), QString());
+    EXPECT_NE(DataSourceWriter::Write(dataSource), QString());
 
     ASSERT_EQ(DataSourceWriter::Remove(CZDSN(path, CZDSN::DSN_FILE)), QString());
     EXPECT_FALSE(QFile::exists(path));
@@ -171,14 +171,14 @@ TEST_F(DataSourceWriterTest, SpecsThatWouldBreakTheIniFileChangeNothing)
         {"../VtlOk", "Database", "x", CZDSN::DSN_FILE},      {"VtlOk", "Database", "a\rb", CZDSN::DSN_FILE},
     };
     for (const auto& c : cases) {
-        CDataSourceSpec spec;
-        spec.type = c.type;
-        spec.name = QString::fromLatin1(c.name);
-        spec.driver = QString::fromLatin1(vtltest::kSqliteDriver);
-        spec.attributes = {{QString::fromLatin1(c.key), QString::fromLatin1(c.value)}};
-        const QString refusal = DataSourceWriter::Write(spec);
+        CDataSourceEntry dataSource;
+        dataSource.type = c.type;
+        dataSource.name = QString::fromLatin1(c.name);
+        dataSource.driver = QString::fromLatin1(vtltest::kSqliteDriver);
+        dataSource.attributes = {{QString::fromLatin1(c.key), QString::fromLatin1(c.value)}};
+        const QString refusal = DataSourceWriter::Write(dataSource);
         EXPECT_FALSE(refusal.isEmpty()) << c.name << " / " << c.key;
-        EXPECT_EQ(refusal, DataSourceWriter::Check(spec));
+        EXPECT_EQ(refusal, DataSourceWriter::Check(dataSource));
     }
     EXPECT_EQ(ReadAll(ini), before);
     EXPECT_EQ(QDir(TestEnvironment::get().fileDsnDir()).entryList(QDir::Files), files);
@@ -189,7 +189,7 @@ TEST_F(DataSourceWriterTest, SystemFileWithoutRightsIsRefusedInGerman)
     // A folder nobody may write in, not even root.
     const QByteArray previous = qgetenv("ODBCSYSINI");
     qputenv("ODBCSYSINI", "/proc/self");
-    const QString refusal = DataSourceWriter::Write(SqliteSpec(QStringLiteral("VtlEdited"), CZDSN::DSN_SYSTEM));
+    const QString refusal = DataSourceWriter::Write(SqliteEntry(QStringLiteral("VtlEdited"), CZDSN::DSN_SYSTEM));
     const QString removal = DataSourceWriter::Remove(CZDSN(QString::fromLatin1(vtltest::kSqliteSystemDsn), CZDSN::DSN_SYSTEM));
     qputenv("ODBCSYSINI", previous);
     EXPECT_EQ(refusal, QStringLiteral("Sie haben keine Berechtigung, die Datei '/proc/self/odbc.ini' zu ändern. "

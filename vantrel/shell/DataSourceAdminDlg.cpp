@@ -91,11 +91,11 @@ void CDataSourceAdminDlg::Add()
         CZUserInterface::Current().Message(QStringLiteral("Es ist kein ODBC-Treiber installiert."), CZReport::KindError);
         return;
     }
-    CDataSourceSpec spec;
-    spec.type = CurrentType();
-    spec.driver = drivers.first();
-    spec.attributes = DataSourceWriter::DefaultAttributes(spec.driver);
-    CDataSourceDlg dialog(spec, CZDSN(), drivers, this);
+    CDataSourceEntry dataSource;
+    dataSource.type = CurrentType();
+    dataSource.driver = drivers.first();
+    dataSource.attributes = DataSourceWriter::DefaultAttributes(dataSource.driver);
+    CDataSourceDlg dialog(dataSource, CZDSN(), drivers, this);
     if (dialog.exec() == QDialog::Accepted)
         Reload();
 }
@@ -105,12 +105,12 @@ void CDataSourceAdminDlg::Edit()
     const CZDSN dsn = GetSelected();
     if (!dsn.IsValid())
         return;
-    CDataSourceSpec spec;
-    if (const QString error = DataSourceWriter::Read(dsn, spec); !error.isEmpty()) {
+    CDataSourceEntry dataSource;
+    if (const QString error = DataSourceWriter::Read(dsn, dataSource); !error.isEmpty()) {
         CZUserInterface::Current().Message(error, CZReport::KindError);
         return;
     }
-    CDataSourceDlg dialog(spec, dsn, QStringList(), this);
+    CDataSourceDlg dialog(dataSource, dsn, QStringList(), this);
     if (dialog.exec() == QDialog::Accepted)
         Reload();
 }

@@ -14,24 +14,24 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-CDataSourceDlg::CDataSourceDlg(const CDataSourceSpec& spec, const CZDSN& previous, const QStringList& drivers,
+CDataSourceDlg::CDataSourceDlg(const CDataSourceEntry& dataSource, const CZDSN& previous, const QStringList& drivers,
                                QWidget* parent)
-    : CZDialog(parent), m_type(spec.type), m_previous(previous), m_name(new QLineEdit(spec.name)),
-      m_driver(new QComboBox), m_description(new QLineEdit(spec.description)), m_table(new QTableWidget(0, 2))
+    : CZDialog(parent), m_type(dataSource.type), m_previous(previous), m_name(new QLineEdit(dataSource.name)),
+      m_driver(new QComboBox), m_description(new QLineEdit(dataSource.description)), m_table(new QTableWidget(0, 2))
 {
-    const QString kind = CZDSN::GetTypeName(spec.type);
+    const QString kind = CZDSN::GetTypeName(dataSource.type);
     setWindowTitle(previous.IsValid() ? QStringLiteral("%1 bearbeiten").arg(kind) : QStringLiteral("Neue %1").arg(kind));
     m_name->setAccessibleName(QStringLiteral("Name der Datenquelle"));
     m_description->setAccessibleName(QStringLiteral("Beschreibung"));
     m_driver->setAccessibleName(QStringLiteral("ODBC-Treiber"));
-    m_driver->addItems(drivers.isEmpty() ? QStringList{spec.driver} : drivers);
-    m_driver->setCurrentText(spec.driver);
+    m_driver->addItems(drivers.isEmpty() ? QStringList{dataSource.driver} : drivers);
+    m_driver->setCurrentText(dataSource.driver);
     m_driver->setEnabled(m_driver->count() > 1);
     m_table->setAccessibleName(QStringLiteral("Schlüssel und Werte des Treibers"));
     m_table->setHorizontalHeaderLabels({QStringLiteral("Schlüssel"), QStringLiteral("Wert")});
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
-    SetAttributes(spec.attributes);
+    SetAttributes(dataSource.attributes);
     if (!previous.IsValid())
         connect(m_driver, &QComboBox::currentTextChanged, this,
                 [this](const QString& driver) { SetAttributes(DataSourceWriter::DefaultAttributes(driver)); });
@@ -84,22 +84,22 @@ void CDataSourceDlg::SetAttributes(const QList<QPair<QString, QString>>& attribu
     }
 }
 
-CDataSourceSpec CDataSourceDlg::GetSpec() const
+CDataSourceEntry CDataSourceDlg::GetEntry() const
 {
-    CDataSourceSpec spec;
-    spec.type = m_type;
-    spec.name = m_name->text();
-    spec.driver = m_driver->currentText();
-    spec.description = m_description->text();
+    CDataSourceEntry dataSource;
+    dataSource.type = m_type;
+    dataSource.name = m_name->text();
+    dataSource.driver = m_driver->currentText();
+    dataSource.description = m_description->text();
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const QTableWidgetItem* key = m_table->item(row, 0);
         const QTableWidgetItem* value = m_table->item(row, 1);
         // A row the user added and left empty is no key.
         if ((!key || key->text().isEmpty()) && (!value || value->text().isEmpty()))
             continue;
-        spec.attributes.append({key ? key->text() : QString(), value ? value->text() : QString()});
+        dataSource.attributes.append({key ? key->text() : QString(), value ? value->text() : QString()});
     }
-    return spec;
+    return dataSource;
 }
 
 void CDataSourceDlg::ChooseDatabaseFile()
@@ -123,7 +123,7 @@ void CDataSourceDlg::ChooseDatabaseFile()
 
 void CDataSourceDlg::accept()
 {
-    m_error = DataSourceWriter::Write(GetSpec(), m_previous);
+    m_error = DataSourceWriter::Write(GetEntry(), m_previous);
     if (!m_error.isEmpty()) {
         CZUserInterface::Current().Message(m_error, CZReport::KindError);
         return;

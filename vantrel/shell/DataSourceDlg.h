@@ -17,11 +17,11 @@ class CDataSourceDlg : public CZDialog
 public:
     // `previous` is the data source being edited (invalid for a new one). With more than one
     // driver the user chooses; a new data source starts with the keys its driver commonly needs.
-    CDataSourceDlg(const CDataSourceSpec& spec, const CZDSN& previous, const QStringList& drivers,
+    CDataSourceDlg(const CDataSourceEntry& dataSource, const CZDSN& previous, const QStringList& drivers,
                    QWidget* parent = nullptr);
 
     // What the fields hold now.
-    CDataSourceSpec GetSpec() const;
+    CDataSourceEntry GetEntry() const;
     // The text of the last refusal, empty after a successful write.
     const QString& GetError() const { return m_error; }
 

@@ -84,19 +84,19 @@ QString NoRightText(const QString& path)
     return QStringLiteral("Sie haben keine Berechtigung, die Datei '%1' zu ändern. Es wurde nichts geändert.").arg(path);
 }
 
-QString WriteFileDSN(const CDataSourceSpec& spec, const CZDSN& previous)
+QString WriteFileDSN(const CDataSourceEntry& dataSource, const CZDSN& previous)
 {
-    const QString path = FileDSNPath(spec.name);
+    const QString path = FileDSNPath(dataSource.name);
     if (path.isEmpty())
         return QStringLiteral("Der Ordner für Datei-DSN ist nicht bekannt.");
     if (!MayWrite(path))
         return NoRightText(path);
     if (!(previous.IsValid() && QFileInfo(previous.GetDSN()) == QFileInfo(path)) && QFileInfo::exists(path))
         return QStringLiteral("Die Datei-DSN '%1' gibt es schon.").arg(path);
-    QString text = QStringLiteral("[ODBC]\nDRIVER=%1\n").arg(spec.driver);
-    if (!spec.description.isEmpty())
-        text += QStringLiteral("DESCRIPTION=%1\n").arg(spec.description);
-    for (const auto& [key, value] : spec.attributes)
+    QString text = QStringLiteral("[ODBC]\nDRIVER=%1\n").arg(dataSource.driver);
+    if (!dataSource.description.isEmpty())
+        text += QStringLiteral("DESCRIPTION=%1\n").arg(dataSource.description);
+    for (const auto& [key, value] : dataSource.attributes)
         text += key + u'=' + value + u'\n';
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
@@ -107,28 +107,28 @@ QString WriteFileDSN(const CDataSourceSpec& spec, const CZDSN& previous)
 }
 
 // A key read from a data source: the driver and the description have fields of their own.
-void Take(CDataSourceSpec& spec, const QString& key, const QString& value)
+void Take(CDataSourceEntry& dataSource, const QString& key, const QString& value)
 {
     if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
-        spec.driver = value;
+        dataSource.driver = value;
     else if (key.compare(QLatin1String("Description"), Qt::CaseInsensitive) == 0)
-        spec.description = value;
+        dataSource.description = value;
     else
-        spec.attributes.append({key, value});
+        dataSource.attributes.append({key, value});
 }
 
-QString ReadFileDSN(const QString& path, CDataSourceSpec& spec)
+QString ReadFileDSN(const QString& path, CDataSourceEntry& dataSource)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QStringLiteral("Die Datei-DSN '%1' konnte nicht gelesen werden.").arg(path);
-    spec.type = CZDSN::DSN_FILE;
-    spec.name = QFileInfo(path).completeBaseName();
+    dataSource.type = CZDSN::DSN_FILE;
+    dataSource.name = QFileInfo(path).completeBaseName();
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         const qsizetype equals = line.indexOf(u'=');
         if (line.startsWith(u'[') || equals <= 0)
             continue;
-        Take(spec, line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        Take(dataSource, line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
     }
     return QString();
 }
@@ -147,9 +147,9 @@ QList<QPair<QString, QString>> DefaultAttributes(const QString& driver)
     return {};
 }
 
-QString Check(const CDataSourceSpec& spec)
+QString Check(const CDataSourceEntry& dataSource)
 {
-    const QString name = spec.name.trimmed();
+    const QString name = dataSource.name.trimmed();
     if (name.isEmpty())
         return QStringLiteral("Bitte geben Sie einen Namen für die Datenquelle an.");
     static const QString kForbidden = QStringLiteral("[]=;\n\r");
@@ -159,18 +159,18 @@ QString Check(const CDataSourceSpec& spec)
                 return true;
         return false;
     };
-    if (breaks(spec.name) || (spec.type == CZDSN::DSN_FILE && (spec.name.contains(u'/') || spec.name.startsWith(u'.'))))
+    if (breaks(dataSource.name) || (dataSource.type == CZDSN::DSN_FILE && (dataSource.name.contains(u'/') || dataSource.name.startsWith(u'.'))))
         return QStringLiteral("Der Name '%1' ist nicht erlaubt: Zeilenumbrüche und die Zeichen [ ] = ; "
                               "(bei Datei-DSN auch /) würden die Konfigurationsdatei zerstören.")
-            .arg(spec.name.simplified());
-    if (spec.name != name)
+            .arg(dataSource.name.simplified());
+    if (dataSource.name != name)
         return QStringLiteral("Der Name einer Datenquelle darf nicht mit Leerzeichen beginnen oder enden.");
-    if (spec.driver.isEmpty())
+    if (dataSource.driver.isEmpty())
         return QStringLiteral("Bitte wählen Sie einen ODBC-Treiber aus.");
-    if (HasLineBreak(spec.description) || HasLineBreak(spec.driver))
+    if (HasLineBreak(dataSource.description) || HasLineBreak(dataSource.driver))
         return QStringLiteral("Die Beschreibung darf keinen Zeilenumbruch enthalten.");
     QStringList seen;
-    for (const auto& [key, value] : spec.attributes) {
+    for (const auto& [key, value] : dataSource.attributes) {
         if (key.trimmed().isEmpty() || breaks(key) || key.trimmed() != key)
             return QStringLiteral("Der Schlüssel '%1' ist nicht erlaubt: er darf nicht leer sein und keine "
                                   "Zeilenumbrüche, Leerzeichen am Rand oder die Zeichen [ ] = ; enthalten.")
@@ -205,47 +205,47 @@ QString FileDSNPath(const QString& name)
     return QDir(folder).filePath(name.endsWith(QLatin1String(".dsn"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".dsn"));
 }
 
-QString Read(const CZDSN& dsn, CDataSourceSpec& spec)
+QString Read(const CZDSN& dsn, CDataSourceEntry& dataSource)
 {
-    spec = CDataSourceSpec();
+    dataSource = CDataSourceEntry();
     if (dsn.IsFileDSN() || dsn.IsMyFileDSN())
-        return ReadFileDSN(dsn.GetDSN(), spec);
-    spec.type = dsn.GetType();
-    spec.name = dsn.GetDSN();
+        return ReadFileDSN(dsn.GetDSN(), dataSource);
+    dataSource.type = dsn.GetType();
+    dataSource.name = dsn.GetDSN();
     const ConfigMode mode(dsn.GetType());
     const QByteArray section = dsn.GetDSN().toLocal8Bit();
     const QStringList keys = SectionKeys(section);
     if (keys.isEmpty())
         return QStringLiteral("Die Datenquelle '%1' wurde nicht gefunden.").arg(dsn.GetDSN());
     for (const QString& key : keys)
-        Take(spec, key, Value(section, key));
+        Take(dataSource, key, Value(section, key));
     return QString();
 }
 
-QString Write(const CDataSourceSpec& spec, const CZDSN& previous)
+QString Write(const CDataSourceEntry& dataSource, const CZDSN& previous)
 {
-    if (const QString refusal = Check(spec); !refusal.isEmpty())
+    if (const QString refusal = Check(dataSource); !refusal.isEmpty())
         return refusal;
-    if (spec.type == CZDSN::DSN_FILE)
-        return WriteFileDSN(spec, previous);
-    const QString file = IniFile(spec.type);
+    if (dataSource.type == CZDSN::DSN_FILE)
+        return WriteFileDSN(dataSource, previous);
+    const QString file = IniFile(dataSource.type);
     if (!MayWrite(file))
         return NoRightText(file);
-    const ConfigMode mode(spec.type);
-    const QByteArray section = spec.name.toLocal8Bit();
-    const bool renamed = previous.IsValid() && previous.GetDSN() != spec.name;
+    const ConfigMode mode(dataSource.type);
+    const QByteArray section = dataSource.name.toLocal8Bit();
+    const bool renamed = previous.IsValid() && previous.GetDSN() != dataSource.name;
     if ((!previous.IsValid() || renamed) && !SectionKeys(section).isEmpty())
-        return QStringLiteral("Die Datenquelle '%1' gibt es schon.").arg(spec.name);
+        return QStringLiteral("Die Datenquelle '%1' gibt es schon.").arg(dataSource.name);
     const QStringList before = renamed || !previous.IsValid() ? QStringList() : SectionKeys(section);
     // The installer's SQLWriteDSNToIni empties a section it finds: an edit keeps the section and
     // changes its keys, so a failure half-way loses nothing that was there.
-    QList<QPair<QString, QString>> pairs = spec.attributes;
-    pairs.prepend({QStringLiteral("Description"), spec.description});
+    QList<QPair<QString, QString>> pairs = dataSource.attributes;
+    pairs.prepend({QStringLiteral("Description"), dataSource.description});
     if (before.isEmpty()) {
-        if (!SQLWriteDSNToIni(section.constData(), spec.driver.toLocal8Bit().constData()))
-            return Installer(QStringLiteral("Die Datenquelle '%1' konnte nicht geschrieben werden.").arg(spec.name));
+        if (!SQLWriteDSNToIni(section.constData(), dataSource.driver.toLocal8Bit().constData()))
+            return Installer(QStringLiteral("Die Datenquelle '%1' konnte nicht geschrieben werden.").arg(dataSource.name));
     } else {
-        pairs.prepend({QStringLiteral("Driver"), spec.driver});
+        pairs.prepend({QStringLiteral("Driver"), dataSource.driver});
     }
     QStringList written = {QStringLiteral("Driver")};
     for (const auto& [key, value] : pairs) {

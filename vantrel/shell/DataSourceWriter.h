@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // A data source as the editor shows it: name, driver, description and the driver's keys in order.
-struct CDataSourceSpec
+struct CDataSourceEntry
 {
     int type = CZDSN::DSN_USER;
     QString name;
@@ -25,9 +25,9 @@ namespace DataSourceWriter {
 
 // The keys a driver commonly needs, with their usual values, for a new data source.
 QList<QPair<QString, QString>> DefaultAttributes(const QString& driver);
-// Why the spec cannot be written as it stands (a name or key that would break the ini file, a
+// Why the data source cannot be written as it stands (a name or key that would break the ini file, a
 // line break in a value), or empty.
-QString Check(const CDataSourceSpec& spec);
+QString Check(const CDataSourceEntry& dataSource);
 
 // The ini file that holds the user or system data sources, as the driver manager finds it.
 QString IniFile(int type);
@@ -35,10 +35,10 @@ QString IniFile(int type);
 QString FileDSNPath(const QString& name);
 
 // Reads an existing data source: the driver, the description and the other keys.
-QString Read(const CZDSN& dsn, CDataSourceSpec& spec);
+QString Read(const CZDSN& dsn, CDataSourceEntry& dataSource);
 // Writes a new data source, or the edited one that was `previous` (renamed when the name differs;
 // keys no longer listed are removed).
-QString Write(const CDataSourceSpec& spec, const CZDSN& previous = CZDSN());
+QString Write(const CDataSourceEntry& dataSource, const CZDSN& previous = CZDSN());
 QString Remove(const CZDSN& dsn);
 // What the user is asked before a user or system data source is deleted.
 QString DeleteQuestion(const CZDSN& dsn);

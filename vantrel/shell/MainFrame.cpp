@@ -382,9 +382,9 @@ void CMainFrame::BuildMenus()
 void CMainFrame::BuildToolbars()
 {
     // One row from left to right in the order of the table.
-    for (const FrameCommands::Toolbar& spec : FrameCommands::Toolbars()) {
-        QToolBar* toolbar = new QToolBar(spec.title, this);
-        toolbar->setObjectName(spec.objectName);
+    for (const FrameCommands::Toolbar& dataSource : FrameCommands::Toolbars()) {
+        QToolBar* toolbar = new QToolBar(dataSource.title, this);
+        toolbar->setObjectName(dataSource.objectName);
         // Small pictures, as tool bar buttons have them: the five bars fit one row.
         toolbar->setIconSize(QSize(16, 16));
         addToolBar(Qt::TopToolBarArea, toolbar);
@@ -400,9 +400,9 @@ void CMainFrame::ApplyToolbarLayout()
 {
     for (int i = 0; i < m_toolbars.size(); ++i) {
         QToolBar* toolbar = m_toolbars.at(i);
-        const FrameCommands::Toolbar& spec = FrameCommands::Toolbars().at(i);
+        const FrameCommands::Toolbar& dataSource = FrameCommands::Toolbars().at(i);
         toolbar->clear();
-        for (const int command : CToolbarLayout::Visible(spec.buttons, m_toolbarLayout.GetHidden(spec.objectName))) {
+        for (const int command : CToolbarLayout::Visible(dataSource.buttons, m_toolbarLayout.GetHidden(dataSource.objectName))) {
             if (command == 0) {
                 toolbar->addSeparator();
                 continue;
@@ -567,11 +567,11 @@ void CMainFrame::ShowConformance(const CZDSN& dsn)
 
 void CMainFrame::NewDataSource(const QString& driver, int dsnType)
 {
-    CDataSourceSpec spec;
-    spec.type = dsnType;
-    spec.driver = driver;
-    spec.attributes = DataSourceWriter::DefaultAttributes(driver);
-    CDataSourceDlg dialog(spec, CZDSN(), QStringList(), this);
+    CDataSourceEntry dataSource;
+    dataSource.type = dsnType;
+    dataSource.driver = driver;
+    dataSource.attributes = DataSourceWriter::DefaultAttributes(driver);
+    CDataSourceDlg dialog(dataSource, CZDSN(), QStringList(), this);
     if (dialog.exec() == QDialog::Accepted)
         RefreshDataSources();
 }
@@ -603,12 +603,12 @@ void CMainFrame::EditDataSource(const CZDSN& dsn)
             m_dataSourcesEdited = true;
         return;
     }
-    CDataSourceSpec spec;
-    if (const QString error = DataSourceWriter::Read(dsn, spec); !error.isEmpty()) {
+    CDataSourceEntry dataSource;
+    if (const QString error = DataSourceWriter::Read(dsn, dataSource); !error.isEmpty()) {
         SendErrorReport(error);
         return;
     }
-    CDataSourceDlg dialog(spec, dsn, QStringList(), this);
+    CDataSourceDlg dialog(dataSource, dsn, QStringList(), this);
     if (dialog.exec() == QDialog::Accepted)
         RefreshDataSources();
 }
@@ -1212,16 +1212,16 @@ bool CMainFrame::Customize()
 {
     QList<CToolbarCustomizeDlg::Bar> bars;
     for (int i = 0; i < m_toolbars.size(); ++i) {
-        const FrameCommands::Toolbar& spec = FrameCommands::Toolbars().at(i);
+        const FrameCommands::Toolbar& dataSource = FrameCommands::Toolbars().at(i);
         CToolbarCustomizeDlg::Bar bar;
-        bar.objectName = spec.objectName;
+        bar.objectName = dataSource.objectName;
         bar.title = m_toolbars.at(i)->windowTitle();
         bar.visible = !m_toolbars.at(i)->isHidden();
-        for (const int command : spec.buttons) {
+        for (const int command : dataSource.buttons) {
             if (command != 0)
                 bar.buttons.append(command);
         }
-        bar.hidden = m_toolbarLayout.GetHidden(spec.objectName);
+        bar.hidden = m_toolbarLayout.GetHidden(dataSource.objectName);
         bars.append(bar);
     }
     if (bars.isEmpty()) {
