@@ -4,7 +4,7 @@
 #include "shell/DataSourceAdminDlg.h"
 #include "shell/DataSourceDlg.h"
 #include "support/TestEnvironment.h"
-#include "ui/FakeUserInterface.h"
+#include "support/FakeUserInterface.h"
 
 #include <QComboBox>
 #include <QFile>

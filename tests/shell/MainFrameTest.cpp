@@ -766,8 +766,6 @@ TEST_F(MainFrameTest, CommandsOfLaterDialogsSayTheyAreNotThereYet)
         int command;
         const char* what;
     } cases[] = {
-        {Cmd::Options, "Der Dialog \"Optionen\""},
-        {Cmd::Plugins, "Der Dialog \"Plugins\""},
         {Cmd::Snippets, "Die Verwaltung der SQL-Snippets"},
     };
     for (const auto& c : cases) {
