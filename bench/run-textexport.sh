@@ -14,10 +14,9 @@ rows="${VTL_BENCH_SQLITE_ROWS:-1000000}"
 work="$(mktemp -d /tmp/vtl-bench-textexport.XXXXXX)"
 trap "rm -rf '$work'" EXIT
 
+source bench/functions.sh
+# Its programs may print several lines with a field: the last counts.
 field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2" | tail -n 1; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-best() { sort -g | head -n 1; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 vtl_log "Text export: preparing $rows SQLite rows"
 mkdir -p "$work/etc" "$work/home" "$work/config"
