@@ -289,9 +289,7 @@ void CSQLChildFrame::ShowOutputPane()
 
 CZRecordsetObserver* CSQLChildFrame::CreateGrid(const QString& title, int maxRows)
 {
-    CZRecordsetObserver* grid = nullptr;
-    RunOnThreadOf(this, [&] { grid = AddGridBar(title, maxRows); });
-    return grid;
+    return CallOnThreadOf(this, [&] { return AddGridBar(title, maxRows); });
 }
 
 CZRecordsetObserver* CSQLChildFrame::AddGridBar(const QString& title, int maxRows)
@@ -360,9 +358,7 @@ void CSQLChildFrame::OnToggleOutput()
 
 QString CSQLChildFrame::GetTitle() const
 {
-    QString title;
-    RunOnThreadOf(this, [this, &title] { title = windowTitle(); });
-    return title;
+    return CallOnThreadOf(this, [this] { return windowTitle(); });
 }
 
 QString CSQLChildFrame::GetSettingsTitle() const
@@ -426,16 +422,12 @@ void CSQLChildFrame::Pause(int milliseconds)
 
 QString CSQLChildFrame::GetDocumentPath() const
 {
-    QString path;
-    RunOnThreadOf(this, [this, &path] { path = m_document->GetPathName(); });
-    return path;
+    return CallOnThreadOf(this, [this] { return m_document->GetPathName(); });
 }
 
 CZDSN CSQLChildFrame::GetDocumentDSN() const
 {
-    CZDSN dsn;
-    RunOnThreadOf(this, [this, &dsn] { dsn = m_document->GetDSN(); });
-    return dsn;
+    return CallOnThreadOf(this, [this] { return m_document->GetDSN(); });
 }
 
 void CSQLChildFrame::SetDocumentDSN(const CZDSN& dsn)
