@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -204,8 +205,12 @@ TEST_F(SafeSave, TwoProcessesSavingDifferentSectionsLoseNothing)
                 config.GetNode(QLatin1String(section), true).AppendChild(QStringLiteral("n")).SetAttributeInt(
                     QStringLiteral("i"), i);
                 config.SetModified(true);
-                if (!config.Close())
+                if (!config.Close()) {
+                    // Tells the parent's log why, when a save fails in this child.
+                    if (!m_console.reports.isEmpty())
+                        std::fprintf(stderr, "%s\n", qPrintable(m_console.reports.last().GetMessageText()));
                     return 2;
+                }
             }
             return 0;
         }, false);

@@ -16,12 +16,38 @@ CZFileLock::~CZFileLock()
     Unlock();
 }
 
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QString busyText()
+{
+    return QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert");
+}
+
+}
+
 bool CZFileLock::Lock(const QString& path, int timeoutMs, QString& error)
 {
     Unlock();
     const QByteArray name = QFile::encodeName(path);
+    // The time limit is for a holder that never lets go. Others that keep saving replace the
+    // file each time, and each replacement starts the wait anew: under load a busy writer may
+    // hold the lock most of the time without anything being wrong.
     QElapsedTimer clock;
     clock.start();
+    struct stat lastSeen {};
+    const auto progressed = [&]() {
+        struct stat now {};
+        if (::stat(name.constData(), &now) != 0 || sameFile(now, lastSeen))
+            return false;
+        lastSeen = now;
+        return true;
+    };
+    progressed();
     for (;;) {
         const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -29,26 +55,34 @@ bool CZFileLock::Lock(const QString& path, int timeoutMs, QString& error)
             return false;
         }
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || clock.elapsed() > timeoutMs) {
-                const bool busy = errno == EWOULDBLOCK;
-                error = busy ? QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert")
-                             : QString::fromLocal8Bit(std::strerror(errno));
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error = QString::fromLocal8Bit(std::strerror(errno));
                 ::close(fd);
                 return false;
             }
-            QThread::msleep(5);
+            if (progressed())
+                clock.restart();
+            if (clock.elapsed() > timeoutMs) {
+                error = busyText();
+                ::close(fd);
+                return false;
+            }
+            // Short naps: the holder's next save starts soon after its last, and a long nap
+            // would let it take the lock again every time.
+            QThread::usleep(500);
         }
         // Still the file that the name holds? Otherwise it was replaced while we waited.
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
-            && held.st_ino == named.st_ino) {
+        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && sameFile(held, named)) {
             m_fd = fd;
             return true;
         }
         ::close(fd);
+        if (progressed())
+            clock.restart();
         if (clock.elapsed() > timeoutMs) {
-            error = QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert");
+            error = busyText();
             return false;
         }
     }
