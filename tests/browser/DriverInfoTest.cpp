@@ -7,6 +7,7 @@
 #include "shell/SQLInfoDlg.h"
 #include "support/OdbcBackends.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -140,6 +141,27 @@ TEST_P(DriverInfoDialogs, ConformanceCountsEachLevel)
         EXPECT_EQ(dialog.GetLevelBar(level)->maximum(), qMax(1, total[level])) << level;
     }
     EXPECT_GT(total[0], 0);
+}
+
+// A running script holds the connection: the dialogs stay empty and say why instead of looking broken.
+TEST_P(DriverInfoDialogs, HeldConnectionIsNamedAsTheReasonForAnEmptyDialog)
+{
+    const int script = 0;
+    const CDatabaseHold hold(database, &script);
+    ASSERT_TRUE(hold);
+    const auto notice = [](const QWidget& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->accessibleName() == QStringLiteral("Hinweis"))
+                return label->text();
+        }
+        return QString();
+    };
+    CSQLInfoDlg types(dsn, database, QString());
+    EXPECT_EQ(types.GetTypeList()->count(), 0);
+    EXPECT_EQ(notice(types), CZConnections::InUseText(dsn));
+    CSQLFunctionsDlg functions(dsn, database);
+    EXPECT_EQ(functions.GetFunctionList()->topLevelItemCount(), 0);
+    EXPECT_EQ(notice(functions), CZConnections::InUseText(dsn));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DriverInfoDialogs,

@@ -296,6 +296,40 @@ TEST_P(SchemaBrowserCatalog, ABusyConnectionIsNotReadFromTheTree)
     EXPECT_TRUE(Open(columns));
 }
 
+// Find and find next over what the tree holds, from the current item on, without wrap-around.
+TEST_P(SchemaBrowserCatalog, SearchWalksTheTreeFromTheCurrentItem)
+{
+    QStandardItem* source = bar.Tree().FindDSN(dsn);
+    bar.Activate(source);
+    QStandardItem* child = Table(dsn, "vb_child");
+    ASSERT_TRUE(Open(child));
+    ASSERT_TRUE(Open(CSchemaTree::FindChild(child, CSchemaTree::ColumnFolder)));
+    bar.GetTreeView()->collapse(bar.IndexOf(child));
+
+    CSearchParams& params = bar.GetParams();
+    const auto search = [&](QStandardItem* from, const QString& text, bool wholeWord, bool matchCase, bool up) {
+        bar.SelectItem(from);
+        params.m_searchText = text;
+        params.m_wholeWord = wholeWord;
+        params.m_matchCase = matchCase;
+        params.m_searchUp = up;
+        return bar.Search();
+    };
+    // Collapsed branches are searched too.
+    ASSERT_TRUE(search(source, QStringLiteral("PARENT_ID"), false, false, false));
+    QStandardItem* column = bar.CurrentItem();
+    EXPECT_EQ(CSchemaTree::KindOf(column), CSchemaTree::Column);
+    EXPECT_EQ(column->text(), QStringLiteral("parent_id"));
+    EXPECT_FALSE(bar.Search()) << "the only match; no wrap-around";
+    EXPECT_EQ(bar.CurrentItem(), column);
+
+    EXPECT_FALSE(search(source, QStringLiteral("VB_CHILD"), false, true, false));
+    EXPECT_TRUE(search(column, QStringLiteral("vb_child"), true, false, true));
+    EXPECT_EQ(bar.CurrentItem(), child);
+    // Placeholders of unread folders hold no text, yet are no match for an empty whole word.
+    EXPECT_FALSE(search(child, QString(), true, true, false));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaBrowserCatalog,
                          ::testing::Values(vtltest::kOdbcBackends[0], vtltest::kOdbcBackends[1]),
                          vtltest::OdbcBackendName);

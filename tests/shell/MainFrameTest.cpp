@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "ZDSN.h"
 #include "catalog/LoginDlg.h"
+#include "catalog/SchemaBrowserBar.h"
 #include "catalog/ZConnections.h"
 #include "engine/Makros.h"
 #include "shell/CommandIds.h"
@@ -688,6 +689,34 @@ TEST_F(MainFrameTest, CustomisedToolbarsAreKeptAcrossStarts)
     });
     ASSERT_TRUE(frame->ExecuteCommand(Cmd::Customize));
     EXPECT_TRUE(printShown());
+}
+
+// The schema browser's own "Anpassen ..." button: one bar in the dialog, the choice kept like the
+// main tool bars', and the button itself stays, as it is the way back.
+TEST_F(MainFrameTest, SchemaBrowserToolbarIsCustomisedFromItsOwnButton)
+{
+    const auto browser = [this] { return frame->findChild<CSchemaBrowserBar*>(); };
+    ASSERT_NE(browser(), nullptr);
+    const auto connectShown = [&browser] {
+        return browser()->GetToolbar()->actions().contains(browser()->GetAction(SchemaCmd::Connect));
+    };
+    ASSERT_TRUE(connectShown());
+    const auto watch = WhenModal<CToolbarCustomizeDlg>([](CToolbarCustomizeDlg* dialog) {
+        ASSERT_EQ(dialog->BarList()->count(), 1);
+        EXPECT_EQ(dialog->BarList()->item(0)->text(), QStringLiteral("Schema-Browser"));
+        dialog->BarList()->setCurrentRow(0);
+        QListWidget* buttons = dialog->ButtonList();
+        for (int i = 0; i < buttons->count(); ++i)
+            buttons->item(i)->setCheckState(Qt::Unchecked);
+        dialog->accept();
+    });
+    browser()->GetCustomizeAction()->trigger();
+    EXPECT_FALSE(connectShown());
+    EXPECT_TRUE(browser()->GetToolbar()->actions().contains(browser()->GetCustomizeAction()));
+    Stop();
+    Start();
+    EXPECT_FALSE(connectShown());
+    EXPECT_TRUE(browser()->GetToolbar()->actions().contains(browser()->GetCustomizeAction()));
 }
 
 TEST_F(MainFrameTest, KeyboardMapListsEveryCommandWithItsGermanKeys)

@@ -12,7 +12,9 @@
 #include "resources/SchemaImages.h"
 #include "shell/DSNManager.h"
 #include "shell/ShellTexts.h"
+#include "shell/ToolbarLayout.h"
 #include "ui/WaitCursor.h"
+#include "workbench/SearchActions.h"
 
 #include <QAction>
 #include <QIdentityProxyModel>
@@ -79,6 +81,7 @@ CSchemaBrowserBar::CSchemaBrowserBar(CSchemaBrowserHost& host, QWidget* parent)
     layout->setSpacing(0);
     m_toolbar = new QToolBar(QStringLiteral("Schema-Browser"), body);
     m_toolbar->setAccessibleName(QStringLiteral("Schema-Browser"));
+    m_toolbar->setObjectName(QStringLiteral("SchemaBrowserToolbar"));
     m_toolbar->setIconSize(QSize(16, 16));
     layout->addWidget(m_toolbar);
 
@@ -99,6 +102,7 @@ CSchemaBrowserBar::CSchemaBrowserBar(CSchemaBrowserHost& host, QWidget* parent)
 
     BuildActions();
     BuildToolbar();
+    new CSearchActions(*this, *this);
 
     connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         QStandardItem* item = ItemAt(index);
@@ -136,10 +140,14 @@ void CSchemaBrowserBar::BuildActions()
     sorted->setCheckable(true);
 }
 
+QList<int> CSchemaBrowserBar::ToolbarButtons()
+{
+    return {SchemaCmd::Connect,   SchemaCmd::Disconnect, 0, SchemaCmd::NewQuery, SchemaCmd::DataTypes, 0,
+            SchemaCmd::Refresh, SchemaCmd::SortedInsert};
+}
+
 void CSchemaBrowserBar::BuildToolbar()
 {
-    const int buttons[] = {SchemaCmd::Connect, SchemaCmd::Disconnect, 0,        SchemaCmd::NewQuery,
-                           SchemaCmd::DataTypes, 0,     SchemaCmd::Refresh, SchemaCmd::SortedInsert};
     // The frame's pictures where it has them (a new query is its "new file").
     const QHash<int, QIcon> icons = {
         {SchemaCmd::Connect, CommandIcons::ForCommand(SchemaCmd::Connect)},
@@ -149,19 +157,32 @@ void CSchemaBrowserBar::BuildToolbar()
         {SchemaCmd::Refresh, style()->standardIcon(QStyle::SP_BrowserReload)},
         {SchemaCmd::SortedInsert, style()->standardIcon(QStyle::SP_ArrowDown)},
     };
-    for (int id : buttons) {
-        if (id == 0) {
-            m_toolbar->addSeparator();
+    for (const int id : ToolbarButtons()) {
+        if (id == 0)
             continue;
-        }
         QAction* action = m_actions.value(id);
         action->setIcon(icons.value(id));
         action->setToolTip(SchemaBrowserCommands::Text(id).isEmpty() ? action->text()
                                                                     : QString(SchemaBrowserCommands::Text(id)).remove(u'&'));
-        m_toolbar->addAction(action);
     }
-    QAction* customize = m_toolbar->addAction(QStringLiteral("Anpassen ..."));
-    customize->setEnabled(false);
+    m_customize = new QAction(QStringLiteral("Anpassen ..."), this);
+    m_customize->setObjectName(QStringLiteral("schemaCustomize"));
+    connect(m_customize, &QAction::triggered, this, &CSchemaBrowserBar::customizeRequested);
+    SetHiddenButtons({});
+}
+
+void CSchemaBrowserBar::SetHiddenButtons(const QList<int>& hidden)
+{
+    m_hiddenButtons = hidden;
+    m_toolbar->clear();
+    for (const int id : CToolbarLayout::Visible(ToolbarButtons(), hidden)) {
+        if (id == 0)
+            m_toolbar->addSeparator();
+        else
+            m_toolbar->addAction(m_actions.value(id));
+    }
+    m_toolbar->addSeparator();
+    m_toolbar->addAction(m_customize);
 }
 
 void CSchemaBrowserBar::showEvent(QShowEvent* event)
@@ -219,6 +240,52 @@ QStandardItem* CSchemaBrowserBar::ItemAt(const QModelIndex& index) const
 QStandardItem* CSchemaBrowserBar::CurrentItem() const
 {
     return ItemAt(m_view->currentIndex());
+}
+
+namespace {
+
+// Every item below `parent` in the order the tree shows them, collapsed branches included.
+void collectItems(QStandardItem* parent, QList<QStandardItem*>& items)
+{
+    for (int row = 0; row < parent->rowCount(); ++row) {
+        QStandardItem* child = parent->child(row);
+        if (!child)
+            continue;
+        items.append(child);
+        collectItems(child, items);
+    }
+}
+
+// Items compared between two looks at the Escape key.
+constexpr int SearchBlock = 2048;
+
+}
+
+bool CSchemaBrowserBar::Search()
+{
+    FlushTables();
+    QList<QStandardItem*> items;
+    collectItems(m_tree.Model().invisibleRootItem(), items);
+    const int direction = m_params.m_searchUp ? -1 : 1;
+    const int current = items.indexOf(CurrentItem());
+    int index = current < 0 ? (direction > 0 ? 0 : int(items.size()) - 1) : current + direction;
+    m_params.m_cancelled = false;
+    m_params.m_position = 0;
+    m_params.m_total = int(items.size()) / SearchBlock;
+    for (int visited = 1; index >= 0 && index < items.size(); index += direction, ++visited) {
+        if (visited % SearchBlock == 0) {
+            OnSearchStep();
+            if (CheckCancel())
+                return false;
+        }
+        // Placeholders of unread folders are never a match.
+        if (CSchemaTree::KindOf(items.at(index)) != CSchemaTree::Placeholder && m_params.Matches(items.at(index)->text())) {
+            SelectItem(items.at(index));
+            m_view->scrollTo(IndexOf(items.at(index)));
+            return true;
+        }
+    }
+    return false;
 }
 
 void CSchemaBrowserBar::SelectItem(QStandardItem* item)

@@ -4,6 +4,7 @@
 #include "catalog/SchemaTree.h"
 #include "shell/DSNObserver.h"
 #include "ui/DockablePane.h"
+#include "workbench/SearchParams.h"
 
 #include <QHash>
 #include <QStringList>
@@ -41,7 +42,7 @@ public:
 // The dockable tree of data sources, their catalog and the drivers. It hears of data sources,
 // connections and catalog objects from the DSN manager and reads a table's columns, indexes and
 // keys only when the user opens their folder.
-class CSchemaBrowserBar : public CZDockablePane, public CDSNObserver
+class CSchemaBrowserBar : public CZDockablePane, public CDSNObserver, public CSearchSpace
 {
     Q_OBJECT
 public:
@@ -61,6 +62,12 @@ public:
     QTreeView* GetTreeView() const { return m_view; }
     QToolBar* GetToolbar() const { return m_toolbar; }
     QAction* GetAction(int id) const { return m_actions.value(id); }
+    QAction* GetCustomizeAction() const { return m_customize; }
+
+    // The tool bar's commands in their order (0: separator), and the ones the user took off it.
+    static QList<int> ToolbarButtons();
+    QList<int> GetHiddenButtons() const { return m_hiddenButtons; }
+    void SetHiddenButtons(const QList<int>& hidden);
 
     // The view's index of a tree item.
     QModelIndex IndexOf(const QStandardItem* item) const;
@@ -86,6 +93,10 @@ public:
 
     bool IsCommandAvailable(int id, bool& enabled) const override;
 
+    // Find next over the items the tree holds (folders not yet opened hold nothing), in the order
+    // they stand, from the current item on; no wrap-around.
+    bool Search() override;
+
     void OnConnected(const CZDSN& dsn) override;
     void OnDisconnected(const CZDSN& dsn) override;
     void OnDSNAdded(const CZDSN& dsn) override;
@@ -109,6 +120,10 @@ public:
     static QString UnsupportedText(int kind);
     static QString BusyText(const CZDSN& dsn);
 
+signals:
+    // "Anpassen ..." of the tool bar: the main window owns the dialog and where the choice is kept.
+    void customizeRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -130,6 +145,8 @@ private:
     QTreeView* m_view = nullptr;
     QToolBar* m_toolbar = nullptr;
     QHash<int, QAction*> m_actions;
+    QAction* m_customize = nullptr;
+    QList<int> m_hiddenButtons;
     QStringList m_userQueries;
     bool m_filled = false;
     QList<QPair<CZDSN, CODBCTable*>> m_pendingTables;

@@ -1,8 +1,10 @@
 #include "shell/DataSourceFacts.h"
 
+#include "catalog/ZConnections.h"
 #include "catalog/ZDatabase.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 CDataSourceFacts::CDataSourceFacts(const CZDSN& dsn, const CZDatabase* database, QWidget* parent)
@@ -23,4 +25,12 @@ CDataSourceFacts::CDataSourceFacts(const CZDSN& dsn, const CZDatabase* database,
         row.edit->setAccessibleName(QString::fromUtf8(row.label).chopped(1));
         form->addRow(QString::fromUtf8(row.label), row.edit);
     }
+}
+
+QLabel* CDataSourceFacts::BusyNotice(const CZDSN& dsn)
+{
+    auto* notice = new QLabel(CZConnections::InUseText(dsn));
+    notice->setWordWrap(true);
+    notice->setAccessibleName(QStringLiteral("Hinweis"));
+    return notice;
 }

@@ -4,6 +4,7 @@
 
 class CZDSN;
 class CZDatabase;
+class QLabel;
 class QLineEdit;
 
 // The read-only head of the driver information dialogs: the data source, its DBMS and version
@@ -17,6 +18,9 @@ public:
     QLineEdit* GetDSNEdit() const { return m_dsn; }
     QLineEdit* GetDBMSEdit() const { return m_dbms; }
     QLineEdit* GetVersionEdit() const { return m_version; }
+
+    // Says why a driver information dialog shows nothing: a running script holds the connection.
+    static QLabel* BusyNotice(const CZDSN& dsn);
 
 private:
     QLineEdit* m_dsn;

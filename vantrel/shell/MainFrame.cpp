@@ -164,8 +164,11 @@ bool CMainFrame::Create()
     QList<QString> toolbarNames;
     for (const QToolBar* toolbar : std::as_const(m_toolbars))
         toolbarNames.append(toolbar->objectName());
+    const QString browserToolbar = m_schemaBrowser->GetToolbar()->objectName();
+    toolbarNames.append(browserToolbar);
     m_toolbarLayout.Load(m_app.Settings(), toolbarNames);
     ApplyToolbarLayout();
+    m_schemaBrowser->SetHiddenButtons(m_toolbarLayout.GetHidden(browserToolbar));
     UpdateCommands();
     return true;
 }
@@ -664,6 +667,7 @@ void CMainFrame::BuildPanes()
     m_schemaBrowser = new CSchemaBrowserBar(*this, this);
     m_propertyPane = new CPropertyBar(m_app.Connections(), this);
     m_console = new CConsoleBar(this);
+    connect(m_schemaBrowser, &CSchemaBrowserBar::customizeRequested, this, &CMainFrame::CustomizeSchemaBrowser);
     addDockWidget(Qt::LeftDockWidgetArea, m_schemaBrowser);
     splitDockWidget(m_schemaBrowser, m_propertyPane, Qt::Vertical);
     addDockWidget(Qt::BottomDockWidgetArea, m_console);
@@ -1245,6 +1249,32 @@ bool CMainFrame::Customize()
     ApplyToolbarLayout();
     m_toolbarLayout.Save(m_app.Settings());
     m_app.SaveFrameState();
+    return true;
+}
+
+bool CMainFrame::CustomizeSchemaBrowser()
+{
+    const QToolBar* toolbar = m_schemaBrowser->GetToolbar();
+    CToolbarCustomizeDlg::Bar bar;
+    bar.objectName = toolbar->objectName();
+    bar.title = toolbar->windowTitle();
+    for (const int command : CSchemaBrowserBar::ToolbarButtons()) {
+        if (command != 0)
+            bar.buttons.append(command);
+    }
+    bar.hidden = m_schemaBrowser->GetHiddenButtons();
+    CToolbarCustomizeDlg dialog({bar}, [this](int command) {
+        const QAction* action = m_schemaBrowser->GetAction(command);
+        return CToolbarCustomizeDlg::Button{action ? FrameCommands::PlainText(action->text()) : QString(),
+                                            action ? action->icon() : QIcon()};
+    }, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return true;
+    // The pane's tool bar stays: it holds "Anpassen ..." itself, the only way back.
+    const QList<int> hidden = dialog.GetBars().constFirst().hidden;
+    m_schemaBrowser->SetHiddenButtons(hidden);
+    m_toolbarLayout.SetHidden(bar.objectName, hidden);
+    m_toolbarLayout.Save(m_app.Settings());
     return true;
 }
 

@@ -118,6 +118,8 @@ public:
     bool Customize();
     // The tool bar's buttons without the hidden ones, in their order.
     void ApplyToolbarLayout();
+    // "Anpassen ..." of the schema browser's tool bar.
+    bool CustomizeSchemaBrowser();
     CToolbarLayout& ToolbarLayout() { return m_toolbarLayout; }
     void ShowWindowList();
     // F6 and Shift+F6: the focus goes to the next or the previous pane of the window in front.

@@ -3,10 +3,12 @@
 #include "ZDataSources.h"
 #include "catalog/ZDatabase.h"
 #include "resources/Artwork.h"
+#include "shell/DataSourceFacts.h"
 #include "shell/DriverInfo.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +42,7 @@ CSQLFunctionsDlg::CSQLFunctionsDlg(const CZDSN& dsn, CZDatabase* database, QWidg
     m_driver->setAccessibleName(QStringLiteral("ODBC Treiber"));
 
     const CDatabaseHold hold(database, this);
+    const bool busy = !hold && database && database->IsOpen();
     const DriverInfo::Conformance conformance =
         DriverInfo::ReadConformance(hold && database->IsOpen() ? database->GetHDBC() : SQL_NULL_HDBC);
     for (const DriverInfo::FunctionRow& row : conformance.rows)
@@ -64,6 +67,8 @@ CSQLFunctionsDlg::CSQLFunctionsDlg(const CZDSN& dsn, CZDatabase* database, QWidg
     connect(buttons, &QDialogButtonBox::rejected, this, &CSQLFunctionsDlg::reject);
     auto* layout = new QVBoxLayout(Body());
     layout->addLayout(form);
+    if (busy)
+        layout->addWidget(CDataSourceFacts::BusyNotice(dsn));
     layout->addWidget(m_functions);
     layout->addWidget(buttons);
     resize(640, 520);

@@ -6,6 +6,7 @@
 #include "shell/DataSourceFacts.h"
 #include "shell/DriverInfo.h"
 
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -29,6 +30,7 @@ CSQLInfoDlg::CSQLInfoDlg(const CZDSN& dsn, CZDatabase* database, const QString& 
 
     // Read while nothing else uses the connection; a running script keeps the list empty.
     const CDatabaseHold hold(database, this);
+    const bool busy = !hold && database && database->IsOpen();
     if (hold && database->GetSchema())
         DriverInfo::TypeRecords(*database->GetSchema(), m_records);
     for (const QString& record : m_records)
@@ -46,6 +48,8 @@ CSQLInfoDlg::CSQLInfoDlg(const CZDSN& dsn, CZDatabase* database, const QString& 
     lists->addWidget(m_properties, 2);
     auto* layout = new QVBoxLayout(Body());
     layout->addWidget(new CDataSourceFacts(dsn, database));
+    if (busy)
+        layout->addWidget(CDataSourceFacts::BusyNotice(dsn));
     layout->addLayout(lists);
     layout->addWidget(buttons);
     resize(560, 440);
