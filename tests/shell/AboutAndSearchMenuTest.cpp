@@ -1,6 +1,7 @@
 // The program's "Info über Vantrel..." box and its search commands, reached from the main window's
 // menus and keys.
 #include "ShellFixture.h"
+#include "catalog/SchemaBrowserBar.h"
 #include "shell/AboutDlg.h"
 #include "shell/FindDlg.h"
 #include "shell/MainFrame.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <Qsci/qsciglobal.h>
 #include <Qsci/qsciscintilla.h>
@@ -122,6 +124,34 @@ TEST_F(AboutAndSearchMenu, TheEditMenuSearchesTheScriptWindow)
     dialog->OnSearch();
     EXPECT_EQ(ctrl->selectedText(), QStringLiteral("2"));
     app.ui.saveAnswers = {CZUserInterface::AnswerNo};
+    Stop(app);
+}
+
+// Ctrl+F in the schema browser's tree is the tree's own search, not an ambiguous key of the menu;
+// F3 goes on from the match.
+TEST_F(AboutAndSearchMenu, TheSchemaBrowserSearchesItsTree)
+{
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    auto* browser = app.MainFrame()->findChild<CSchemaBrowserBar*>();
+    ASSERT_NE(browser, nullptr);
+    browser->Fill();
+    QApplication::setActiveWindow(app.MainFrame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
+    QTreeView* tree = browser->GetTreeView();
+    browser->SelectItem(browser->Tree().Root());
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    auto* dialog = app.MainFrame()->findChild<CFindDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->GetTextBox()->setCurrentText(QStringLiteral("DSN"));
+    dialog->OnSearch();
+    EXPECT_EQ(browser->CurrentItem()->text(), QStringLiteral("Benutzer-DSN"));
+    dialog->hide();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F3);
+    EXPECT_EQ(browser->CurrentItem()->text(), QStringLiteral("System-DSN"));
     Stop(app);
 }
 

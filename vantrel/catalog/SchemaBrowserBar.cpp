@@ -14,6 +14,7 @@
 #include "shell/ShellTexts.h"
 #include "shell/ToolbarLayout.h"
 #include "ui/WaitCursor.h"
+#include "workbench/LocalKeys.h"
 #include "workbench/SearchActions.h"
 
 #include <QAction>
@@ -103,6 +104,8 @@ CSchemaBrowserBar::CSchemaBrowserBar(CSchemaBrowserHost& host, QWidget* parent)
     BuildActions();
     BuildToolbar();
     new CSearchActions(*this, *this);
+    // The tree's keys win over the same keys of the main window's menu.
+    (new CLocalKeys(m_view))->AddActionsOf(this);
 
     connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         QStandardItem* item = ItemAt(index);
