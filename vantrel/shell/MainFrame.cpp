@@ -47,6 +47,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QListWidget>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -1268,9 +1269,11 @@ bool CMainFrame::CustomizeSchemaBrowser()
         return CToolbarCustomizeDlg::Button{action ? FrameCommands::PlainText(action->text()) : QString(),
                                             action ? action->icon() : QIcon()};
     }, this);
+    // The pane's tool bar stays: it holds "Anpassen ..." itself, the only way back.
+    QListWidgetItem* barItem = dialog.BarList()->item(0);
+    barItem->setFlags(barItem->flags() & ~Qt::ItemIsUserCheckable);
     if (dialog.exec() != QDialog::Accepted)
         return true;
-    // The pane's tool bar stays: it holds "Anpassen ..." itself, the only way back.
     const QList<int> hidden = dialog.GetBars().constFirst().hidden;
     m_schemaBrowser->SetHiddenButtons(hidden);
     m_toolbarLayout.SetHidden(bar.objectName, hidden);
