@@ -1,18 +1,23 @@
-#include "engine/HeapTuning.h"
+#include "HeapTuning.h"
 
 #include "engine/AddressSanitizer.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-
-void ZUseLargeHeapPages()
+bool TuneProgramHeap()
 {
-#ifndef VTL_ADDRESS_SANITIZER
+    const char* off = std::getenv("VTL_NO_HEAP_TUNING");
+    if (off && *off && std::strcmp(off, "0") != 0)
+        return false;
+#ifdef VTL_ADDRESS_SANITIZER
+    return false;
+#else
     constexpr std::size_t hugePage = std::size_t(2) << 20;
     constexpr std::size_t reserve = std::size_t(64) << 20;
     // The heap grows by the reserve at once, and freed room at its top stays: a heap that shrank
@@ -36,11 +41,12 @@ void ZUseLargeHeapPages()
     for (int i = 0; i < count; ++i)
         std::free(blocks[i]);
     if (before == std::uintptr_t(-1) || top <= before)
-        return;
+        return true;
     // Whole huge pages of the new room; the advice merely asks.
     const std::uintptr_t from = (before + hugePage - 1) & ~(hugePage - 1);
     const std::uintptr_t to = top & ~(hugePage - 1);
     if (from < to)
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    return true;
 #endif
 }

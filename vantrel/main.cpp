@@ -1,5 +1,5 @@
 #include "shell/VantrelApp.h"
-#include "engine/HeapTuning.h"
+#include "HeapTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +41,7 @@ void ArmSelfTest(CVantrelApp& vantrel, const QElapsedTimer& sinceStart)
 int main(int argc, char** argv)
 {
     // Catalogs and result grids keep many small objects.
-    ZUseLargeHeapPages();
+    TuneProgramHeap();
     // Passwords pass through this process: no core file may keep them.
     ::prctl(PR_SET_DUMPABLE, 0);
     QElapsedTimer sinceStart;
