@@ -1,5 +1,4 @@
 #include "ZDSN.h"
-#include "HeapTuning.h"
 #include "ZDataSources.h"
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
@@ -208,8 +207,6 @@ int RunProgram(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // The catalogs of the data sources a script connects to keep many small objects.
-    TuneProgramHeap();
     // The run itself ends with an error when it runs out of memory; this catches what is left,
     // such as a huge script's conversion or a plug-in that could not be set up.
     try {
