@@ -38,7 +38,6 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSplashScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QTimer>
 #include <QTranslator>
@@ -50,7 +49,6 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kMakros = QStringLiteral("Makros");
 constexpr int kSplashTime = 3500;
-
 }
 
 CVantrelApp::CVantrelApp(const QStringList& arguments)

@@ -1,6 +1,5 @@
 #include "ZDSN.h"
 #include "ZDataSources.h"
-#include "engine/Makros.h"
 #include "engine/UserInterface.h"
 #include "plugins/PluginKernel.h"
 #include "vtlsl/VtlslInterrupt.h"
@@ -208,7 +207,7 @@ int RunProgram(int argc, char** argv)
 int main(int argc, char** argv)
 {
     // The run itself ends with an error when it runs out of memory; this catches what is left,
-    // such as a huge script's conversion or a plug-in that could not be set up.
+    // such as reading a huge script or the configuration.
     try {
         return RunProgram(argc, argv);
     } catch (const std::bad_alloc&) {
