@@ -481,6 +481,28 @@ TEST_F(VtlslRun, RunsWithTheDesktopsMacrosAndOptions)
     EXPECT_EQ(file.readAll(), configBefore) << "vtlsl never writes the configuration";
 }
 
+// Grid view and output pane switched off in the options: no table and no pane lines, as in the
+// desktop, but the error that failed the run still reaches standard error.
+TEST_F(VtlslRun, OutputOptionsFromTheConfiguration)
+{
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile file(config + QStringLiteral("/vtl.config"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vtl.config><options>"
+               "<grid AutoShow=\"0\"/><console AutoShowLocal=\"0\"/></options></vtl.config>\n");
+    file.close();
+    const Result result = RunVtlsl({QStringLiteral("--config-dir"), config, QStringLiteral("--dsn"),
+                                    QStringLiteral("VtlSqlite"), QStringLiteral("-")},
+                                   QByteArray("SELECT 42 AS antwort;\nCONNECT USER_DSN GibtEsNicht;"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(result.out.contains(QStringLiteral("antwort"))) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("Starte Ausführung"))) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(
+        QStringLiteral("(Zeile 2): Es konnte keine Verbindung zur Datenquelle 'GibtEsNicht' aufgebaut werden.")))
+        << result.err.toStdString();
+}
+
 // Running out of memory ends the run with an error, not the program with std::terminate.
 TEST_F(VtlslRun, OutOfMemoryEndsTheRunWithAnError)
 {

@@ -53,6 +53,13 @@ void CVtlslRunner::SetDocumentDSN(const CZDSN& dsn)
     CProgramMakros::SetActiveDSN(dsn, Connections().GetDBMSName(dsn));
 }
 
+void CVtlslRunner::SendReport(const CZReport& report, int alsoMain)
+{
+    CSQLInterpreter::SendReport(report, alsoMain);
+    if (!GetRunSettings().outputPane && report.GetKind() == CZReport::KindError)
+        PrintLine(stderr, report.GetText());
+}
+
 bool CVtlslRunner::Run(const QString& script, bool checkOnly)
 {
     SetDocumentDSN(GetDocumentDSN());

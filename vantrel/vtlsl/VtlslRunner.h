@@ -59,6 +59,10 @@ protected:
     // The window's data source is the active one: $(.ActiveDSN) and $(.DBMS) follow it.
     void SetDocumentDSN(const CZDSN& dsn) override;
     QStringList GetOdbcKeywords() const override { return m_odbcKeywords; }
+    // With the output pane switched off ("AutoShowLocal") the pane's lines are dropped as in the
+    // desktop, but errors still reach standard error: a headless run has no other way to tell why
+    // it failed.
+    void SendReport(const CZReport& report, int alsoMain) override;
 
 private:
     VtlslOptions::Output m_output;
