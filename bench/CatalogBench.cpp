@@ -7,7 +7,6 @@
 // allocator), so that neither side pays the kernel's first touch of fresh pages: on a virtual
 // machine that touch can cost more than the code under test.
 #include "catalog/Schema.h"
-#include "engine/HeapTuning.h"
 #include "odbc/DBException.h"
 #include "odbc/Database.h"
 
@@ -70,8 +69,6 @@ long BareLoop(CDatabase& database, const QString& schema)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("VTL_BENCH_SMALL_PAGES"))
-        ZUseLargeHeapPages();
     QCoreApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s CONNECT-STRING reference|cache|recache [SCHEMA]\n", argv[0]);

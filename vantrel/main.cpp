@@ -1,5 +1,4 @@
 #include "shell/VantrelApp.h"
-#include "engine/HeapTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,8 +39,6 @@ void ArmSelfTest(CVantrelApp& vantrel, const QElapsedTimer& sinceStart)
 
 int main(int argc, char** argv)
 {
-    // Catalogs and result grids keep many small objects.
-    ZUseLargeHeapPages();
     // Passwords pass through this process: no core file may keep them.
     ::prctl(PR_SET_DUMPABLE, 0);
     QElapsedTimer sinceStart;

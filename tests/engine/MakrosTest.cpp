@@ -51,6 +51,50 @@ TEST_F(Makros, ExpansionDefaultsAndNotSet)
     EXPECT_EQ(Makro(QStringLiteral("x $(UNBEKANNT) y"), QString()), QStringLiteral("x $(UNBEKANNT) y"));
 }
 
+// Expansion looks only at the macros a text refers to, but must give what trying every macro of
+// the table in definition order gives: a value's reference counts when its macro comes later,
+// names may hold ")" or lack it, and a replacement can join text into a new reference.
+TEST(MakroExpansion, MatchesTryingEveryMacroInOrder)
+{
+    const std::pair<const char*, const char*> definitions[] = {
+        {"Kette1", "$(Kette2)"},   // refers to a later macro: expanded
+        {"Teil", "$(Ket"},         // joined with the text that follows into $(Kette2)
+        {"Kette2", "ende"},
+        {"Spaet", "$(Kette1)"},    // refers to an earlier macro: stays
+        {"$(offen", "OFFEN"},      // a name without ")"
+        {"$(a)b)", "AB"},          // a name with ")" inside, before the shorter one
+        {"a", "A"},
+        {"Leer", ""},
+        {"Selbst", "$(Selbst)!"},
+    };
+    for (const auto& [name, value] : definitions)
+        ASSERT_EQ(DeclareMakro(QString::fromUtf8(name), QString::fromUtf8(value)), 1) << name;
+    // Deleted and declared again: last in the order now.
+    DeleteMakro(QStringLiteral("Kette1"));
+    DeclareMakro(QStringLiteral("Kette1"), QStringLiteral("$(Kette2)"));
+
+    const auto reference = [](const QString& text, const QString& defaultValue) {
+        QString result = text;
+        for (const auto& [key, value] : Table().GetMakros()) {
+            if (!key.isEmpty() && result.contains(key))
+                result.replace(key, value.isEmpty() ? defaultValue : value);
+        }
+        return result;
+    };
+    const char* const texts[] = {
+        "$(Kette1)", "$(Kette2) $(Kette1)", "$(Spaet)", "$(Teil)te2)", "$(a)b) und $(a)", "$(offen und $(offenbar)",
+        "$($(a))", "[$(Leer)]", "$(Selbst)", "$(UNBEKANNT) $(a", "ohne Verweis", "$(", "$()",
+    };
+    for (const char* text : texts) {
+        for (const QString& defaultValue : {QString(), QStringLiteral("???")}) {
+            const QString input = QString::fromUtf8(text);
+            EXPECT_EQ(Makro(input, defaultValue), reference(input, defaultValue)) << text;
+        }
+    }
+    for (const auto& [name, value] : definitions)
+        DeleteMakro(QString::fromUtf8(name));
+}
+
 TEST_F(Makros, SetNeverCreates)
 {
     EXPECT_EQ(SetMakroValue(QStringLiteral("Leer"), QStringLiteral("v")), 0);

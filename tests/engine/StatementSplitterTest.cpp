@@ -106,6 +106,34 @@ TEST(Splitter, FindLine)
     EXPECT_THROW(empty.FindLine(1), std::invalid_argument);
 }
 
+// The lookup agrees with its definition (the first statement whose lines hold the line, else the
+// last statement's end line) on scripts with several statements on a line, empty lines, comments
+// and statements over several lines.
+TEST(Splitter, FindLineAgreesWithItsDefinition)
+{
+    const QString scripts[] = {
+        QStringLiteral("A;\nB;\n\nC;\n\n\n"),
+        QStringLiteral("A; B; C;\nD\n\nE;\n-- Kommentar\nF; G;\n\n\nH\nI\nJ;"),
+        QStringLiteral("SELECT 1;"),
+        QStringLiteral("\n\n\nX;\nY; Z;\n/* a\nb */ W;\nV"),
+    };
+    for (const QString& script : scripts) {
+        const CZSQL sql(script);
+        ASSERT_GT(sql.GetSize(), 0) << script.toStdString();
+        const int lastLine = sql.GetLineTo(sql.GetSize() - 1);
+        for (int line = -1; line <= lastLine + 2; ++line) {
+            int expected = lastLine;
+            for (int i = 0; i < sql.GetSize(); ++i) {
+                if (unsigned(sql.GetLineFrom(i)) <= unsigned(line) && unsigned(sql.GetLineTo(i)) >= unsigned(line)) {
+                    expected = i;
+                    break;
+                }
+            }
+            EXPECT_EQ(sql.FindLine(line), expected) << script.toStdString() << " line " << line;
+        }
+    }
+}
+
 TEST(Splitter, IndexRules)
 {
     CZSQL sql(QStringLiteral("  select 1; UPDATE t SET a=1; SELECT 2"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -350,6 +352,177 @@ TEST_F(VtlslRun, SecondCtrlCEndsTheProgram)
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+}
+
+// CSV tells NULL from an empty text as COPY ... CSV does; the table shows NULL as the word unless
+// --null names another text. A column name longer than the driver's first answer comes whole.
+TEST_F(VtlslRun, NullEmptyTextAndLongColumnNames)
+{
+    const QString longName = QString(300, QChar(u'ä'));
+    const QString script = WriteScript(QStringLiteral("SELECT NULL, '', 'NULL', 1 AS \"%1\";").arg(longName));
+    const struct
+    {
+        const char* what;
+        QStringList options;
+        QString row;
+    } cases[] = {
+        {"CSV", {QStringLiteral("--output"), QStringLiteral("csv")}, QStringLiteral("\n;\"\";NULL;1\n")},
+        {"CSV with --null", {QStringLiteral("--output=csv"), QStringLiteral("--null"), QStringLiteral("\\N")},
+         QStringLiteral("\n\\N;\"\";NULL;1\n")},
+        {"text", {}, QStringLiteral("\nNULL |    | NULL   | 1\n")},
+        {"text with --null", {QStringLiteral("--null"), QStringLiteral("-")}, QStringLiteral("\n-    |    | NULL   | 1\n")},
+    };
+    for (const auto& c : cases) {
+        const Result result =
+            RunVtlsl(c.options + QStringList{QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), script});
+        EXPECT_EQ(result.status, 0) << c.what << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(c.row)) << c.what << "\n" << result.out.toStdString();
+    }
+    const Result csv = RunVtlsl({QStringLiteral("--output"), QStringLiteral("csv"), QStringLiteral("--dsn"),
+                                 QStringLiteral("VtlSqlite"), script});
+    EXPECT_TRUE(csv.out.contains(QStringLiteral("\nNULL;'';'NULL';%1\n").arg(longName))) << csv.out.toStdString();
+}
+
+// A plug-in's error does not stop the run, but the data did not arrive where the script sent it:
+// the run fails.
+TEST_F(VtlslRun, PlugInErrorsFailTheRun)
+{
+    const QString bin = qEnvironmentVariable("VTL_BIN_DIR");
+    const struct
+    {
+        const char* what;
+        QString file;
+        QString report;
+    } cases[] = {
+        {"full disk", QStringLiteral("/dev/full"), QStringLiteral("No space left on device")},
+        {"missing folder", dir.filePath(QStringLiteral("fehlt/export.csv")),
+         QStringLiteral("kann nicht zum Export verwendet werden")},
+    };
+    for (const auto& c : cases) {
+        const Result result = RunVtlsl({QStringLiteral("--plugin"), bin + QStringLiteral("/VTLPTextExport.so"),
+                                        QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), QStringLiteral("-")},
+                                       QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME \"%1\";\nSELECT 'x' AS a;\n"
+                                                      "MESSAGE weiter;")
+                                           .arg(c.file)
+                                           .toUtf8());
+        EXPECT_EQ(result.status, 1) << c.what << "\n" << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains(c.report)) << c.what << "\n" << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("vtlsl: Während der Ausführung meldeten Plugins 1 Fehler.")))
+            << c.what << "\n" << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("\nweiter\n"))) << "the run goes on after it";
+    }
+}
+
+// A script runs with what the desktop gives it: the built-in macros (date and time, directories from
+// the settings store, the data source's database system), the plug-ins of the configuration with
+// $(.PluginDir) in their path, the grid's row limit, and EXTENDED CHECK that knows the SQL words.
+TEST_F(VtlslRun, RunsWithTheDesktopsMacrosAndOptions)
+{
+    const QString bin = qEnvironmentVariable("VTL_BIN_DIR");
+    const QString xdg = dir.filePath(QStringLiteral("xdg"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString media = dir.filePath(QStringLiteral("medien"));
+    ASSERT_TRUE(QDir().mkpath(xdg + QStringLiteral("/Kelvaro")) && QDir().mkpath(config));
+    {
+        QFile store(xdg + QStringLiteral("/Kelvaro/Vantrel.ini"));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(QStringLiteral("[Makros]\nPluginDir=%1\nMediaDir=%2\n").arg(bin, media).toUtf8());
+        QFile file(config + QStringLiteral("/vtl.config"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vtl.config>\n"
+                   "<options><grid MaxRows=\"2\"/></options>\n"
+                   "<plugins><plugin file=\"$(.PluginDir)/VTLPTextExport.so\" activated=\"1\"/></plugins>\n"
+                   "</vtl.config>\n");
+    }
+    const QByteArray configBefore = [&] {
+        QFile file(config + QStringLiteral("/vtl.config"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString year = QString::number(QDate::currentDate().year());
+    const struct
+    {
+        const char* dsn;
+        const char* dbms;
+        bool postgres;
+    } cases[] = {{"VtlSqlite", "SQLite", false}, {"VtlPg", "PostgreSQL", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dsn);
+        if (c.postgres && !vtltest::TestEnvironment::get().postgresAvailable()) {
+            VTL_REQUIRE_POSTGRES();
+            continue;
+        }
+        const QString exported = dir.filePath(QStringLiteral("export-%1-%2.csv").arg(QLatin1String(c.dsn), year));
+        QProcessEnvironment environment = PgLogin();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), xdg);
+        const Result result = RunVtlsl(
+            {QStringLiteral("--config-dir"), config, QStringLiteral("--dsn"), QString::fromLatin1(c.dsn), QStringLiteral("-")},
+            QStringLiteral("MESSAGE \"DBMS=$(.DBMS) Medien=$(.MediaDir) Fehler=[$(.LastError)]\";\n"
+                           "EXTENDED CHECK ON;\n"
+                           "CREATE TEMP TABLE vtl_zahlen (n INTEGER);\n"
+                           "INSERT INTO vtl_zahlen VALUES (1), (2), (3);\n"
+                           "TEXTEXPORT ON; TEXTEXPORT FILENAME \"%1/export-%2-$(.Year).csv\";\n"
+                           "SELECT n FROM vtl_zahlen ORDER BY n;")
+                .arg(dir.path(), QLatin1String(c.dsn))
+                .toUtf8(),
+            environment);
+        EXPECT_EQ(result.status, 0) << result.out.toStdString() << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("\nDBMS=%1 Medien=%2 Fehler=[< not set >]\n")
+                                            .arg(QLatin1String(c.dbms), media)))
+            << result.out.toStdString();
+        EXPECT_FALSE(result.out.contains(QStringLiteral("Unbekannte Anweisung"))) << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("wird auf maximal 2 Zeilen begrenzt.")));
+        EXPECT_TRUE(result.out.contains(QStringLiteral("(2 von 3 Zeilen angezeigt)\n"))) << result.out.toStdString();
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << exported.toStdString() << "\n" << result.out.toStdString();
+        EXPECT_EQ(file.readAll(), QByteArray("n\r\n1\r\n2\r\n3\r\n")) << "the export takes every row";
+    }
+    QFile file(config + QStringLiteral("/vtl.config"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), configBefore) << "vtlsl never writes the configuration";
+}
+
+// Grid view and output pane switched off in the options: no table and no pane lines, as in the
+// desktop, but the error that failed the run still reaches standard error.
+TEST_F(VtlslRun, OutputOptionsFromTheConfiguration)
+{
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile file(config + QStringLiteral("/vtl.config"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vtl.config><options>"
+               "<grid AutoShow=\"0\"/><console AutoShowLocal=\"0\"/></options></vtl.config>\n");
+    file.close();
+    const Result result = RunVtlsl({QStringLiteral("--config-dir"), config, QStringLiteral("--dsn"),
+                                    QStringLiteral("VtlSqlite"), QStringLiteral("-")},
+                                   QByteArray("SELECT 42 AS antwort;\nCONNECT USER_DSN GibtEsNicht;"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(result.out.contains(QStringLiteral("antwort"))) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains(QStringLiteral("Starte Ausführung"))) << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(
+        QStringLiteral("(Zeile 2): Es konnte keine Verbindung zur Datenquelle 'GibtEsNicht' aufgebaut werden.")))
+        << result.err.toStdString();
+}
+
+// Running out of memory ends the run with an error, not the program with std::terminate.
+TEST_F(VtlslRun, OutOfMemoryEndsTheRunWithAnError)
+{
+    // A macro of 1 MiB used 4,000 times: 8 GB of text, beyond the address space allowed here.
+    const QString script = WriteScript(QStringLiteral("DEFINE MAKRO gross \"%1\";\nMESSAGE \"%2\";\nMESSAGE danach;")
+                                           .arg(QString(1 << 20, QLatin1Char('x')), QStringLiteral("$(gross)").repeated(4000)));
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{rlim_t(2) << 30, rlim_t(2) << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(Vtlsl(), {script});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Nicht genügend Arbeitsspeicher. Die Ausführung wurde abgebrochen.")))
+        << err.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("danach")));
 }
 
 TEST_F(VtlslRun, PostgresThroughTheEnvironmentLogin)

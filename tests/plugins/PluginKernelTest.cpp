@@ -101,6 +101,9 @@ TEST_F(PluginKernelTest, BadModulesAreReportedAndLeaveTheKernelUsable)
         {textFile, QStringLiteral("Plugin '%1' konnte nicht geladen werden.").arg(textFile)},
         {Module("vtlp_test_NotAPlugin"),
          QStringLiteral("'%1' ist kein VTL-Plugin.").arg(Module("vtlp_test_NotAPlugin"))},
+        // The object it added before throwing goes too, before its code is unmapped.
+        {Module("vtlp_test_ThrowingRegister"),
+         QStringLiteral("Plugin '%1' konnte nicht geladen werden.").arg(Module("vtlp_test_ThrowingRegister"))},
     };
     CZPluginKernel kernel;
     for (const auto& c : cases) {
@@ -110,6 +113,7 @@ TEST_F(PluginKernelTest, BadModulesAreReportedAndLeaveTheKernelUsable)
         EXPECT_EQ(m_console.reports.at(0).GetKind(), CZReport::KindError);
         EXPECT_EQ(m_console.reports.at(0).GetMessageText(), c.report);
         EXPECT_EQ(kernel.GetPluginCount(), 0);
+        EXPECT_EQ(kernel.GetRecordsetServer().GetCount(), 0);
         EXPECT_FALSE(IsMapped(c.file)) << "a module that is no plug-in must be released again";
     }
     EXPECT_TRUE(kernel.LoadPlugin(kProbe, true));

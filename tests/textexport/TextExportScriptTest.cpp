@@ -222,7 +222,7 @@ TEST_P(TextExportScript, CharacterBeyondLatin1StopsThatResultSetOnly)
         "SELECT 'a' AS \"V\", 1 AS \"N\" UNION ALL SELECT 'b\xC4\x80', 2 UNION ALL SELECT 'c', 3;\n"
         "TEXTEXPORT FILENAME FILE2;\n"
         "SELECT 'd' AS \"V\";"));
-    EXPECT_EQ(run.status, 0) << "a write error does not stop the script\n" << run.out.toStdString();
+    EXPECT_EQ(run.status, 1) << "a write error does not stop the script, but fails the run\n" << run.out.toStdString();
     EXPECT_EQ(Read(QStringLiteral("out1.csv")), QByteArray("V;N\r\na;1\r\n"));
     EXPECT_EQ(Read(QStringLiteral("out2.csv")), QByteArray("V\r\nd\r\n"));
     EXPECT_TRUE(WriteErrorReported(run, QStringLiteral("Das Zeichen U+0100 kann nicht als ISO 8859-1 geschrieben werden")))
@@ -237,7 +237,7 @@ TEST_P(TextExportScript, FileErrorsAreReported)
 {
     // A full disk shows when the written bytes reach the device.
     VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME /dev/full;\nSELECT 'x' AS \"A\";"));
-    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
     EXPECT_TRUE(WriteErrorReported(run, QStringLiteral("No space left on device"))) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("wurde gespeichert."))) << run.out.toStdString();
 
@@ -245,7 +245,7 @@ TEST_P(TextExportScript, FileErrorsAreReported)
     run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME %1;\nSELECT 'x' AS \"A\";\n"
                                "TEXTEXPORT FILENAME FILE1;\nSELECT 'y' AS \"A\";")
                     .arg(missing));
-    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(
         QStringLiteral("[Text Export]: Datei '%1' kann nicht zum Export verwendet werden.").arg(missing)))
         << run.out.toStdString();
@@ -308,7 +308,7 @@ TEST_P(TextExportScript, EncodingChoosesTheBytes)
         QFile::remove(File(QStringLiteral("out1.csv")));
         const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1; %1\nSELECT %2 AS \"V\";")
                                        .arg(QString::fromLatin1(c.commands), value));
-        EXPECT_EQ(run.status, 0) << c.what << "\n" << run.out.toStdString();
+        EXPECT_EQ(run.status, c.error ? 1 : 0) << c.what << "\n" << run.out.toStdString();
         EXPECT_EQ(Read(QStringLiteral("out1.csv")), c.expected) << c.what << "\n" << run.out.toStdString();
         if (c.error) {
             EXPECT_TRUE(WriteErrorReported(run, QString::fromUtf8(c.error))) << c.what << "\n" << run.out.toStdString();
@@ -320,7 +320,7 @@ TEST_P(TextExportScript, CharacterOutsideTheBmpIsNamedWhole)
 {
     const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT %1 AS \"V\";")
                                    .arg(Text({'x', 0x1F600})));
-    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_EQ(run.status, 1) << run.out.toStdString();
     EXPECT_TRUE(WriteErrorReported(run, QStringLiteral("Das Zeichen U+1F600 kann nicht als ISO 8859-1 geschrieben werden")))
         << run.out.toStdString();
     EXPECT_EQ(Read(QStringLiteral("out1.csv")), QByteArray("V\r\n"));
@@ -355,7 +355,7 @@ TEST_P(TextExportScript, LockedTargetKeepsItsContent)
                                                   "TEXTEXPORT FILENAME FILE2;\nSELECT 'y' AS \"A\";"));
         keep.close();
         EXPECT_EQ(Read(QStringLiteral("out1.csv")), QByteArray("keep me")) << lock.kind;
-        EXPECT_EQ(run.status, 0) << lock.kind << "\n" << run.out.toStdString();
+        EXPECT_EQ(run.status, 1) << lock.kind << "\n" << run.out.toStdString();
         EXPECT_TRUE(run.out.contains(
             QStringLiteral("[Text Export]: Datei '%1' kann nicht zum Export verwendet werden.").arg(target)))
             << lock.kind << "\n" << run.out.toStdString();

@@ -17,6 +17,7 @@
 #include "shell/DSNManager.h"
 #include "shell/MainFrame.h"
 #include "shell/ProductInfo.h"
+#include "shell/ProgramMakros.h"
 #include "shell/ScriptDocument.h"
 #include "shell/ShellTexts.h"
 #include "shell/UpdateChecker.h"
@@ -37,7 +38,6 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSplashScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QTimer>
 #include <QTranslator>
@@ -49,12 +49,6 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kMakros = QStringLiteral("Makros");
 constexpr int kSplashTime = 3500;
-
-QString DocumentsFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return folder.isEmpty() ? QDir::homePath() : folder;
-}
 }
 
 CVantrelApp::CVantrelApp(const QStringList& arguments)
@@ -89,9 +83,7 @@ void CVantrelApp::Step(const QString& name)
 
 QStringList CVantrelApp::ContextMakros()
 {
-    return {QStringLiteral(".ActiveDSN"),     QStringLiteral(".DBMS"),           QStringLiteral(".TableName"),
-            QStringLiteral(".ColumnName"),    QStringLiteral(".IndexName"),      QStringLiteral(".ProcedureName"),
-            QStringLiteral(".PrimaryKeyName"), QStringLiteral(".ForeignKeyName")};
+    return CProgramMakros::ContextMakros();
 }
 
 QString CVantrelApp::ScriptDocString()
@@ -101,7 +93,7 @@ QString CVantrelApp::ScriptDocString()
 
 QString CVantrelApp::GetHomepage() const
 {
-    return m_settings.ReadString(kSettings, QStringLiteral("Homepage"), DefaultHomepage());
+    return CProgramMakros::Homepage(m_settings);
 }
 
 QString CVantrelApp::GetContactPage() const
@@ -172,42 +164,25 @@ bool CVantrelApp::DeclareMakros()
 {
     Step(QStringLiteral("DeclareMakros"));
     CZWinAppEx::DeclareMakros();
-    using namespace LE::MAKROS;
-    int declared = 0;
-
     m_configDir = ResolveConfigDir();
-    declared += DeclareMakro(QStringLiteral(".ConfigDir"), m_configDir);
-    VerifyPaths(QStringLiteral("Konfigurationsverzeichnis"), m_configDir);
-
+    const CProgramMakros::Directories directories = CProgramMakros::ReadDirectories(m_settings, m_configDir, m_configDir);
+    const int declared = CProgramMakros::DeclareDirectories(directories);
     COptionsGeneral& general = m_options.m_general;
-    general.m_workingDir = m_settings.ReadString(kMakros, QStringLiteral("WorkingDir"), m_configDir);
-    declared += DeclareMakro(QStringLiteral(".WorkingDir"), general.m_workingDir);
-    VerifyPaths(QStringLiteral("Arbeitsverzeichnis"), general.m_workingDir);
-
-    general.m_mediaDir = m_settings.ReadString(kMakros, QStringLiteral("MediaDir"), DocumentsFolder());
-    declared += DeclareMakro(QStringLiteral(".MediaDir"), general.m_mediaDir);
-    VerifyPaths(QStringLiteral("Medienverzeichnis"), general.m_mediaDir);
-
-    general.m_pluginDir = m_settings.ReadString(kMakros, QStringLiteral("PluginDir"), GetInstallationPath());
-    declared += DeclareMakro(QStringLiteral(".PluginDir"), general.m_pluginDir);
-    VerifyPaths(QStringLiteral("Pluginverzeichnis"), general.m_pluginDir);
-
+    general.m_workingDir = directories.working;
+    general.m_mediaDir = directories.media;
+    general.m_pluginDir = directories.plugin;
+    VerifyPaths(QStringLiteral("Konfigurationsverzeichnis"), directories.config);
+    VerifyPaths(QStringLiteral("Arbeitsverzeichnis"), directories.working);
+    VerifyPaths(QStringLiteral("Medienverzeichnis"), directories.media);
+    VerifyPaths(QStringLiteral("Pluginverzeichnis"), directories.plugin);
     m_makrosDeclared = true;
     return declared == 4;
 }
 
 QString CVantrelApp::ResolveConfigDir()
 {
-    QString path = m_configDir;
-    if (path.isEmpty() && !m_noRegistry)
-        path = m_settings.ReadString(kMakros, QStringLiteral("ConfigDir"));
-    if (!path.isEmpty() && QFileInfo(path).isDir())
-        return path;
-
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (base.isEmpty())
-        return QCoreApplication::applicationDirPath();
-    path = base + QStringLiteral("/VTL");
+    // With "noregistry" the store is closed and answers nothing.
+    const QString path = CProgramMakros::ConfigDirCandidate(m_configDir, m_settings);
     if (QFileInfo(path).isDir())
         return path;
     if (!QDir().mkpath(path)) {
@@ -398,20 +373,14 @@ int CVantrelApp::GetSnippetCount() const
 
 bool CVantrelApp::DeclareContextMakros(bool declare)
 {
-    using namespace LE::MAKROS;
     int done = 0;
     if (declare) {
         Step(QStringLiteral("DeclareContextMakros"));
-        const QString preferred = m_settings.ReadString(kSettings, QStringLiteral("PreferredDSN"));
-        done += DeclareMakro(QStringLiteral(".PreferredDSN"), preferred);
-        for (const QString& name : ContextMakros())
-            done += DeclareMakro(name, QString(""));
+        done = CProgramMakros::DeclareContextMakros(m_settings);
         m_contextDeclared = true;
     } else {
         Step(QStringLiteral("DeleteContextMakros"));
-        done += DeleteMakro(QStringLiteral(".PreferredDSN"));
-        for (const QString& name : ContextMakros())
-            done += DeleteMakro(name);
+        done = CProgramMakros::DeleteContextMakros();
         m_contextDeclared = false;
     }
     return done == 9;
@@ -612,9 +581,7 @@ bool CVantrelApp::DeleteMakros()
         GetMakroValue(QStringLiteral(".ConfigDir"), configDir);
         m_settings.Write(kMakros, QStringLiteral("ConfigDir"), configDir);
     }
-    int deleted = 0;
-    for (const char* name : {".ConfigDir", ".WorkingDir", ".MediaDir", ".PluginDir"})
-        deleted += DeleteMakro(QString::fromLatin1(name));
+    const int deleted = CProgramMakros::DeleteDirectories();
     m_makrosDeclared = false;
     return deleted == 4;
 }
@@ -626,8 +593,7 @@ bool CVantrelApp::SetActiveDSN(const CZDSN& dsn)
 {
     if (m_frame)
         m_frame->OnStatusContext(dsn.GetDSN());
-    LE::MAKROS::SetMakroValue(QStringLiteral(".DBMS"), IsConnected(dsn) ? GetDBMSName(dsn) : QString(""));
-    return LE::MAKROS::SetMakroValue(QStringLiteral(".ActiveDSN"), dsn.GetAsString()) == 1;
+    return CProgramMakros::SetActiveDSN(dsn, IsConnected(dsn) ? GetDBMSName(dsn) : QString());
 }
 
 CZDSN CVantrelApp::GetActiveDSN(bool parse) const

@@ -4,7 +4,6 @@
 
 namespace {
 
-const QString kNull = QStringLiteral("NULL");
 constexpr int kMaxWidth = 60;
 
 bool NeedsCsvQuotes(const QString& value)
@@ -18,8 +17,10 @@ bool NeedsCsvQuotes(const QString& value)
 
 }
 
-CResultPrinter::CResultPrinter(std::FILE* out, Format format, int maxRows)
-    : m_out(out), m_format(format), m_maxRows(maxRows), m_measuring(format == Text)
+CResultPrinter::CResultPrinter(std::FILE* out, Format format, int maxRows, const std::optional<QString>& nullText)
+    : m_out(out), m_format(format), m_maxRows(maxRows),
+      m_nullText(nullText ? *nullText : format == Csv ? QString() : QStringLiteral("NULL")),
+      m_measuring(format == Text)
 {
 }
 
@@ -79,12 +80,13 @@ void CResultPrinter::PrintPending()
     m_pending.clear();
 }
 
-void CResultPrinter::AppendField(const QString& value, int column)
+void CResultPrinter::AppendField(const QString& value, int column, bool isNull)
 {
     if (m_format == Csv) {
         if (column)
             m_line += QLatin1Char(';');
-        if (NeedsCsvQuotes(value)) {
+        // An empty text in quotes, so that it reads back as a text and not as NULL.
+        if (NeedsCsvQuotes(value) || (value.isEmpty() && !isNull)) {
             QString quoted = value;
             quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
             m_line += QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -105,14 +107,14 @@ int CResultPrinter::OnRSRNewCellData(CZRecordsetReader*, int column, int, const 
 {
     if (m_maxRows > 0 && m_rows >= m_maxRows)
         return 1;
-    const QString& value = text ? *text : (m_format == Csv ? QString() : kNull);
+    const QString& value = text ? *text : m_nullText;
     if (m_measuring) {
         m_cells.append(value);
         if (column < m_widths.size())
             m_widths[column] = qMin(qMax(m_widths.at(column), int(value.size())), kMaxWidth);
         return 1;
     }
-    AppendField(value, column);
+    AppendField(value, column, !text);
     return 1;
 }
 
@@ -145,6 +147,10 @@ int CResultPrinter::OnRSREnd(CZRecordsetReader*, int result)
             std::fprintf(m_out, "(%d von %d Zeilen angezeigt)\n", m_maxRows, m_rows);
         else
             std::fprintf(m_out, "(%d Zeilen)\n", m_rows);
+    } else if (m_maxRows > 0 && m_rows > m_maxRows) {
+        // CSV has no line of its own for it; whoever reads the file must not take it for the whole.
+        std::fprintf(stderr, "vtlsl: Nur %d von %d Zeilen als CSV ausgegeben (Zeilengrenze; GRIDVIEW MAXROWS 0 hebt sie auf).\n",
+                     m_maxRows, m_rows);
     }
     std::fflush(m_out);
     return 1;

@@ -5,16 +5,19 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 // Prints each result set as it streams in: a text table or CSV on a stream, at most maxRows rows
 // (0: all). It stands where a script window has its result grid. The text table measures its
 // columns on the first rows (a bounded number), prints them, and streams the rest in those widths.
+// CSV tells NULL from an empty text as COPY ... CSV does: NULL is an empty field, '' is written "".
 class CResultPrinter : public CZRecordsetObserver
 {
 public:
     enum Format { Text, Csv };
 
-    CResultPrinter(std::FILE* out, Format format, int maxRows);
+    // Without nullText NULL appears as "NULL" in the table and as an empty field in CSV.
+    CResultPrinter(std::FILE* out, Format format, int maxRows, const std::optional<QString>& nullText = std::nullopt);
 
     int IsActive() const override { return 1; }
     // A printer joins its reader after the query began (as a new grid does), so it starts ready.
@@ -32,12 +35,13 @@ public:
 private:
     void PrintHeader();
     void PrintPending();
-    void AppendField(const QString& value, int column);
+    void AppendField(const QString& value, int column, bool isNull = false);
     void Flush();
 
     std::FILE* m_out;
     Format m_format;
     int m_maxRows;
+    QString m_nullText;
     QStringList m_names;
     QList<int> m_widths;
     bool m_headerDone = false;

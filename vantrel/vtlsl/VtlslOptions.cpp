@@ -56,6 +56,10 @@ bool VtlslOptions::Parse(const QStringList& arguments, QString& error)
                 error = QStringLiteral("Unbekannte Ausgabeart '%1' (text, csv oder none erwartet).").arg(kind);
                 ok = false;
             }
+        } else if (argument == QLatin1String("--null")) {
+            QString text;
+            ok = value(text);
+            nullText = text;
         } else if (argument == QLatin1String("--check")) {
             ok = flag(checkOnly);
         } else if (argument == QLatin1String("--yes")) {
@@ -99,7 +103,9 @@ QString VtlslOptions::Usage()
         "  --config-dir DIR      Ordner der Konfiguration (vtl.config) statt ~/.config/VTL\n"
         "  --plugin DATEI        zusätzliches Plugin laden (mehrfach möglich)\n"
         "  --check               nur prüfen, nichts ausführen\n"
-        "  --output text|csv|none  Ergebnismengen als Tabelle, als CSV oder gar nicht ausgeben\n"
+        "  --output text|csv|none  Ergebnismengen als Tabelle, als CSV oder gar nicht ausgeben;\n"
+        "                        in CSV ist NULL ein leeres Feld und ein leerer Text \"\"\n"
+        "  --null TEXT           so wird NULL ausgegeben (sonst NULL in der Tabelle)\n"
         "  --yes                 Rückfragen mit Ja beantworten (sonst Nein)\n"
         "  --help                diese Hilfe\n"
         "\n"

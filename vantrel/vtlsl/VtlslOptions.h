@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The command line of vtlsl:
 //   vtlsl [--dsn NAME] [--config-dir DIR] [--plugin FILE]... [--check] [--output text|csv|none]
-//         [--yes] SCRIPT|-
+//         [--null TEXT] [--yes] SCRIPT|-
 struct VtlslOptions
 {
     enum Output { OutputText, OutputCsv, OutputNone };
@@ -15,6 +17,7 @@ struct VtlslOptions
     QStringList plugins;
     bool checkOnly = false;
     Output output = OutputText;
+    std::optional<QString> nullText;  // how NULL is printed; none: "NULL" in text, an empty field in CSV
     bool yes = false;
     bool help = false;
     QString script;      // a path, or "-" for standard input

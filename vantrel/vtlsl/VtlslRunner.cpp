@@ -1,7 +1,8 @@
 #include "vtlsl/VtlslRunner.h"
 
-#include "engine/Makros.h"
 #include "engine/Report.h"
+#include "shell/ProgramMakros.h"
+#include "workbench/SQLConnections.h"
 
 #include <QFileInfo>
 
@@ -33,7 +34,8 @@ void CVtlslConsole::ReceiveReport(const CZReport& report)
 
 CVtlslRunner::CVtlslRunner(CSQLConnections& connections, CZReportReceiver* window, const VtlslOptions& options,
                            const QString& documentPath, const CZDSN& dsn)
-    : CSQLInterpreter(connections, window), m_output(options.output), m_documentPath(documentPath)
+    : CSQLInterpreter(connections, window), m_output(options.output), m_nullText(options.nullText),
+      m_documentPath(documentPath)
 {
     SetDocumentDSN(dsn);
 }
@@ -48,8 +50,20 @@ QString CVtlslRunner::GetTitle() const
 void CVtlslRunner::SetDocumentDSN(const CZDSN& dsn)
 {
     CSQLInterpreter::SetDocumentDSN(dsn);
-    if (!LE::MAKROS::SetMakroValue(QStringLiteral(".ActiveDSN"), dsn.GetAsString()))
-        LE::MAKROS::DeclareMakro(QStringLiteral(".ActiveDSN"), dsn.GetAsString());
+    CProgramMakros::SetActiveDSN(dsn, Connections().GetDBMSName(dsn));
+}
+
+void CVtlslRunner::SendReport(const CZReport& report, int alsoMain)
+{
+    CSQLInterpreter::SendReport(report, alsoMain);
+    if (!GetRunSettings().outputPane && report.GetKind() == CZReport::KindError)
+        PrintLine(stderr, report.GetText());
+}
+
+bool CVtlslRunner::Run(const QString& script, bool checkOnly)
+{
+    SetDocumentDSN(GetDocumentDSN());
+    return RunScript(script, checkOnly ? 1 : 0);
 }
 
 CZRecordsetObserver* CVtlslRunner::CreateGrid(const QString&, int maxRows)
@@ -58,7 +72,7 @@ CZRecordsetObserver* CVtlslRunner::CreateGrid(const QString&, int maxRows)
         return nullptr;
     std::fflush(stdout);
     m_printers.push_back(std::make_unique<CResultPrinter>(
-        stdout, m_output == VtlslOptions::OutputCsv ? CResultPrinter::Csv : CResultPrinter::Text, maxRows));
+        stdout, m_output == VtlslOptions::OutputCsv ? CResultPrinter::Csv : CResultPrinter::Text, maxRows, m_nullText));
     return m_printers.back().get();
 }
 

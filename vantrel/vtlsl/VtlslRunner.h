@@ -44,6 +44,11 @@ public:
                  const QString& documentPath, const CZDSN& dsn);
     ~CVtlslRunner() override;
 
+    // The editor options' keyword list, for EXTENDED CHECK.
+    void SetOdbcKeywords(const QStringList& keywords) { m_odbcKeywords = keywords; }
+    // RunScript once the window's data source is connected: $(.DBMS) names its database system.
+    bool Run(const QString& script, bool checkOnly);
+
 protected:
     CZRecordsetObserver* CreateGrid(const QString& title, int maxRows) override;
     void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override;
@@ -51,11 +56,18 @@ protected:
     QString GetDocumentPath() const override { return m_documentPath; }
     // The window text: the script's file name, or "Unbenannt" for standard input.
     QString GetTitle() const override;
-    // The window's data source is the active one: $(.ActiveDSN) follows it.
+    // The window's data source is the active one: $(.ActiveDSN) and $(.DBMS) follow it.
     void SetDocumentDSN(const CZDSN& dsn) override;
+    QStringList GetOdbcKeywords() const override { return m_odbcKeywords; }
+    // With the output pane switched off ("AutoShowLocal") the pane's lines are dropped as in the
+    // desktop, but errors still reach standard error: a headless run has no other way to tell why
+    // it failed.
+    void SendReport(const CZReport& report, int alsoMain) override;
 
 private:
     VtlslOptions::Output m_output;
+    std::optional<QString> m_nullText;
     QString m_documentPath;
+    QStringList m_odbcKeywords;
     std::vector<std::unique_ptr<CResultPrinter>> m_printers;
 };

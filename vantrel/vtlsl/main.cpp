@@ -1,7 +1,5 @@
 #include "ZDSN.h"
-#include "engine/HeapTuning.h"
 #include "ZDataSources.h"
-#include "engine/Makros.h"
 #include "engine/UserInterface.h"
 #include "plugins/PluginKernel.h"
 #include "vtlsl/VtlslInterrupt.h"
@@ -12,6 +10,10 @@
 #include "catalog/RegistryConnections.h"
 #include "catalog/ZConnectionInfo.h"
 #include "catalog/ZConnections.h"
+#include "settings/OptionGroups.h"
+#include "shell/ProgramMakros.h"
+#include "shell/SettingsStore.h"
+#include "ui/WinAppEx.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +23,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
 
 #include <sys/prctl.h>
 
@@ -53,6 +56,33 @@ bool ResolveDataSource(const QString& text, CZDSN& dsn)
     return false;
 }
 
+// The macros the desktop declares at its start, from the same settings store (read only): the
+// built-in ones, the directories and the context. A headless run's working folder, unless one is
+// configured, is the folder it was started in, where relative names in a script point as well.
+void DeclareProgramMakros(const VtlslOptions& options)
+{
+    CSettingsStore settings;
+    settings.Open();
+    CZWinAppEx::DeclareBuiltinMakros(CProgramMakros::Homepage(settings));
+    const QString configDir = options.configDir.isEmpty()
+        ? CProgramMakros::ConfigDirCandidate(QString(), settings)
+        : QFileInfo(options.configDir).absoluteFilePath();
+    CProgramMakros::DeclareDirectories(CProgramMakros::ReadDirectories(settings, configDir, QDir::currentPath()));
+    CProgramMakros::DeclareContextMakros(settings);
+}
+
+// What a new script window of the desktop takes from the configuration's options.
+void ApplyOptions(CVtlslRunner& runner)
+{
+    COptionsGrid grid;
+    COptionsConsole console;
+    COptionsEditor editor;
+    for (COptions* group : std::initializer_list<COptions*>{&grid, &console, &editor})
+        group->Load();
+    runner.SetRunSettings(CSQLInterpreter::SettingsFromOptions(grid, console));
+    runner.SetOdbcKeywords(CSQLInterpreter::OdbcKeywordsFrom(editor.m_keywords));
+}
+
 constexpr qint64 kMaxScriptBytes = qint64(256) << 20;
 
 bool ReadScript(const QString& name, QString& text, QString& path, bool& tooLarge)
@@ -79,12 +109,8 @@ bool ReadScript(const QString& name, QString& text, QString& path, bool& tooLarg
     return true;
 }
 
-}
-
-int main(int argc, char** argv)
+int RunProgram(int argc, char** argv)
 {
-    // The catalogs of the data sources a script connects to keep many small objects.
-    ZUseLargeHeapPages();
     // The login from the environment is taken before anything can see it: macros load the
     // environment, and programs a script starts inherit it. A core file would hold it too.
     ::prctl(PR_SET_DUMPABLE, 0);
@@ -118,12 +144,7 @@ int main(int argc, char** argv)
         return UsageError(QStringLiteral("Das Skript '%1' kann nicht gelesen werden.").arg(options.script));
     }
 
-    const QString configDir = options.configDir.isEmpty()
-        ? QDir::homePath() + QStringLiteral("/.config/VTL")
-        : QFileInfo(options.configDir).absoluteFilePath();
-    LE::MAKROS::DeclareMakro(QStringLiteral(".ConfigDir"), configDir);
-    // Relative names in a script (export files, programs) mean the folder vtlsl was started in.
-    LE::MAKROS::DeclareMakro(QStringLiteral(".WorkingDir"), QDir::currentPath());
+    DeclareProgramMakros(options);
 
     CZDSN dsn;
     if (!options.dsn.isEmpty() && !ResolveDataSource(options.dsn, dsn))
@@ -145,6 +166,7 @@ int main(int argc, char** argv)
     CVtlslOutput output;
     CVtlslWindow window(output);
     CVtlslRunner runner(connections, &window, options, documentPath, dsn);
+    ApplyOptions(runner);
     runner.AddObserver(&output);
     CVtlslPlugins plugins(kernel, runner);
     plugins.Load(options.plugins);
@@ -158,9 +180,15 @@ int main(int argc, char** argv)
         status = 1;
     } else {
         // A Ctrl+C while connecting stops the run before its first statement.
-        status = runner.RunScript(script, options.checkOnly ? 1 : 0) ? 0 : 1;
+        status = runner.Run(script, options.checkOnly) ? 0 : 1;
     }
 
+    // An observer's error (an export that could not be written) does not stop the run, yet the
+    // data did not arrive where the script sent it.
+    if (status == 0 && runner.GetObserverErrors() > 0) {
+        std::fprintf(stderr, "vtlsl: Während der Ausführung meldeten Plugins %d Fehler.\n", runner.GetObserverErrors());
+        status = 1;
+    }
     plugins.Detach();
     runner.RemoveObserver(&output);
     kernel.UnloadPlugins();
@@ -172,4 +200,18 @@ int main(int argc, char** argv)
         status = 1;
     }
     return status;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    // The run itself ends with an error when it runs out of memory; this catches what is left,
+    // such as reading a huge script or the configuration.
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("vtlsl: Nicht genügend Arbeitsspeicher. vtlsl wird beendet.\n", stderr);
+        return 1;
+    }
 }

@@ -112,11 +112,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
             AddObserver(observer);
     }
 
-    RunSettings settings;
-    settings.gridView = m_options.grid.m_autoShow;
-    settings.outputPane = m_options.console.m_autoShowLocal;
-    settings.maxRows = qMax(0, m_options.grid.m_maxRows);
-    SetRunSettings(settings);
+    SetRunSettings(SettingsFromOptions(m_options.grid, m_options.console));
 
     QAction* closeGrids = AddAction(QStringLiteral("closeGrids"), QStringLiteral("Ergebnis-Fenster schließen"),
                                     [this] { OnCloseGrids(); });
@@ -438,10 +434,7 @@ void CSQLChildFrame::SetDocumentDSN(const CZDSN& dsn)
 
 QStringList CSQLChildFrame::GetOdbcKeywords() const
 {
-    QStringList keywords;
-    for (const QString& word : m_options.editor.m_keywords)
-        keywords.append(word.toUpper());
-    return keywords;
+    return OdbcKeywordsFrom(m_options.editor.m_keywords);
 }
 
 void CSQLChildFrame::FillDataSources(const CZDSN& removed)

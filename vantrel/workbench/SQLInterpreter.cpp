@@ -4,6 +4,7 @@
 #include "engine/RecordsetObserver.h"
 #include "engine/ReportReceiver.h"
 #include "odbc/DBException.h"
+#include "settings/OptionGroups.h"
 #include "workbench/SQLConnections.h"
 #include "workbench/SQLiteStepApi.h"
 #include "odbc/Database.h"
@@ -11,6 +12,8 @@
 
 #include <QThread>
 #include <QTime>
+
+#include <new>
 
 namespace {
 
@@ -26,6 +29,25 @@ bool Is(const QString& word, const char* expected)
     return word.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
 }
 
+}
+
+CSQLInterpreter::RunSettings CSQLInterpreter::SettingsFromOptions(const COptionsGrid& grid,
+                                                                  const COptionsConsole& console)
+{
+    RunSettings settings;
+    settings.gridView = grid.m_autoShow;
+    settings.outputPane = console.m_autoShowLocal;
+    settings.maxRows = qMax(0, grid.m_maxRows);
+    return settings;
+}
+
+QStringList CSQLInterpreter::OdbcKeywordsFrom(const QStringList& editorKeywords)
+{
+    QStringList keywords;
+    keywords.reserve(editorKeywords.size());
+    for (const QString& word : editorKeywords)
+        keywords.append(word.toUpper());
+    return keywords;
 }
 
 CSQLInterpreter::CSQLInterpreter(CSQLConnections& connections, CZReportReceiver* window)
@@ -104,6 +126,7 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
         CRunControl& control;
         ~ResetAtEnd() { control.Reset(); }
     } resetAtEnd{GetRunControl()};
+    ResetObserverErrors();
     ClearOutput();
     if (m_settings.outputPane)
         ShowOutputPane();
@@ -149,9 +172,20 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
         Error(exception.GetErrorText(), 0);
         SetStatusText(QStringLiteral("Fehler"));
         ok = false;
+    } catch (const std::bad_alloc&) {
+        // A statement, a macro's expansion or a result too large for the memory ends the run, not
+        // the program; what it held is given back while the exception passed.
+        Error(OutOfMemoryText(), 0);
+        SetStatusText(QStringLiteral("Fehler"));
+        ok = false;
     }
     EndWaitCursor();
     return ok;
+}
+
+QString CSQLInterpreter::OutOfMemoryText()
+{
+    return QStringLiteral("Nicht genügend Arbeitsspeicher. Die Ausführung wurde abgebrochen.");
 }
 
 bool CSQLInterpreter::RunPhase(bool check)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class COptionsConsole;
+class COptionsGrid;
 class CSQLConnections;
 
 // The VTL-SL interpreter of a script window without the window: it checks and runs a script
@@ -26,6 +28,12 @@ public:
         bool outputPane = true;  // messages go to the output pane
         int maxRows = 0;         // row limit of each new grid; 0: none
     };
+
+    // A new script window's settings from the options: grid view "AutoShow", output pane
+    // "AutoShowLocal", row limit "MaxRows".
+    static RunSettings SettingsFromOptions(const COptionsGrid& grid, const COptionsConsole& console);
+    // The editor options' keyword list as EXTENDED CHECK compares it.
+    static QStringList OdbcKeywordsFrom(const QStringList& editorKeywords);
 
     CSQLInterpreter(CSQLConnections& connections, CZReportReceiver* window = nullptr);
     ~CSQLInterpreter() override;
@@ -56,6 +64,8 @@ public:
     // connection's catalog cache is read again at the end of the phase: definitions (CREATE,
     // ALTER, DROP, RENAME, COMMENT) and procedure calls or blocks, which may run definitions.
     static bool MayChangeCatalog(const QString& statement);
+    // The error that ends a run that ran out of memory.
+    static QString OutOfMemoryText();
 
 protected:
     // What the window adds. The defaults suit a window without panes.

@@ -72,11 +72,17 @@ int CZMakros::GetMakro(const QString& name, QString& value)
     if (it == m_table.end())
         return 0;
     if (IsDateTimeKey(key)) {
-        *it = DateTimeValue(key);
+        it->value = DateTimeValue(key);
         return 0;
     }
-    value = *it;
+    value = it->value;
     return 1;
+}
+
+QString CZMakros::Head(const QString& key)
+{
+    const qsizetype close = key.indexOf(QLatin1Char(')'), 2);
+    return close < 0 ? QString() : key.left(close + 1);
 }
 
 int CZMakros::Store(const QString& name, const QString& value, bool declare)
@@ -88,9 +94,19 @@ int CZMakros::Store(const QString& name, const QString& value, bool declare)
         return 0;
     QMutexLocker lock(&m_mutex);
     const QString key = Format(name);
-    if (!m_table.contains(key))
-        m_order.append(key);
-    m_table.insert(key, value);
+    const auto it = m_table.find(key);
+    if (it != m_table.end()) {
+        it->value = value;
+        return 1;
+    }
+    const quint64 order = m_nextOrder++;
+    m_table.insert(key, Entry{value, order});
+    m_order.emplace(order, key);
+    const QString head = Head(key);
+    if (head.isEmpty())
+        m_headless.append(key);
+    else
+        m_byHead.insert(head, key);
     return 1;
 }
 
@@ -118,16 +134,23 @@ int CZMakros::DeleteMakro(const QString& name)
 {
     QMutexLocker lock(&m_mutex);
     const QString key = Format(name);
-    if (!m_table.remove(key))
+    const auto it = m_table.find(key);
+    if (it == m_table.end())
         return 0;
-    m_order.removeOne(key);
+    m_order.erase(it->order);
+    m_table.erase(it);
+    const QString head = Head(key);
+    if (head.isEmpty())
+        m_headless.removeOne(key);
+    else
+        m_byHead.remove(head, key);
     return 1;
 }
 
 int CZMakros::GetMakroList(QStringList& keys) const
 {
     QMutexLocker lock(&m_mutex);
-    for (const QString& key : m_order) {
+    for (const auto& [order, key] : m_order) {
         if (!key.isEmpty())
             keys.append(key);
     }
@@ -138,10 +161,36 @@ QList<std::pair<QString, QString>> CZMakros::GetMakros() const
 {
     QMutexLocker lock(&m_mutex);
     QList<std::pair<QString, QString>> entries;
-    entries.reserve(m_order.size());
-    for (const QString& key : m_order)
-        entries.append({key, CurrentValue(key, m_table.value(key))});
+    entries.reserve(qsizetype(m_order.size()));
+    for (const auto& [order, key] : m_order)
+        entries.append({key, CurrentValue(key, m_table.value(key).value)});
     return entries;
+}
+
+const QString* CZMakros::NextKeyIn(const QString& text, quint64 after) const
+{
+    const QString* next = nullptr;
+    quint64 nextOrder = 0;
+    const auto consider = [&](const QString& key) {
+        const quint64 order = m_table.value(key).order;
+        if (order > after && (!next || order < nextOrder) && text.contains(key)) {
+            next = &key;
+            nextOrder = order;
+        }
+    };
+    const QLatin1String open("$(");
+    for (qsizetype at = text.indexOf(open); at >= 0; at = text.indexOf(open, at + 1)) {
+        const qsizetype close = text.indexOf(QLatin1Char(')'), at + 2);
+        if (close < 0)
+            break;
+        const QString head = text.mid(at, close - at + 1);
+        const auto [first, last] = m_byHead.equal_range(head);
+        for (auto it = first; it != last; ++it)
+            consider(*it);
+    }
+    for (const QString& key : m_headless)
+        consider(key);
+    return next;
 }
 
 QString CZMakros::Expand(const QString& text, const QString& defaultValue) const
@@ -151,10 +200,15 @@ QString CZMakros::Expand(const QString& text, const QString& defaultValue) const
         return text;
     QString result = text;
     QMutexLocker lock(&m_mutex);
-    for (const QString& key : m_order) {
-        if (key.isEmpty() || !result.contains(key))
-            continue;
-        QString value = CurrentValue(key, m_table.value(key));
+    // The keys in definition order, each once, as if every macro of the table were tried in turn;
+    // but only those the text holds are looked at, so the cost follows the text, not the table.
+    // A reference that a value brings in counts when its macro comes later in the order.
+    quint64 after = 0;
+    while (const QString* found = NextKeyIn(result, after)) {
+        const QString key = *found;
+        const Entry entry = m_table.value(key);
+        after = entry.order;
+        QString value = CurrentValue(key, entry.value);
         if (value.isEmpty())
             value = defaultValue;
         result.replace(key, value);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <utility>
 
 // The process-wide table of macro variables, referred to as $(Name) in any text. Keys are kept in
@@ -39,14 +40,30 @@ public:
     static QString NotSet() { return QStringLiteral("< not set >"); }
 
 private:
+    struct Entry
+    {
+        QString value;
+        quint64 order = 0;  // position in the definition order
+    };
+
     int Store(const QString& name, const QString& value, bool declare);
     QString CurrentValue(const QString& key, const QString& stored) const;
+    // Of the keys that the text holds, the first in definition order after `after`; null when none.
+    const QString* NextKeyIn(const QString& text, quint64 after) const;
+    // The key up to its first ")" after "$(": what a reference in a text begins with. Empty for a
+    // key without ")" (a name given as "$(x").
+    static QString Head(const QString& key);
 
     mutable QMutex m_mutex;
-    QHash<QString, QString> m_table;
+    QHash<QString, Entry> m_table;
     // The keys in the order of their definition: expansion goes in this order, so a script that
     // nests macros gives the same text in every run (a hash's order changes from run to run).
-    QStringList m_order;
+    std::map<quint64, QString> m_order;
+    quint64 m_nextOrder = 1;
+    // The keys by their head, so that expansion looks up only the keys a text can hold instead of
+    // trying every macro of the table on every statement.
+    QMultiHash<QString, QString> m_byHead;
+    QStringList m_headless;
 };
 
 namespace LE {

@@ -142,5 +142,7 @@ void CZRecordsetObserver::Send(CZRecordsetReader* reader, int kind, const QStrin
     report.SetMessageText(text);
     if (!keepDetail)
         report.SetDetail(QString());
+    if (kind == CZReport::KindError)
+        reader->CountObserverError();
     reader->SendReport(report, 0);
 }

@@ -75,6 +75,11 @@ public:
     virtual QString GetTitle() const;
     // To the window if any; also to the main window when alsoMain is non-zero or the kind is -1.
     virtual void SendReport(const CZReport& report, int alsoMain);
+    // The errors observers reported since the last reset (a plug-in's export that could not be
+    // written). The run goes on after them, so its owner asks for them at the end.
+    int GetObserverErrors() const { return m_observerErrors; }
+    void ResetObserverErrors() { m_observerErrors = 0; }
+    void CountObserverError() { ++m_observerErrors; }
 
     virtual int RSRInit();
     virtual int RSRExit();
@@ -121,6 +126,7 @@ private:
     CZReportReceiver* m_window;
     QStringList m_tokens;
     int m_lastPage = -1;
+    int m_observerErrors = 0;
     CRunControl m_control;
     // Reused for every row and cell so that streaming does not allocate per cell.
     QString m_rowText;

@@ -2,6 +2,7 @@
 
 #include "engine/CommandTokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -90,10 +91,16 @@ int CZSQL::FindLine(int line) const
     const int n = GetSize();
     if (n == 0)
         ThrowBadIndex("CZSQL::FindLine: no statements");
+    // The statements end on ascending lines, and a statement begins on the line after its
+    // predecessor ends: the first one that ends on or after the line holds it. A script of many
+    // GOTOs asks once per jump, so this must not walk the statements.
     const unsigned wanted = unsigned(line);
-    for (int i = 0; i < n; ++i) {
-        if (unsigned(GetLineFrom(i)) <= wanted && unsigned(GetLineTo(i)) >= wanted)
-            return i;
+    const auto found = std::lower_bound(m_statements.begin(), m_statements.end(), wanted,
+                                        [](const Statement& statement, unsigned value) { return statement.endLine < value; });
+    if (found != m_statements.end()) {
+        const int index = int(found - m_statements.begin());
+        if (unsigned(GetLineFrom(index)) <= wanted)
+            return index;
     }
     return int(m_statements.back().endLine);
 }

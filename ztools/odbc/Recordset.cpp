@@ -5,6 +5,8 @@
 #include "odbc/OdbcText.h"
 #include "odbc/RunControl.h"
 
+#include <QVarLengthArray>
+
 #include <sqlext.h>
 
 #include <algorithm>
@@ -70,6 +72,9 @@ SQLSMALLINT DefaultCType(SQLSMALLINT sqlType)
 // A driver manager that converts a narrow driver's names reports their length in bytes of the
 // narrow text, which is more than the characters for anything beyond ASCII: the terminator it
 // writes is what counts.
+// The most a name's length (an SQLSMALLINT) can say.
+constexpr qsizetype kMaxNameRoom = 32767;
+
 QString NameText(const SQLWCHAR* name, qsizetype room, SQLSMALLINT reported)
 {
     const qsizetype limit = qBound(qsizetype(0), qsizetype(reported), room - 1);
@@ -196,21 +201,21 @@ void CRecordset::Describe()
     m_firstRead.reserve(count);
     for (SQLUSMALLINT column = 1; column <= SQLUSMALLINT(count); ++column) {
         CODBCFieldInfo info;
-        SQLWCHAR name[256];
+        QVarLengthArray<SQLWCHAR, 256> name(256);
         SQLSMALLINT nameLength = 0;
-        SQLRETURN rc = SQLDescribeColW(m_hstmt, column, name, SQLSMALLINT(std::size(name)), &nameLength,
-                                       &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
-                                       &info.m_nNullability);
-        CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
-        if (nameLength >= SQLSMALLINT(std::size(name))) {
-            QList<SQLWCHAR> longName(nameLength + 1);
-            rc = SQLDescribeColW(m_hstmt, column, longName.data(), SQLSMALLINT(longName.size()), &nameLength,
-                                 &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale, &info.m_nNullability);
+        // A name that fills the buffer may be longer: a driver manager converting a narrow
+        // driver's name answers with the length it cut it to (and converts the cut bytes wrongly),
+        // not the whole. Asked again with more room until the answer leaves room to spare.
+        for (;;) {
+            const SQLRETURN rc = SQLDescribeColW(m_hstmt, column, name.data(), SQLSMALLINT(name.size()), &nameLength,
+                                                 &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
+                                                 &info.m_nNullability);
             CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
-            info.m_strName = NameText(longName.constData(), longName.size(), nameLength);
-        } else {
-            info.m_strName = NameText(name, qsizetype(std::size(name)), nameLength);
+            if (nameLength < name.size() - 1 || name.size() >= kMaxNameRoom)
+                break;
+            name.resize(qMin(qMax(name.size() * 2, qsizetype(nameLength) + 1), kMaxNameRoom));
         }
+        info.m_strName = NameText(name.constData(), name.size(), nameLength);
         m_firstRead.append(FirstRead(info));
         m_fields.append(info);
     }

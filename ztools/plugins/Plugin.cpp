@@ -42,7 +42,7 @@ CZPlugin::CZPlugin(const QString& file) : m_file(file)
 {
     auto module = std::make_shared<Module>(file);
     if (!module->handle)
-        throw CZPluginException(QStringLiteral("Plugin '%1' konnte nicht geladen werden.").arg(file));
+        throw CZPluginException(CZPluginException::NotLoaded(file));
     m_register = reinterpret_cast<RegisterFunction>(module->Resolve("VTLPRegister"));
     if (!m_register)
         throw CZPluginException(QStringLiteral("'%1' ist kein VTL-Plugin.").arg(file)); // module released here

@@ -10,3 +10,8 @@ void CZPluginException::ReportError() const
 {
     SendErrorReport(m_message);
 }
+
+QString CZPluginException::NotLoaded(const QString& file)
+{
+    return QStringLiteral("Plugin '%1' konnte nicht geladen werden.").arg(file);
+}

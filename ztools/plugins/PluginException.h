@@ -15,6 +15,8 @@ public:
     const char* what() const noexcept override { return m_utf8.constData(); }
     // The message as an error report to the main window.
     void ReportError() const;
+    // "Plugin '%s' konnte nicht geladen werden." for a module file.
+    static QString NotLoaded(const QString& file);
 
 private:
     QString m_message;

@@ -3,6 +3,8 @@
 #include "config/PathName.h"
 #include "config/VtlConfig.h"
 #include "engine/Makros.h"
+#include "engine/Report.h"
+#include "engine/ReportReceiver.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginException.h"
 #include "plugins/PluginObject.h"
@@ -24,16 +26,37 @@ bool CZPluginKernel::LoadPlugin(const QString& file, bool activate)
     const QString name = Expand(file);
     if (m_table.contains(name))
         return true;
+    // Declared out here: what a failed registration left in the list must go while the module's
+    // code is still mapped, i.e. before the last CZPlugin that holds the module.
+    std::shared_ptr<CZPlugin> plugin;
+    const int registered = m_server.GetCount();
     try {
-        auto plugin = std::make_shared<CZPlugin>(name);
+        plugin = std::make_shared<CZPlugin>(name);
         plugin->Register(*this);
         plugin->Activate(activate);
         m_table.insert(name, std::move(plugin));
         return true;
     } catch (const CZPluginException& exception) {
+        RemovePluginsFrom(registered);
         exception.ReportError();
-        return false;
+    } catch (const std::exception& exception) {
+        // The module's own code failed (std::bad_alloc, anything it throws): refused like a module
+        // that cannot be loaded, with the reason it gave.
+        RemovePluginsFrom(registered);
+        CZReport report;
+        report.SetError(CZPluginException::NotLoaded(name), QString::fromLocal8Bit(exception.what()));
+        SendReportTo(report, nullptr);
+    } catch (...) {
+        RemovePluginsFrom(registered);
+        SendErrorReport(CZPluginException::NotLoaded(name));
     }
+    return false;
+}
+
+void CZPluginKernel::RemovePluginsFrom(int index)
+{
+    while (m_server.GetCount() > index)
+        m_server.RemovePlugin(m_server.GetAt(m_server.GetCount() - 1));
 }
 
 bool CZPluginKernel::UnloadPlugin(const QString& file)

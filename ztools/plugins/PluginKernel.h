@@ -63,6 +63,8 @@ public:
 
 private:
     static QString Expand(const QString& file);
+    // Deletes the plug-in objects from this position of the list on.
+    void RemovePluginsFrom(int index);
 
     Table m_table;
     CZRecordsetServer m_server;

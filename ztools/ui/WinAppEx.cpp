@@ -62,8 +62,17 @@ QString CZWinAppEx::GetHomepage() const
 
 bool CZWinAppEx::DeclareMakros()
 {
+    return DeclareBuiltinMakros(GetHomepage()) == 12;
+}
+
+bool CZWinAppEx::DeleteMakros()
+{
+    return DeleteBuiltinMakros() == 5;
+}
+
+int CZWinAppEx::DeclareBuiltinMakros(const QString& homepage)
+{
     using namespace LE::MAKROS;
-    const QString homepage = GetHomepage();
     int declared = 0;
     declared += DeclareMakro(QStringLiteral(".Year"));
     declared += DeclareMakro(QStringLiteral(".Month"));
@@ -77,10 +86,10 @@ bool CZWinAppEx::DeclareMakros()
     declared += DeclareMakro(QStringLiteral(".LastError"));
     declared += DeclareMakro(CZHelpProvider::MAKRO_HELP_ID);
     declared += DeclareMakro(CZHelpProvider::MAKRO_HELP_URL, homepage);
-    return declared == 12;
+    return declared;
 }
 
-bool CZWinAppEx::DeleteMakros()
+int CZWinAppEx::DeleteBuiltinMakros()
 {
     using namespace LE::MAKROS;
     int deleted = 0;
@@ -89,7 +98,7 @@ bool CZWinAppEx::DeleteMakros()
     deleted += DeleteMakro(QStringLiteral(".LastError"));
     deleted += DeleteMakro(CZHelpProvider::MAKRO_HELP_ID);
     deleted += DeleteMakro(CZHelpProvider::MAKRO_HELP_URL);
-    return deleted == 5;
+    return deleted;
 }
 
 bool CZWinAppEx::VerifyPaths(const QString& label, const QString& path) const
