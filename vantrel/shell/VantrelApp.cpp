@@ -188,7 +188,7 @@ bool CVantrelApp::DeclareMakros()
     declared += DeclareMakro(QStringLiteral(".MediaDir"), general.m_mediaDir);
     VerifyPaths(QStringLiteral("Medienverzeichnis"), general.m_mediaDir);
 
-    general.m_pluginDir = m_settings.ReadString(kMakros, QStringLiteral("PluginDir"), GetInstallationPath());
+    general.m_pluginDir = m_settings.ReadString(kMakros, QStringLiteral("PluginDir"), CZPluginKernel::DefaultFolder());
     declared += DeclareMakro(QStringLiteral(".PluginDir"), general.m_pluginDir);
     VerifyPaths(QStringLiteral("Pluginverzeichnis"), general.m_pluginDir);
 

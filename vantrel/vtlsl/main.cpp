@@ -124,6 +124,8 @@ int main(int argc, char** argv)
     LE::MAKROS::DeclareMakro(QStringLiteral(".ConfigDir"), configDir);
     // Relative names in a script (export files, programs) mean the folder vtlsl was started in.
     LE::MAKROS::DeclareMakro(QStringLiteral(".WorkingDir"), QDir::currentPath());
+    // So that the configuration's "$(.PluginDir)/…" entries and --plugin find the plug-ins that come with it.
+    LE::MAKROS::DeclareMakro(QStringLiteral(".PluginDir"), CZPluginKernel::DefaultFolder());
 
     CZDSN dsn;
     if (!options.dsn.isEmpty() && !ResolveDataSource(options.dsn, dsn))
