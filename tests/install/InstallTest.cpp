@@ -98,7 +98,7 @@ ProcessRun Installed::s_install;
 TEST_F(Installed, FilesLieInTheirStandardPlaces)
 {
     for (const char* file :
-         {"bin/vantrel", "bin/vtlsl", "lib/libztools.so.1", "lib/libzodbc.so.1", "lib/" VTL_PLUGIN_SUBDIR "/VTLPTextExport.so",
+         {"bin/vantrel", "bin/vtlsl", "lib/libztools.so.1", "lib/libztoolsui.so.1", "lib/libzodbc.so.1", "lib/" VTL_PLUGIN_SUBDIR "/VTLPTextExport.so",
           "share/vantrel/demo.vtlql", "share/vantrel/demo-database.sql", "share/applications/vantrel.desktop",
           "share/mime/packages/vantrel.xml", "share/icons/hicolor/scalable/apps/vantrel.svg",
           "share/man/man1/vtlsl.1"})
@@ -114,7 +114,7 @@ TEST_F(Installed, ProgramsAndPluginLoadTheInstalledLibraries)
         QStringList libraries;
     } cases[] = {
         {"bin/vtlsl", {QStringLiteral("libztools.so.1"), QStringLiteral("libzodbc.so.1")}},
-        {"bin/vantrel", {QStringLiteral("libztools.so.1"), QStringLiteral("libzodbc.so.1")}},
+        {"bin/vantrel", {QStringLiteral("libztools.so.1"), QStringLiteral("libztoolsui.so.1"), QStringLiteral("libzodbc.so.1")}},
         {"lib/" VTL_PLUGIN_SUBDIR "/VTLPTextExport.so", {QStringLiteral("libztools.so.1")}},
     };
     for (const auto& [file, libraries] : cases) {
@@ -132,6 +132,15 @@ TEST_F(Installed, ProgramsAndPluginLoadTheInstalledLibraries)
                 << file << " " << library.toStdString();
         }
     }
+}
+
+// A server without any X or widget library runs vtlsl.
+TEST_F(Installed, VtlslNeedsNoWidgetLibrary)
+{
+    const ProcessRun ldd = Execute(QStringLiteral("ldd"), {Vtlsl()});
+    ASSERT_EQ(ldd.status, 0);
+    for (const char* library : {"libQt6Widgets", "libQt6Gui", "libqscintilla2", "libQt6PrintSupport", "libX11", "libztoolsui"})
+        EXPECT_FALSE(ldd.out.contains(QLatin1String(library))) << library << "\n" << ldd.out.toStdString();
 }
 
 TEST_F(Installed, VtlslRunsWithoutDisplay)

@@ -6,6 +6,7 @@
 #include "engine/ReportReceiver.h"
 #include "ui/HelpProvider.h"
 #include "ui/MainFrame.h"
+#include "ZToolsVersion.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -15,13 +16,12 @@
 namespace {
 CZWinAppEx* g_instance = nullptr;
 
-// An object of this library whose address tells the loader which file the library came from.
-const int g_anchor = 0;
-
+// libztools, found through the address of one of its functions: its file names the product's
+// version and folder (the widget part is a library of its own beside it).
 QString LibraryFile()
 {
     Dl_info info{};
-    if (dladdr(&g_anchor, &info) == 0 || !info.dli_fname)
+    if (dladdr(reinterpret_cast<const void*>(&ZToolsVersion), &info) == 0 || !info.dli_fname)
         return QString();
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
 }
