@@ -1,7 +1,8 @@
 // What the text export must keep up with: SQLFetch, then SQLGetData as SQL_C_WCHAR for every cell,
-// each value written one byte per character with ";" between the fields and CR LF after every
-// line feed, a header of the column names first, through stdio's buffer into a file.
-//   bench_textexport_reference CONNECT-STRING SQL FILE
+// each value written one byte per character (or as UTF-8 with "utf8") with ";" between the fields
+// and CR LF after every line feed, a header of the column names first, through stdio's buffer into
+// a file.
+//   bench_textexport_reference CONNECT-STRING SQL FILE [utf8]
 // Prints rows and bytes written.
 #include <sql.h>
 #include <sqlext.h>
@@ -9,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,12 +27,50 @@ void Fail(const char* what, SQLSMALLINT type, SQLHANDLE handle)
 }
 
 long long g_bytes = 0;
+bool g_utf8 = false;
 const SQLWCHAR kSeparator[] = {u';'};
 const SQLWCHAR kLineFeed[] = {u'\n'};
+
+void PutByte(std::FILE* out, unsigned value)
+{
+    putc_unlocked(int(value), out);
+    ++g_bytes;
+}
+
+// UTF-8, CR LF for a line feed; a pair split between two buffers is not joined (the bench data
+// has none beyond the BMP).
+void PutUtf8(std::FILE* out, const SQLWCHAR* text, long long length)
+{
+    for (long long i = 0; i < length; ++i) {
+        const unsigned c = text[i];
+        if (c < 0x80) {
+            if (c == u'\n')
+                PutByte(out, '\r');
+            PutByte(out, c);
+        } else if (c < 0x800) {
+            PutByte(out, 0xC0 | (c >> 6));
+            PutByte(out, 0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < length) {
+            const unsigned code = 0x10000 + ((c - 0xD800) << 10) + (unsigned(text[++i]) - 0xDC00);
+            PutByte(out, 0xF0 | (code >> 18));
+            PutByte(out, 0x80 | ((code >> 12) & 0x3F));
+            PutByte(out, 0x80 | ((code >> 6) & 0x3F));
+            PutByte(out, 0x80 | (code & 0x3F));
+        } else {
+            PutByte(out, 0xE0 | (c >> 12));
+            PutByte(out, 0x80 | ((c >> 6) & 0x3F));
+            PutByte(out, 0x80 | (c & 0x3F));
+        }
+    }
+}
 
 // One byte per character, CR LF for a line feed; a character above U+00FF ends the export.
 void Put(std::FILE* out, const SQLWCHAR* text, long long length)
 {
+    if (g_utf8) {
+        PutUtf8(out, text, length);
+        return;
+    }
     for (long long i = 0; i < length; ++i) {
         const SQLWCHAR c = text[i];
         if (c == u'\n') {
@@ -51,10 +91,11 @@ void Put(std::FILE* out, const SQLWCHAR* text, long long length)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s CONNECT-STRING SQL FILE\n", argv[0]);
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "utf8")) {
+        std::fprintf(stderr, "usage: %s CONNECT-STRING SQL FILE [utf8]\n", argv[0]);
         return 2;
     }
+    g_utf8 = argc == 5;
     std::setlocale(LC_ALL, "");
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;

@@ -10,9 +10,7 @@ bin="${VTL_BUILD_DIR:-build}/bin"
 rounds="${VTL_BENCH_ROUNDS:-7}"
 tables="${VTL_BENCH_TABLES:-5000}"
 
-field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+source bench/functions.sh
 
 work="$(mktemp -d /tmp/vtl-bench-cat.XXXXXX)"
 pg_dir="$(mktemp -d /tmp/vtl-bench-cat-pg.XXXXXX)"

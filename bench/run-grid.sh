@@ -31,9 +31,7 @@ SQL
 connect="DRIVER=SQLite3;Database=$work/bench.db;StepAPI=1"
 sql="SELECT id, name, city, amount, stamp FROM bench"
 
-field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+source bench/functions.sh
 
 baseline="${VTL_BENCH_GRID_BASELINE:-}"
 rw=() gw=() rc=() gc=() grown=() scroll=() copy=() bw=() bc=() bgrown=()

@@ -27,7 +27,7 @@ awk -v n="$inserts" 'BEGIN { for (i = 1; i <= n; i++)
     printf "INSERT INTO tabelle_7 (id, name, betrag, datum) VALUES (%d, '\''Kunde %d Müller'\'', %.2f, '\''2024-05-%02d'\'');\n",
            i, i, i * 1.25, 1 + i % 28 }' > "$work/script.sql"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source bench/functions.sh
 loop_times=()
 vtlsl_times=()
 for ((i = 0; i < rounds; i++)); do

@@ -14,10 +14,9 @@ rows="${VTL_BENCH_SQLITE_ROWS:-1000000}"
 work="$(mktemp -d /tmp/vtl-bench-textexport.XXXXXX)"
 trap "rm -rf '$work'" EXIT
 
+source bench/functions.sh
+# Its programs may print several lines with a field: the last counts.
 field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2" | tail -n 1; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-best() { sort -g | head -n 1; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 vtl_log "Text export: preparing $rows SQLite rows"
 mkdir -p "$work/etc" "$work/home" "$work/config"
@@ -47,41 +46,49 @@ FROM n;
 SQL
 
 sql="SELECT id, name, city, amount, stamp FROM bench"
+# script FILE SQL ENCODING
 script() {
-    printf 'GRIDVIEW OFF;\nTEXTEXPORT ON;\nTEXTEXPORT FILENAME %s;\n%s;\n' "$1" "$2" >"$work/script.vtlql"
+    printf 'GRIDVIEW OFF;\nTEXTEXPORT ON;\nTEXTEXPORT ENCODING %s;\nTEXTEXPORT FILENAME %s;\n%s;\n' "$3" "$1" "$2" \
+        >"$work/script.vtlql"
 }
 plugin_run() {
     "$bin/bench_measure" "$bin/vtlsl" --dsn BenchSqlite --config-dir "$work/config" --plugin "$bin/VTLPTextExport.so" \
         --output none "$work/script.vtlql"
 }
 
-script "$work/plugin.csv" "$sql"
-ref_wall=() plg_wall=() ref_cpu=() plg_cpu=()
-for ((i = 0; i < rounds; i++)); do
-    ref_line="$("$bin/bench_measure" "$bin/bench_textexport_reference" "DSN=BenchSqlite" "$sql" "$work/reference.csv")"
-    plg_line="$(plugin_run)"
-    ref_wall+=("$(field seconds "$ref_line")")
-    plg_wall+=("$(field seconds "$plg_line")")
-    ref_cpu+=("$(field cpu "$ref_line")")
-    plg_cpu+=("$(field cpu "$plg_line")")
-done
-if ! cmp -s "$work/reference.csv" "$work/plugin.csv"; then
-    echo "text export: the plug-in's file differs from the reference's:" >&2
-    cmp "$work/reference.csv" "$work/plugin.csv" >&2 || true
-    exit 1
-fi
-script "$work/small.csv" "$sql LIMIT $((rows / 10))"
-small_line="$(plugin_run)"
+echo "| encoding | rows | file | reference wall (median) | vtlsl + plug-in wall (median) | ratio, median wall | best wall | median CPU | best CPU | reference peak | vtlsl peak, 1/10 of the rows | vtlsl peak, all rows |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+for encoding in LATIN1 UTF8; do
+    vtl_log "Text export: $encoding, $rounds rounds"
+    ref_args=()
+    [ "$encoding" = UTF8 ] && ref_args=(utf8)
+    script "$work/plugin.csv" "$sql" "$encoding"
+    ref_wall=() plg_wall=() ref_cpu=() plg_cpu=()
+    for ((i = 0; i < rounds; i++)); do
+        ref_line="$("$bin/bench_measure" "$bin/bench_textexport_reference" "DSN=BenchSqlite" "$sql" "$work/reference.csv" \
+            "${ref_args[@]}")"
+        plg_line="$(plugin_run)"
+        ref_wall+=("$(field seconds "$ref_line")")
+        plg_wall+=("$(field seconds "$plg_line")")
+        ref_cpu+=("$(field cpu "$ref_line")")
+        plg_cpu+=("$(field cpu "$plg_line")")
+    done
+    if ! cmp -s "$work/reference.csv" "$work/plugin.csv"; then
+        echo "text export ($encoding): the plug-in's file differs from the reference's:" >&2
+        cmp "$work/reference.csv" "$work/plugin.csv" >&2 || true
+        exit 1
+    fi
+    script "$work/small.csv" "$sql LIMIT $((rows / 10))" "$encoding"
+    small_line="$(plugin_run)"
 
-rw="$(printf '%s\n' "${ref_wall[@]}" | median)"
-pw="$(printf '%s\n' "${plg_wall[@]}" | median)"
-rc="$(printf '%s\n' "${ref_cpu[@]}" | median)"
-pc="$(printf '%s\n' "${plg_cpu[@]}" | median)"
-echo "| rows | file | reference wall (median) | vtlsl + plug-in wall (median) | ratio, median wall | best wall | median CPU | best CPU | reference peak | vtlsl peak, 1/10 of the rows | vtlsl peak, all rows |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
-printf '| %s | %s bytes | %s s | %s s | **%s** | %s | %s | %s | %s KiB | %s KiB | %s KiB |\n' \
-    "$(field rows "$ref_line")" "$(field bytes "$ref_line")" "$rw" "$pw" "$(ratio "$pw" "$rw")" \
-    "$(ratio "$(printf '%s\n' "${plg_wall[@]}" | best)" "$(printf '%s\n' "${ref_wall[@]}" | best)")" \
-    "$(ratio "$pc" "$rc")" \
-    "$(ratio "$(printf '%s\n' "${plg_cpu[@]}" | best)" "$(printf '%s\n' "${ref_cpu[@]}" | best)")" \
-    "$(field peak_kib "$ref_line")" "$(field peak_kib "$small_line")" "$(field peak_kib "$plg_line")"
+    rw="$(printf '%s\n' "${ref_wall[@]}" | median)"
+    pw="$(printf '%s\n' "${plg_wall[@]}" | median)"
+    rc="$(printf '%s\n' "${ref_cpu[@]}" | median)"
+    pc="$(printf '%s\n' "${plg_cpu[@]}" | median)"
+    printf '| %s | %s | %s bytes | %s s | %s s | **%s** | %s | %s | %s | %s KiB | %s KiB | %s KiB |\n' \
+        "$encoding" "$(field rows "$ref_line")" "$(field bytes "$ref_line")" "$rw" "$pw" "$(ratio "$pw" "$rw")" \
+        "$(ratio "$(printf '%s\n' "${plg_wall[@]}" | best)" "$(printf '%s\n' "${ref_wall[@]}" | best)")" \
+        "$(ratio "$pc" "$rc")" \
+        "$(ratio "$(printf '%s\n' "${plg_cpu[@]}" | best)" "$(printf '%s\n' "${ref_cpu[@]}" | best)")" \
+        "$(field peak_kib "$ref_line")" "$(field peak_kib "$small_line")" "$(field peak_kib "$plg_line")"
+done

@@ -19,10 +19,7 @@ run_splitter() {
 }
 
 # field NAME LINE: the value of NAME=... in a result line
-field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-best() { sort -g | head -n 1; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+source bench/functions.sh
 
 # compare LABEL CONNECT SQL SMALL-SQL: reference and reader alternately (medians of wall and processor
 # time), then the reader's peak memory on a tenth of the rows against all of them.

@@ -24,9 +24,15 @@ public:
     // Writes what is buffered and closes; the file is closed even when that fails.
     bool Close(QString& error);
 
-    // Appends text one byte per character (ISO 8859-1), every line feed as CR LF. False, with the
-    // line as far as it got, for a character above U+00FF.
-    static bool AppendLatin1(std::string& line, const QString& text, QString& error);
+    // Appends text as UTF-8 (without byte order mark) or one byte per character (ISO 8859-1), with
+    // every line feed as CR LF when crlf is set. False, with the line as far as it got, for a
+    // character that the encoding cannot write.
+    static bool Append(std::string& line, const QString& text, bool utf8, bool crlf, QString& error);
+    static bool AppendLatin1(std::string& line, const QString& text, bool crlf, QString& error);
+    static bool AppendUtf8(std::string& line, const QString& text, bool crlf, QString& error);
+
+    // "U+1F600": the character at `at`, a UTF-16 pair taken as one.
+    static QString CodePoint(const char16_t* at, const char16_t* end);
 
 private:
     bool Flush(QString& error);

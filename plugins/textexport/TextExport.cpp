@@ -38,7 +38,17 @@ CTextExport::CTextExport(CZPlugin* plugin, const CTextExportPP& defaults) : m_pl
     SetDefaults();
 }
 
-CTextExport::~CTextExport() = default;
+CTextExport::~CTextExport()
+{
+    DropUnusedPage();
+}
+
+void CTextExport::DropUnusedPage() const
+{
+    // A sheet that took the page has deleted it with itself; one that never showed it leaves it here.
+    if (m_pageWidget && !m_pageWidget->parent())
+        delete m_pageWidget.data();
+}
 
 QString CTextExport::Tag() const
 {
@@ -47,20 +57,15 @@ QString CTextExport::Tag() const
 
 CZPropertyPage* CTextExport::GetPropertyPage(CZRecordsetReader* reader) const
 {
-    // The page widget comes with the toolkit's property pages; until then the window's settings
-    // are edited through DoSettingsDlg.
     m_page.reader = reader;
-    return nullptr;
-}
-
-int CTextExport::DoSettingsDlg()
-{
-    return TextExportDialogs::Settings(QStringLiteral("Eigenschaften"), m_page);
+    DropUnusedPage();
+    m_pageWidget = TextExportDialogs::NewPage(m_page);
+    return m_pageWidget;
 }
 
 void CTextExport::GetKeywords(QStringList& keywords) const
 {
-    for (const char* word : {"TEXTEXPORT", "FILENAME", "SEPARATOR", "COLNAMES", "ROWNUMBERS"})
+    for (const char* word : {"TEXTEXPORT", "FILENAME", "SEPARATOR", "COLNAMES", "ROWNUMBERS", "QUOTE", "ENCODING"})
         keywords.append(QString::fromLatin1(word));
 }
 
@@ -87,6 +92,8 @@ void CTextExport::SetDefaults()
     m_lineEnd = m_page.lineEnd;
     m_rowNumbers = m_page.rowNumbers;
     m_colNames = m_page.colNames;
+    m_quote = m_page.quote;
+    m_utf8 = m_page.encoding == CTextExportPP::Encoding::Utf8;
     EncodeSeparators();
 }
 
@@ -94,10 +101,10 @@ void CTextExport::EncodeSeparators()
 {
     m_separatorBytes.clear();
     m_separatorError.clear();
-    CExportFile::AppendLatin1(m_separatorBytes, m_separator, m_separatorError);
+    CExportFile::Append(m_separatorBytes, m_separator, m_utf8, true, m_separatorError);
     m_lineEndBytes.clear();
     m_lineEndError.clear();
-    CExportFile::AppendLatin1(m_lineEndBytes, m_lineEnd, m_lineEndError);
+    CExportFile::Append(m_lineEndBytes, m_lineEnd, m_utf8, true, m_lineEndError);
 }
 
 int CTextExport::OnRSRInit(CZRecordsetReader* reader)
@@ -138,9 +145,19 @@ int CTextExport::OnRSRCmd(CZRecordsetReader* reader, CDatabase*, const QString& 
         EncodeSeparators();
         return CZRecordsetReader::CMD_OK;
     }
-    if (Is(second, "ROWNUMBERS") || Is(second, "COLNAMES")) {
-        if (OnOff(third, Is(second, "ROWNUMBERS") ? m_rowNumbers : m_colNames))
+    bool* flag = Is(second, "ROWNUMBERS") ? &m_rowNumbers
+        : Is(second, "COLNAMES")             ? &m_colNames
+        : Is(second, "QUOTE")                ? &m_quote
+                                             : nullptr;
+    const bool encoding = Is(second, "ENCODING");
+    if (flag || encoding) {
+        if (flag && OnOff(third, *flag))
             return CZRecordsetReader::CMD_OK;
+        if (encoding && (Is(third, "UTF8") || Is(third, "LATIN1"))) {
+            m_utf8 = Is(third, "UTF8");
+            EncodeSeparators();
+            return CZRecordsetReader::CMD_OK;
+        }
         Error(reader,
               QStringLiteral("%1: '%2' Unbekannter Parameter für Anweisung '%3 %4'.").arg(Tag(), third, first, second), 1);
         return CZRecordsetReader::CMD_ERROR;
@@ -276,9 +293,31 @@ void CTextExport::AppendField(CZRecordsetReader* reader, const QString* text)
 
 void CTextExport::AppendText(CZRecordsetReader* reader, const QString& text)
 {
+    if (m_error)
+        return;
     QString error;
-    if (!m_error && !CExportFile::AppendLatin1(m_line, text, error))
+    bool written;
+    if (m_quote && NeedsQuotes(text)) {
+        // RFC 4180: the value in double quotes, inner quotes doubled, line breaks as they stand.
+        QString quoted = text;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        m_line.push_back('"');
+        written = CExportFile::Append(m_line, quoted, m_utf8, false, error);
+        m_line.push_back('"');
+    } else {
+        written = CExportFile::Append(m_line, text, m_utf8, true, error);
+    }
+    if (!written)
         WriteError(reader, error);
+}
+
+bool CTextExport::NeedsQuotes(const QString& text) const
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return true;
+    }
+    return !m_separator.isEmpty() && text.contains(m_separator);
 }
 
 void CTextExport::WriteLine(CZRecordsetReader* reader)

@@ -3,7 +3,9 @@
 #include "ExportFile.h"
 #include "TextExportPP.h"
 #include "engine/RecordsetObserver.h"
+#include "ui/PropertyPage.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <string>
@@ -19,10 +21,9 @@ public:
     CTextExport(CZPlugin* plugin, const CTextExportPP& defaults);
     ~CTextExport() override;
 
-    // The window's settings; the reader is remembered for the page.
+    // A new page on the window's settings, for the sheet that shows it (the sheet owns it); the
+    // reader is remembered for the page. Null without a desktop.
     CZPropertyPage* GetPropertyPage(CZRecordsetReader* reader) const override;
-    // The window's settings page in a sheet of its own.
-    int DoSettingsDlg() override;
     void GetKeywords(QStringList& keywords) const override;
     int IsActive() const override;
     // Tells the plug-in object and deletes the observer; 0 without plug-in.
@@ -50,20 +51,25 @@ public:
     const QString& GetSeparator() const { return m_separator; }
     bool GetRowNumbers() const { return m_rowNumbers; }
     bool GetColNames() const { return m_colNames; }
+    bool GetQuote() const { return m_quote; }
+    bool IsUtf8() const { return m_utf8; }
 
 private:
     void SetDefaults();
+    void DropUnusedPage() const;
     // The separator and line end are encoded once per change, not once per field.
     void EncodeSeparators();
     bool Writing() const { return m_enabled && !m_error && m_file.IsOpen(); }
     void AppendField(CZRecordsetReader* reader, const QString* text);
     void AppendText(CZRecordsetReader* reader, const QString& text);
+    bool NeedsQuotes(const QString& text) const;
     void WriteLine(CZRecordsetReader* reader);
     void WriteError(CZRecordsetReader* reader, const QString& text);
     QString Tag() const;
 
     CZPlugin* m_plugin;
     mutable CTextExportPP m_page;
+    mutable QPointer<CZPropertyPage> m_pageWidget;
 
     bool m_enabled = false;
     QString m_fileName;
@@ -71,6 +77,8 @@ private:
     QString m_lineEnd;
     bool m_rowNumbers = false;
     bool m_colNames = true;
+    bool m_quote = false;
+    bool m_utf8 = false;
 
     std::string m_separatorBytes;
     QString m_separatorError;   // why the separator cannot be written; empty when it can

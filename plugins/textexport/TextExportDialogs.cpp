@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,10 +33,10 @@ int NotAvailable()
 
 }
 
-CTextExportPage::CTextExportPage(CTextExportPP& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
+CTextExportPage::CTextExportPage(CTextExportPP& settings, QWidget* parent)
+    : CZPropertyPage(QStringLiteral("Text Export"), parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("TextExportPage"));
-    setWindowTitle(QStringLiteral("Text Export"));
     auto* layout = new QVBoxLayout(this);
 
     m_enabled = new QCheckBox(QStringLiteral("Aktiviert (für die aktuelle Abfrage)"), this);
@@ -76,6 +76,22 @@ CTextExportPage::CTextExportPage(CTextExportPP& settings, QWidget* parent) : QWi
     m_colNames->setObjectName(QStringLiteral("colNames"));
     optionsLayout->addWidget(m_rowNumbers);
     optionsLayout->addWidget(m_colNames);
+    m_quote = new QCheckBox(QStringLiteral("Werte bei Bedarf in Anführungszeichen"), options);
+    m_quote->setObjectName(QStringLiteral("quote"));
+    m_quote->setToolTip(QStringLiteral("Werte mit Trennzeichen, Anführungszeichen oder Zeilenumbruch werden in "
+                                       "doppelte Anführungszeichen gesetzt (RFC 4180)."));
+    optionsLayout->addWidget(m_quote);
+    auto* encodingRow = new QHBoxLayout;
+    auto* encodingLabel = new QLabel(QStringLiteral("Zeichen&satz:"), options);
+    m_encoding = new QComboBox(options);
+    m_encoding->setObjectName(QStringLiteral("encoding"));
+    m_encoding->setAccessibleName(QStringLiteral("Zeichensatz"));
+    for (const QString& name : CTextExportPP::EncodingNames())
+        m_encoding->addItem(name);
+    encodingLabel->setBuddy(m_encoding);
+    encodingRow->addWidget(encodingLabel);
+    encodingRow->addWidget(m_encoding, 1);
+    optionsLayout->addLayout(encodingRow);
     layout->addWidget(options);
 
     auto* info = new QPushButton(QStringLiteral("Info..."), this);
@@ -96,16 +112,32 @@ CTextExportPage::CTextExportPage(CTextExportPP& settings, QWidget* parent) : QWi
     m_separator->setText(settings.separatorText);
     m_rowNumbers->setChecked(settings.rowNumbers);
     m_colNames->setChecked(settings.colNames);
+    m_quote->setChecked(settings.quote);
+    m_encoding->setCurrentIndex(int(settings.encoding));
+    m_fileName->setAccessibleName(QStringLiteral("Datei"));
+    m_separator->setAccessibleName(QStringLiteral("Anderes Zeichen"));
 }
 
-void CTextExportPage::Apply()
+bool CTextExportPage::OnApply()
 {
+    const auto refuse = [this](QLineEdit* field, const QString& text) {
+        CZUserInterface::Current().Message(text, CZReport::KindWarning);
+        field->setFocus();
+        return false;
+    };
+    if (m_fileName->text().trimmed().isEmpty())
+        return refuse(m_fileName, QStringLiteral("Bitte geben Sie den Namen der Exportdatei an."));
+    if (m_other->isChecked() && m_separator->text().isEmpty())
+        return refuse(m_separator, QStringLiteral("Bitte geben Sie ein Trennzeichen an oder wählen Sie \"Tabstopp\"."));
     m_settings.enabled = m_enabled->isChecked();
     m_settings.fileName = m_fileName->text();
     m_settings.separatorKind = m_tab->isChecked() ? 0 : 1;
     m_settings.separatorText = m_separator->text();
     m_settings.rowNumbers = m_rowNumbers->isChecked();
     m_settings.colNames = m_colNames->isChecked();
+    m_settings.quote = m_quote->isChecked();
+    m_settings.encoding = CTextExportPP::Encoding(m_encoding->currentIndex());
+    return true;
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
@@ -128,26 +160,19 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
 namespace TextExportDialogs {
 
+CZPropertyPage* NewPage(CTextExportPP& settings)
+{
+    return HaveDesktop() ? new CTextExportPage(settings) : nullptr;
+}
+
 int Settings(const QString& title, CTextExportPP& settings)
 {
     if (!HaveDesktop())
         return NotAvailable();
-    QDialog sheet(QApplication::activeWindow());
+    CZPropertySheet sheet(title, QApplication::activeWindow());
     sheet.setObjectName(QStringLiteral("TextExportSheet"));
-    sheet.setWindowTitle(title);
-    auto* layout = new QVBoxLayout(&sheet);
-    auto* tabs = new QTabWidget(&sheet);
-    auto* page = new CTextExportPage(settings, tabs);
-    tabs->addTab(page, page->windowTitle());
-    layout->addWidget(tabs);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &sheet);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &sheet, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (sheet.exec() != QDialog::Accepted)
-        return CZUserInterface::AnswerCancel;
-    page->Apply();
-    return CZUserInterface::AnswerOk;
+    sheet.AddPage(new CTextExportPage(settings));
+    return sheet.DoModal();
 }
 
 int About()

@@ -1,22 +1,25 @@
 #pragma once
 
 #include "TextExportPP.h"
+#include "ui/PropertyPage.h"
 
 #include <QDialog>
-#include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-// The settings page "Text Export": shows one settings set and takes the controls back on Apply.
-class CTextExportPage : public QWidget
+// The settings page "Text Export": shows one settings set and takes the controls back when its
+// sheet closes with OK.
+class CTextExportPage : public CZPropertyPage
 {
 public:
     explicit CTextExportPage(CTextExportPP& settings, QWidget* parent = nullptr);
 
-    // Control values into the settings.
-    void Apply();
+    // Control values into the settings; a missing file name or separator is refused with a
+    // message, and the sheet stays open.
+    bool OnApply() override;
 
 private:
     CTextExportPP& m_settings;
@@ -27,6 +30,8 @@ private:
     QLineEdit* m_separator;
     QCheckBox* m_rowNumbers;
     QCheckBox* m_colNames;
+    QCheckBox* m_quote;
+    QComboBox* m_encoding;
 };
 
 // The information dialog of the plug-in.
@@ -38,8 +43,10 @@ public:
 
 namespace TextExportDialogs {
 
-// A modal sheet with the page; 1 (OK, settings taken) or 2 (Cancel). Without a desktop (no
-// widget application) it says the dialog is not available and answers 2.
+// A new page on these settings, or null without a desktop (no widget application).
+CZPropertyPage* NewPage(CTextExportPP& settings);
+// A modal sheet with the page; 1 (OK, settings taken) or 2 (Cancel). Without a desktop it says
+// the dialog is not available and answers 2.
 int Settings(const QString& title, CTextExportPP& settings);
 int About();
 

@@ -14,7 +14,8 @@ public:
 
     CZRecordsetObserver* CreateObserver(CZPlugin* plugin) override;
     bool DeleteObserver(CZRecordsetObserver* observer) override;
-    // The defaults in a sheet "Eigenschaften (Defaults)"; windows opened later take them.
+    // The defaults in a sheet "Eigenschaften (Defaults)"; windows opened later take them. The
+    // encoding is also kept in the configuration for the next start.
     int DoSettingsDlg() override;
     int DoAboutDlg() override;
     bool CanBeRemoved() const override;
@@ -24,6 +25,9 @@ public:
     int GetObserverCount() const { return int(m_observers.size()); }
 
 private:
+    void LoadDefaults();
+    void SaveDefaults() const;
+
     QList<CZRecordsetObserver*> m_observers;
     CTextExportPP m_defaults;
 };

@@ -170,7 +170,7 @@ TEST_P(SchemaTest, ReadsAndCachesEveryKind)
 
     // Cached: asking again reads nothing; forcing reads the same rows as updates.
     const int before = int(m_recorder.events.size());
-    m_schema->GetColumnNames(columns, QStringLiteral("ORDERS"));
+    m_schema->GetColumnNames(columns, QStringLiteral("orders"));
     EXPECT_EQ(columns.size(), 4);
     EXPECT_EQ(m_recorder.events.size(), before);
     m_schema->GetColumnNames(columns, QStringLiteral("orders"), QString(), true);

@@ -42,14 +42,16 @@ protected:
         m_before = read(path());
     }
 
-    // Runs body in a child process; returns its wait status.
+    // Runs body in a child process; returns its wait status, or with wait false its process id.
     template <typename Body>
-    static int inChild(Body body)
+    static int inChild(Body body, bool wait = true)
     {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::_exit(body());
         }
+        if (!wait)
+            return pid;
         int status = 0;
         ::waitpid(pid, &status, 0);
         return status;
@@ -94,10 +96,13 @@ TEST_F(SafeSave, ProcessKilledBetweenWritingAndRenaming)
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     expectPreviousFileIntact();
 
-    // The interrupted attempt leaves at most its hidden temporary file; the next save works.
+    // The interrupted attempt leaves at most its hidden temporary file; the next save works and
+    // takes it away, and only it.
     EXPECT_LE(leftovers().size(), 1);
+    write(m_dir.filePath(QStringLiteral(".vtl.config.tmp-fremde-datei")), "x");
     CVtlConfig config(path(), false);
     ASSERT_TRUE(writeBigSection(config));
+    EXPECT_EQ(leftovers(), QStringList({".vtl.config.tmp-fremde-datei"}));
     CVtlConfig check(path(), true);
     ASSERT_TRUE(check.Open());
     EXPECT_EQ(check.GetChildren(QStringLiteral("snippets")).GetLength(), 2000);
@@ -162,6 +167,85 @@ TEST_F(SafeSave, TwoWritersOfDifferentSectionsKeepBoth)
     EXPECT_EQ(check.GetChildren(QStringLiteral("connections")).GetItem(0).GetAttribute(QStringLiteral("name")),
               QStringLiteral("VtlSqlite"));
     EXPECT_EQ(check.GetChildren(QStringLiteral("options")).GetItem(0).GetAttributeInt(QStringLiteral("MaxRows"), 0), 5);
+}
+
+// Two instances open at the same time, each changing its own section: the later save keeps the
+// earlier one's section, and a section it only read does not go back to what it read.
+TEST_F(SafeSave, InterleavedSavesKeepEachOthersSections)
+{
+    CVtlConfig first(path(), false);
+    CVtlConfig second(path(), false);
+    ASSERT_TRUE(first.Open());
+    ASSERT_TRUE(second.Open());
+    CXml grid = second.GetNode(QStringLiteral("options"), true).GetChildren().first();
+    grid.SetAttributeInt(QStringLiteral("MaxRows"), 88);
+    second.SetModified(true);
+    ASSERT_TRUE(second.Close());
+
+    first.GetNode(QStringLiteral("connections"), true).AppendChild(QStringLiteral("dsn"));
+    first.SetModified(true);
+    ASSERT_TRUE(first.Close());
+
+    CVtlConfig check(path(), true);
+    ASSERT_TRUE(check.Open());
+    EXPECT_EQ(check.GetChildren(QStringLiteral("options")).GetItem(0).GetAttributeInt(QStringLiteral("MaxRows"), 0), 88);
+    EXPECT_EQ(check.GetChildren(QStringLiteral("connections")).GetLength(), 1);
+}
+
+TEST_F(SafeSave, TwoProcessesSavingDifferentSectionsLoseNothing)
+{
+    constexpr int kSaves = 150;
+    const auto saver = [this](const char* section) {
+        return inChild([this, section] {
+            for (int i = 0; i < kSaves; ++i) {
+                CVtlConfig config(path(), false);
+                if (!config.Open())
+                    return 1;
+                config.GetNode(QLatin1String(section), true).AppendChild(QStringLiteral("n")).SetAttributeInt(
+                    QStringLiteral("i"), i);
+                config.SetModified(true);
+                if (!config.Close())
+                    return 2;
+            }
+            return 0;
+        }, false);
+    };
+    const pid_t first = saver("queries");
+    const pid_t second = saver("snippets");
+    for (const pid_t pid : {first, second}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    CVtlConfig check(path(), true);
+    ASSERT_TRUE(check.Open());
+    for (const char* section : {"queries", "snippets"}) {
+        const QList<CXml> saved = check.GetChildren(QLatin1String(section)).Nodes();
+        ASSERT_EQ(saved.size(), kSaves) << section;
+        for (int i = 0; i < kSaves; ++i)
+            EXPECT_EQ(saved.at(i).GetAttributeInt(QStringLiteral("i"), -1), i) << section;
+    }
+    EXPECT_EQ(check.GetChildren(QStringLiteral("options")).GetItem(0).GetAttributeInt(QStringLiteral("MaxRows"), 0), 77);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// Tests run as root, who may write anyway: what counts is that the user took the write bits away.
+TEST_F(SafeSave, WriteProtectedFileStaysByteForByte)
+{
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    CVtlConfig config(path(), false);
+    ASSERT_TRUE(config.Open());
+    config.GetNode(QStringLiteral("plugins"), true).AppendChild(QStringLiteral("plugin"));
+    config.SetModified(true);
+    EXPECT_FALSE(config.Close());
+    EXPECT_EQ(read(path()), m_before);
+    EXPECT_EQ(QFileInfo(path()).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_TRUE(leftovers().isEmpty());
+    ASSERT_EQ(m_console.reports.size(), 1);
+    EXPECT_EQ(m_console.reports.first().GetMessageText(),
+              QStringLiteral("Die Konfigurationsdatei '%1' ist schreibgeschützt. Die Änderungen wurden nicht gespeichert.")
+                  .arg(path()));
 }
 
 TEST_F(SafeSave, ReplacedFileKeepsItsAccessRights)

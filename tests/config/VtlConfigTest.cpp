@@ -204,6 +204,8 @@ TEST_F(VtlConfig, UnreadableFileIsKeptAsACopyAndReported)
     EXPECT_EQ(read(path()), broken);
     ASSERT_EQ(m_console.reports.size(), 1);
     EXPECT_EQ(m_console.reports.first().GetKind(), int(CZReport::KindWarning));
+    EXPECT_TRUE(m_console.reports.first().GetMessageText().contains(QStringLiteral("(End-Tag ohne passendes Start-Tag bei Byte")))
+        << m_console.reports.first().GetMessageText().toStdString();
 
     // Opening for writing alone changes nothing on disk.
     {
@@ -224,6 +226,32 @@ TEST_F(VtlConfig, UnreadableFileIsKeptAsACopyAndReported)
     CVtlConfig fresh(path(), true);
     ASSERT_TRUE(fresh.Open());
     EXPECT_FALSE(fresh.GetNode(QStringLiteral("plugins"), false).IsNull());
+}
+
+// Written back indented, a tree 200,000 levels deep would take gigabytes: such a file is set
+// aside like any unreadable one.
+TEST_F(VtlConfig, AbsurdlyDeepFileIsSetAsideInsteadOfSaved)
+{
+    constexpr int kDepth = 200000;
+    QByteArray deep = "<vtl.config>";
+    deep += QByteArray("<a>").repeated(kDepth) + QByteArray("</a>").repeated(kDepth) + "</vtl.config>";
+    write(path(), deep);
+    CVtlConfig reader(path(), true);
+    EXPECT_FALSE(reader.Open());
+    ASSERT_EQ(m_console.reports.size(), 1);
+    EXPECT_TRUE(m_console.reports.first().GetMessageText().contains(QStringLiteral("(mehr als 256 Ebenen tief verschachtelt)")))
+        << m_console.reports.first().GetMessageText().toStdString();
+
+    ASSERT_TRUE(saveSection(QStringLiteral("options"), QStringLiteral("grid")));
+    const QStringList copies = QDir(m_dir.path()).entryList({QStringLiteral("vtl.config.unlesbar-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(read(m_dir.filePath(copies.first())), deep);
+    EXPECT_LT(read(path()).size(), 1000);
+
+    // 256 levels below the root are still a configuration.
+    write(path(), "<vtl.config>" + QByteArray("<a>").repeated(255) + QByteArray("</a>").repeated(255) + "</vtl.config>");
+    CVtlConfig fine(path(), true);
+    EXPECT_TRUE(fine.Open());
 }
 
 TEST_F(VtlConfig, FileOfAnotherRootIsNotTakenForAConfiguration)

@@ -2,6 +2,7 @@
 #include "settings/OdbcKeywords.h"
 #include "settings/OptionsManager.h"
 #include "support/QtPrinters.h"
+#include "support/ReportCollector.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -158,11 +159,24 @@ TEST_F(Options, FontIsTakenOnlyWhenItHasFourteenFields)
     EXPECT_FALSE(m_manager.m_editor.m_lineNumbers);
 }
 
-TEST_F(Options, NumbersOutsideTheirRangeAreBroughtIntoIt)
+TEST_F(Options, NumbersOutsideTheirRangeAreToldOnceAndBroughtIntoIt)
 {
     write("<vtl.config><options><init OpenDB=\"7\" LoginTimeout=\"-4\" LoadCursorLib=\"ja\"/>"
           "<grid MaxRows=\"abc\" AutoSize=\"9\" ColorNULL=\"255x\"/></options></vtl.config>");
+    vtltest::ReportCollector console;
+    SetMainReportReceiver(&console);
     m_manager.LoadAll();
+    m_manager.LoadAll();
+    SetMainReportReceiver(nullptr);
+    // A text without digits reads as 0, which is in range: nothing to tell.
+    EXPECT_EQ(console.texts(),
+              QStringList({"vtl.config: Der Wert '7' der Option 'OpenDB' (Element 'init') liegt außerhalb von 0 bis 2; "
+                           "es gilt 2.",
+                           "vtl.config: Der Wert '-4' der Option 'LoginTimeout' (Element 'init') liegt außerhalb von 0 "
+                           "bis 60; es gilt 0.",
+                           "vtl.config: Der Wert '9' der Option 'AutoSize' (Element 'grid') liegt außerhalb von 0 bis 3; "
+                           "es gilt 3."}));
+    EXPECT_EQ(console.reports.first().GetKind(), CZReport::KindWarning);
     EXPECT_EQ(m_manager.m_logInOut.m_openDB, 2);
     EXPECT_EQ(m_manager.m_logInOut.m_loginTimeout, 0);
     EXPECT_TRUE(m_manager.m_logInOut.m_loadCursorLib);

@@ -202,6 +202,24 @@ TEST_F(PluginKernelTest, UnloadIsRefusedWhileObserversExistAndReleasesTheModuleA
     EXPECT_FALSE(kernel.UnloadPlugin(kProbe)) << "no longer loaded";
 }
 
+// Two names of one file are two entries of the table but one module of the process: letting one
+// go must not take the code from under the other.
+TEST_F(PluginKernelTest, ModuleReachedByTwoNamesStaysUntilBothAreUnloaded)
+{
+    const QString other = BinDir() + QStringLiteral("/../") + QDir(BinDir()).dirName() + QStringLiteral("/VTLPTextExport.so");
+    CZPluginKernel kernel;
+    ASSERT_TRUE(kernel.LoadPlugin(kTextExport, true));
+    ASSERT_TRUE(kernel.LoadPlugin(other, true));
+    EXPECT_EQ(kernel.GetPluginCount(), 2);
+    EXPECT_TRUE(kernel.UnloadPlugin(other));
+    EXPECT_TRUE(IsMapped(kTextExport));
+    CZRecordsetObserver* observer = kernel.GetPlugin(kTextExport)->CreateObserver();
+    ASSERT_NE(observer, nullptr);
+    EXPECT_EQ(observer->Delete(), 1);
+    EXPECT_TRUE(kernel.UnloadPlugin(kTextExport));
+    EXPECT_FALSE(IsMapped(kTextExport));
+}
+
 TEST_F(PluginKernelTest, ListSaveAndLoadCarryFileAndActivation)
 {
     QStringList list{QStringLiteral("keep")};

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 #include "engine/Makros.h"
+#include "settings/OptionsBasePage.h"
+#include "settings/OptionsDlg.h"
 #include "shell/ApplicationLook.h"
 #include "shell/ConsoleBar.h"
 #include "shell/MainFrame.h"
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -113,6 +116,48 @@ TEST_F(FrameExtrasTest, SwitchedLookIsRestoredAtTheNextStart)
     EXPECT_EQ(again.MainFrame()->GetLook(), 207);
     EXPECT_TRUE(again.MainFrame()->GetAction(207)->isChecked());
     EXPECT_EQ(Window(), QColor(QStringLiteral("#ece9d8")));
+    again.ExitInstance();
+}
+
+// "Optionen..." and "Plugins..." in "E&xtras" open their dialogs over the program's own options and
+// plug-in kernel; what the options dialog confirms is there at the next start.
+TEST_F(FrameExtrasTest, OptionsAndPluginsOpenTheirDialogs)
+{
+    {
+        TestApp app(Arguments(), settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& frame = *app.MainFrame();
+        ASSERT_NE(frame.GetAction(32828), nullptr);
+        ASSERT_NE(frame.GetAction(32995), nullptr);
+        EXPECT_EQ(frame.GetAction(32828)->text(), QStringLiteral("&Optionen..."));
+        EXPECT_EQ(frame.GetAction(32995)->text(), QStringLiteral("&Plugins..."));
+
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            dialog->SetActivePage(4);
+            ASSERT_TRUE(dialog->GetPage(4)->SetValueText(1005, QStringLiteral("321")));
+            dialog->accept();
+        });
+        frame.GetAction(32828)->trigger();
+        EXPECT_EQ(title, QStringLiteral("Options"));
+        EXPECT_EQ(app.Options().m_grid.m_maxRows, 321);
+
+        QTimer::singleShot(0, [&title] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        frame.GetAction(32995)->trigger();
+        EXPECT_EQ(title, QStringLiteral("Plugin-Manager"));
+        Stop(app);
+    }
+    TestApp again(Arguments(), settingsFile);
+    ASSERT_TRUE(again.InitInstance());
+    EXPECT_EQ(again.Options().m_grid.m_maxRows, 321);
     again.ExitInstance();
 }
 

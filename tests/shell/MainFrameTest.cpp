@@ -766,10 +766,7 @@ TEST_F(MainFrameTest, CommandsOfLaterDialogsSayTheyAreNotThereYet)
         int command;
         const char* what;
     } cases[] = {
-        {Cmd::Options, "Der Dialog \"Optionen\""},
-        {Cmd::Plugins, "Der Dialog \"Plugins\""},
         {Cmd::Snippets, "Die Verwaltung der SQL-Snippets"},
-        {Cmd::NewDataSource, "Das Anlegen einer Datenquelle"},
     };
     for (const auto& c : cases) {
         app->ui.messages.clear();

@@ -1,11 +1,15 @@
 #include "TextExport.h"
 #include "TextExportDialogs.h"
 #include "TextExportPlugin.h"
+#include "engine/Makros.h"
 #include "engine/RecordsetReader.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -76,6 +80,47 @@ TEST(TextExportPlugin, DefaultsReachWindowsOpenedAfterwardsOnly)
     EXPECT_TRUE(plugin.DeleteObserver(after.get()));
 }
 
+// The encoding is the one default that outlives the program: it is kept in the configuration.
+TEST(TextExportPlugin, DefaultEncodingIsKeptInTheConfiguration)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LE::MAKROS::DeclareMakro(QStringLiteral(".ConfigDir"), dir.path());
+    const QString config = dir.filePath(QStringLiteral("vtl.config"));
+
+    CTextExportPlugin plugin;
+    EXPECT_EQ(plugin.Defaults().encoding, CTextExportPP::Encoding::Latin1) << "no file: ISO 8859-1";
+    OnSheet(true, [](QDialog& sheet) {
+        // Neither an empty file name nor an empty separator is taken; the sheet stays open.
+        auto* fileName = sheet.findChild<QLineEdit*>(QStringLiteral("fileName"));
+        fileName->clear();
+        sheet.accept();
+        EXPECT_TRUE(sheet.isVisible());
+        fileName->setText(QStringLiteral("/tmp/x.txt"));
+        sheet.findChild<QRadioButton*>(QStringLiteral("other"))->setChecked(true);
+        sheet.findChild<QLineEdit*>(QStringLiteral("separator"))->clear();
+        sheet.accept();
+        EXPECT_TRUE(sheet.isVisible());
+        sheet.findChild<QLineEdit*>(QStringLiteral("separator"))->setText(QStringLiteral("|"));
+        sheet.findChild<QComboBox*>(QStringLiteral("encoding"))->setCurrentText(QStringLiteral("UTF-8"));
+        sheet.findChild<QCheckBox*>(QStringLiteral("quote"))->setChecked(true);
+    });
+    EXPECT_EQ(plugin.DoSettingsDlg(), 1);
+    auto observer = NewObserver(plugin);
+    EXPECT_TRUE(observer->IsUtf8());
+    EXPECT_TRUE(observer->GetQuote());
+    EXPECT_EQ(observer->GetSeparator(), QStringLiteral("|"));
+    plugin.DeleteObserver(observer.get());
+
+    CTextExportPlugin restarted;
+    EXPECT_EQ(restarted.Defaults().encoding, CTextExportPP::Encoding::Utf8);
+    EXPECT_FALSE(restarted.Defaults().quote) << "only the encoding is kept";
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<textexport encoding=\"UTF-8\" />"));
+    LE::MAKROS::DeleteMakro(QStringLiteral(".ConfigDir"));
+}
+
 TEST(TextExportPlugin, RemovableOnlyWithoutObservers)
 {
     CTextExportPlugin plugin;
@@ -106,6 +151,9 @@ TEST(TextExportPlugin, CommandsChangeTheRunStateUntilTheNextPhase)
         {"TEXTEXPORT ROWNUMBERS on", CZRecordsetReader::CMD_OK},
         {"TEXTEXPORT FILENAME \"$(.WorkingDir)/mit Leerzeichen.txt\"", CZRecordsetReader::CMD_OK},
         {"TEXTEXPORT COLNAMES maybe", CZRecordsetReader::CMD_ERROR},
+        {"TEXTEXPORT QUOTE ON", CZRecordsetReader::CMD_OK},
+        {"TEXTEXPORT encoding Utf8", CZRecordsetReader::CMD_OK},
+        {"TEXTEXPORT ENCODING UTF-16", CZRecordsetReader::CMD_ERROR},
     };
     for (const auto& c : cases)
         EXPECT_EQ(observer->OnRSRCmd(nullptr, nullptr, QString::fromUtf8(c.command)), c.result) << c.command;
@@ -114,15 +162,19 @@ TEST(TextExportPlugin, CommandsChangeTheRunStateUntilTheNextPhase)
     EXPECT_TRUE(observer->GetRowNumbers());
     EXPECT_TRUE(observer->GetColNames());
     EXPECT_EQ(observer->GetFileName(), QStringLiteral("$(.WorkingDir)/mit Leerzeichen.txt"));
+    EXPECT_TRUE(observer->GetQuote());
+    EXPECT_TRUE(observer->IsUtf8());
 
     observer->OnRSRInit(nullptr);
     EXPECT_FALSE(observer->IsEnabled());
     EXPECT_FALSE(observer->GetRowNumbers());
+    EXPECT_FALSE(observer->GetQuote());
+    EXPECT_FALSE(observer->IsUtf8());
     EXPECT_EQ(observer->GetSeparator(), QStringLiteral(";"));
 
     QStringList keywords;
     observer->GetKeywords(keywords);
-    EXPECT_EQ(keywords, QStringList({"TEXTEXPORT", "FILENAME", "SEPARATOR", "COLNAMES", "ROWNUMBERS"}));
+    EXPECT_EQ(keywords, QStringList({"TEXTEXPORT", "FILENAME", "SEPARATOR", "COLNAMES", "ROWNUMBERS", "QUOTE", "ENCODING"}));
     plugin.DeleteObserver(observer.get());
 }
 

@@ -4,12 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <initializer_list>
 #include <ostream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +24,7 @@ struct Backend
     const char* name;
     const char* dsn;
     const char* newline; // SQL for a text of a, line feed, b
+    const char* character; // SQL for the character of a code point, %1 the number
     bool postgres;
 };
 
@@ -45,8 +52,8 @@ bool WriteErrorReported(const VtlslRun& run, const QString& text)
 }
 
 const Backend kBackends[] = {
-    {"SQLite", vtltest::kSqliteDsn, "'a' || char(10) || 'b'", false},
-    {"PostgreSQL", vtltest::kPgDsn, "'a' || chr(10) || 'b'", true},
+    {"SQLite", vtltest::kSqliteDsn, "'a' || char(10) || 'b'", "char(%1)", false},
+    {"PostgreSQL", vtltest::kPgDsn, "'a' || chr(10) || 'b'", "chr(%1)", true},
 };
 
 class TextExportScript : public ::testing::TestWithParam<Backend>
@@ -60,6 +67,16 @@ protected:
     }
 
     QString File(const QString& name) const { return m_dir.filePath(name); }
+
+    // SQL for the text of these code points; a statement cannot carry characters beyond the BMP
+    // through every driver, a function of the database can.
+    QString Text(std::initializer_list<char32_t> codes) const
+    {
+        QStringList parts;
+        for (char32_t code : codes)
+            parts.append(QString::fromLatin1(GetParam().character).arg(uint(code)));
+        return parts.join(QStringLiteral(" || "));
+    }
 
     // The script with FILE1 and FILE2 standing for two export files and NEWLINE for the backend's
     // text with a line break.
@@ -180,7 +197,10 @@ TEST_P(TextExportScript, MalformedCommandsFailTheRun)
         {"TEXTEXPORT RowNumbers yes",
          "[Text Export]: 'yes' Unbekannter Parameter für Anweisung 'TEXTEXPORT RowNumbers'."},
         {"TEXTEXPORT COLNAMES 1", "[Text Export]: '1' Unbekannter Parameter für Anweisung 'TEXTEXPORT COLNAMES'."},
-        {"TEXTEXPORT QUOTE all", "[Text Export]: 'QUOTE all' Unbekannter Parameter für Anweisung 'TEXTEXPORT'."},
+        {"TEXTEXPORT FORMAT csv", "[Text Export]: 'FORMAT csv' Unbekannter Parameter für Anweisung 'TEXTEXPORT'."},
+        {"TEXTEXPORT QUOTE all", "[Text Export]: 'all' Unbekannter Parameter für Anweisung 'TEXTEXPORT QUOTE'."},
+        {"TEXTEXPORT ENCODING UTF-16",
+         "[Text Export]: 'UTF-16' Unbekannter Parameter für Anweisung 'TEXTEXPORT ENCODING'."},
     };
     for (const auto& c : cases) {
         const VtlslRun run = Vtlsl(QString::fromUtf8(c.command) + QStringLiteral(";\nSELECT 'x' AS \"A\";"));
@@ -231,6 +251,118 @@ TEST_P(TextExportScript, FileErrorsAreReported)
         << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("No such file or directory"))) << run.err.toStdString();
     EXPECT_EQ(Read(QStringLiteral("out1.csv")), QByteArray("A\r\ny\r\n")) << "the next result set tries again";
+}
+
+// With quoting on, what a CSV reader reads back is the values as they were.
+TEST_P(TextExportScript, QuotedValuesReadBackAsOneFieldEach)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT QUOTE ON; TEXTEXPORT FILENAME FILE1;\n"
+                                              "SELECT 'a;b\"c' AS \"A;1\", NEWLINE AS \"B\", 'plain' AS \"C\", NULL AS \"D\";"));
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_EQ(Read(QStringLiteral("out1.csv")), QByteArray("\"A;1\";B;C;D\r\n\"a;b\"\"c\";\"a\nb\";plain;\r\n"));
+
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import csv, json, sys\n"
+                                         "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
+                                         "    print(json.dumps(list(csv.reader(f, delimiter=';'))))"),
+                          File(QStringLiteral("out1.csv"))});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
+              QStringLiteral(R"([["A;1", "B", "C", "D"], ["a;b\"c", "a\nb", "plain", ""]])"))
+        << reader.readAllStandardError().toStdString();
+}
+
+TEST_P(TextExportScript, EncodingChoosesTheBytes)
+{
+    const QString value = Text({0x20AC, ' ', 0x142, ' ', 0x1F600});
+    const QByteArray utf8 = QByteArray("V\r\n") + QString::fromUtf8("€ ł 😀").toUtf8() + "\r\n";
+    const struct
+    {
+        const char* what;
+        const char* config;   // the configuration's text export section, or nothing
+        const char* commands;
+        QByteArray expected;
+        const char* error;    // the write error reported, or nothing
+    } cases[] = {
+        {"UTF-8 by command", nullptr, "TEXTEXPORT ENCODING utf8;", utf8, nullptr},
+        {"ISO 8859-1 by default", nullptr, "", "V\r\n",
+         "Das Zeichen U+20AC kann nicht als ISO 8859-1 geschrieben werden"},
+        {"UTF-8 as the configured default", "<textexport encoding=\"UTF-8\"/>", "", utf8, nullptr},
+        {"the command overrides the configured default", "<textexport encoding=\"UTF-8\"/>",
+         "TEXTEXPORT ENCODING LATIN1;", "V\r\n", "Das Zeichen U+20AC kann nicht als ISO 8859-1 geschrieben werden"},
+    };
+    ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("config"))));
+    for (const auto& c : cases) {
+        QFile config(File(QStringLiteral("config/vtl.config")));
+        if (c.config) {
+            ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            config.write(QByteArray("<?xml version=\"1.0\"?>\n<vtl.config>") + c.config + "</vtl.config>\n");
+            config.close();
+        } else {
+            config.remove();
+        }
+        QFile::remove(File(QStringLiteral("out1.csv")));
+        const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1; %1\nSELECT %2 AS \"V\";")
+                                       .arg(QString::fromLatin1(c.commands), value));
+        EXPECT_EQ(run.status, 0) << c.what << "\n" << run.out.toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out1.csv")), c.expected) << c.what << "\n" << run.out.toStdString();
+        if (c.error) {
+            EXPECT_TRUE(WriteErrorReported(run, QString::fromUtf8(c.error))) << c.what << "\n" << run.out.toStdString();
+        }
+    }
+}
+
+TEST_P(TextExportScript, CharacterOutsideTheBmpIsNamedWhole)
+{
+    const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT %1 AS \"V\";")
+                                   .arg(Text({'x', 0x1F600})));
+    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    EXPECT_TRUE(WriteErrorReported(run, QStringLiteral("Das Zeichen U+1F600 kann nicht als ISO 8859-1 geschrieben werden")))
+        << run.out.toStdString();
+    EXPECT_EQ(Read(QStringLiteral("out1.csv")), QByteArray("V\r\n"));
+}
+
+// A file that another program holds locked is refused before anything is written to it.
+TEST_P(TextExportScript, LockedTargetKeepsItsContent)
+{
+    const QString target = File(QStringLiteral("out1.csv"));
+    const struct
+    {
+        const char* kind;
+        bool (*lock)(int fd);
+    } locks[] = {
+        {"flock", [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }},
+        {"fcntl", [](int fd) {
+             struct flock whole {};
+             whole.l_type = F_WRLCK;
+             whole.l_whence = SEEK_SET;
+             return ::fcntl(fd, F_SETLK, &whole) == 0;
+         }},
+    };
+    for (const auto& lock : locks) {
+        QFile::remove(target);
+        QFile keep(target);
+        ASSERT_TRUE(keep.open(QIODevice::ReadWrite));
+        keep.write("keep me");
+        keep.flush();
+        ASSERT_TRUE(lock.lock(keep.handle())) << lock.kind;
+
+        const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT 'x' AS \"A\";\n"
+                                                  "TEXTEXPORT FILENAME FILE2;\nSELECT 'y' AS \"A\";"));
+        keep.close();
+        EXPECT_EQ(Read(QStringLiteral("out1.csv")), QByteArray("keep me")) << lock.kind;
+        EXPECT_EQ(run.status, 0) << lock.kind << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(
+            QStringLiteral("[Text Export]: Datei '%1' kann nicht zum Export verwendet werden.").arg(target)))
+            << lock.kind << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt (gesperrt)")))
+            << lock.kind << "\n" << run.err.toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out2.csv")), QByteArray("A\r\ny\r\n")) << "the next result set is written";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TextExportScript, ::testing::ValuesIn(kBackends),

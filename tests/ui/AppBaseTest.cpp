@@ -1,4 +1,4 @@
-#include "FakeUserInterface.h"
+#include "support/FakeUserInterface.h"
 #include "config/PathName.h"
 #include "config/VtlConfig.h"
 #include "engine/Makros.h"

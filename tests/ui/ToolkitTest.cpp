@@ -1,4 +1,4 @@
-#include "FakeUserInterface.h"
+#include "support/FakeUserInterface.h"
 #include "engine/Makros.h"
 #include "support/TestEnvironment.h"
 #include "ui/ChildFrame.h"

@@ -198,10 +198,27 @@ bool CZODBCObject::Fetch()
 {
     if (!IsOpen())
         return false;
-    if (!CheckReturn(SQLFetch(m_cursor->statement)))
+    // A diagnostic names the row it belongs to: a row that came with one is taken before it is
+    // reported, and the values of a row that failed are no row's, so they go.
+    const SQLRETURN rc = SQLFetch(m_cursor->statement);
+    if (rc == SQL_SUCCESS_WITH_INFO)
+        TransferRow();
+    else if (rc != SQL_SUCCESS && rc != SQL_NO_DATA)
+        ClearValues();
+    // A fetch that failed brought no row, whatever the check lets pass.
+    if (!CheckReturn(rc) || !SQL_SUCCEEDED(rc))
         return false;
-    TransferRow();
+    if (rc == SQL_SUCCESS)
+        TransferRow();
     return true;
+}
+
+void CZODBCObject::ClearValues()
+{
+    for (size_t slot = 0; slot < m_layout.columns.size(); ++slot) {
+        SetText(int(slot), QString());
+        SetNumber(int(slot), m_layout.nullNumber);
+    }
 }
 
 void CZODBCObject::TransferRow()

@@ -169,6 +169,7 @@ private:
     CZODBCObject(const Layout& layout, QString* texts, size_t textCount, qint32* numbers, size_t numberCount,
                  CDatabase* database, const QString& source);
     void TransferRow();
+    void ClearValues();
     static const QString& NullText();
 
     // What only an open cursor needs; cached objects go without it.

@@ -112,6 +112,7 @@ void CZSchema::Clear()
     m_foreignKeys->RemoveAll();
     m_procedures.clear();
     m_procedureColumns->RemoveAll();
+    m_aliases.clear();
 }
 
 bool CZSchema::Refresh()
@@ -202,6 +203,12 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
         known.Insert(at(i)->GetIdentityHash(), i);
     std::vector<bool> kept(size_t(oldCount), false);
 
+    // A driver that compares names without regard to case answers rows of a table spelt
+    // otherwise; when they all belong to one such table, the name stands for it.
+    QString spelling;
+    bool ownRows = false;
+    bool ambiguous = false;
+
     const QString source = m_dsn.GetAsString();
     std::unique_ptr<CZODBCObject> cursor = MakeCursor(kind, source);
     cursor->SetTarget(m_target);
@@ -211,6 +218,12 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
             continue;
         const QString& rowKey = array ? key : cursor->Text(kKeySlot);
         const bool ownEntry = array || rowKey == key;
+        if (ownEntry) {
+            ownRows = true;
+        } else if (rowKey.compare(key, Qt::CaseInsensitive) == 0) {
+            ambiguous = ambiguous || (!spelling.isNull() && spelling != rowKey);
+            spelling = rowKey;
+        }
 
         CZODBCObject* object = nullptr;
         size_t identity = 0;
@@ -256,6 +269,12 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
         // A failed read proves nothing about what is gone: keep what was cached.
         return false;
     }
+    if (!array) {
+        if (!ownRows && !spelling.isNull() && !ambiguous)
+            m_aliases.insert({int(kind), key}, spelling);
+        else
+            m_aliases.remove({int(kind), key});
+    }
 
     if (std::find(kept.cbegin(), kept.cend(), false) == kept.cend())
         return true;
@@ -282,15 +301,13 @@ bool CZSchema::RefreshKind(Kind kind, const QString& key)
     return true;
 }
 
-QString CZSchema::FindKey(const CZMapStringToObArray& map, const QString& name)
+QString CZSchema::FindKey(Kind kind, const QString& name) const
 {
+    const CZMapStringToObArray& map = *MapOf(kind);
     if (map.GetCount(name) > 0)
         return name;
-    for (const QString& key : KeysOf(map)) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return key;
-    }
-    return QString();
+    const QString alias = m_aliases.value({int(kind), name});
+    return !alias.isEmpty() && map.GetCount(alias) > 0 ? alias : QString();
 }
 
 template <typename Class>
@@ -298,15 +315,15 @@ int CZSchema::Collect(QList<Class*>& out, Kind kind, const QString& name, bool f
 {
     out.clear();
     CZMapStringToObArray* map = MapOf(kind);
-    if (force || FindKey(*map, name).isNull())
+    if (force || FindKey(kind, name).isNull())
         RefreshKind(kind, name);
-    for (const QString& key : KeysOf(*map)) {
-        if (key.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        const int count = map->GetCount(key);
-        for (int i = 0; i < count; ++i)
-            out.append(static_cast<Class*>(map->GetElementAt(key, i)));
-    }
+    // Only the entry of exactly this name: two tables whose names differ in case are two tables.
+    const QString key = FindKey(kind, name);
+    if (key.isNull())
+        return 0;
+    const int count = map->GetCount(key);
+    for (int i = 0; i < count; ++i)
+        out.append(static_cast<Class*>(map->GetElementAt(key, i)));
     return int(out.size());
 }
 

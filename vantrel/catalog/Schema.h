@@ -7,7 +7,9 @@
 #include "catalog/ODBCTypeInfo.h"
 #include "config/MapStringToObArray.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -54,7 +56,8 @@ public:
     int GetTables(QList<CODBCTable*>& tables, const QString& name = QString()) const;
     int GetTableNames(QStringList& names, const QString& name = QString()) const;
 
-    // Columns of a table (name without regard to case), optionally only those whose name matches
+    // Columns of a table of exactly this name (or of the one table the driver answers it with, for a
+    // driver that compares names without regard to case), optionally only those whose name matches
     // the pattern `column` ("%" any text, "_" one character, "\" escapes; without regard to case).
     int GetColumns(QList<CODBCColumn*>& columns, const QString& table, const QString& column = QString(),
                    bool force = false);
@@ -98,8 +101,9 @@ private:
     bool StartQuery(Kind kind, CZODBCObject& cursor, const QString& key) const;
     CZMapStringToObArray* MapOf(Kind kind) const;
     void Announce(Kind kind, int event, CZODBCObject* object) const;
-    // The key of the map that equals `name` without regard to case; null when there is none.
-    static QString FindKey(const CZMapStringToObArray& map, const QString& name);
+    // The key of the entry for `name`: the name itself, or the spelling the driver answered it with
+    // (see m_aliases); null when nothing is cached for it.
+    QString FindKey(Kind kind, const QString& name) const;
     template <typename Class>
     int Collect(QList<Class*>& out, Kind kind, const QString& name, bool force);
 
@@ -114,6 +118,9 @@ private:
     std::unique_ptr<CZMapStringToObArray> m_foreignKeys;
     Objects m_procedures;
     std::unique_ptr<CZMapStringToObArray> m_procedureColumns;
+    // Per kind, a name asked for whose rows the driver filed under one other spelling of it only
+    // (a driver that compares names without regard to case): the name stands for that entry.
+    QHash<QPair<int, QString>, QString> m_aliases;
 };
 
 // Whether `name` matches a catalog search pattern, without regard to case.

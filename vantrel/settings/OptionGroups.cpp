@@ -1,26 +1,14 @@
 #include "settings/OptionGroups.h"
 
-#include "config/VtlConfig.h"
 #include "config/Xml.h"
 #include "settings/OdbcKeywords.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
 const QString kOption = QStringLiteral("option");
 const QString kName = QStringLiteral("name");
-
-// A hand-edited file may hold any number; the program only knows the range it offers.
-int readRange(const CXml& element, const char* key, int readDefault, int low, int high)
-{
-    return std::clamp(element.GetAttributeInt(QLatin1String(key), readDefault), low, high);
-}
-
-bool readFlag(const CXml& element, const char* key, bool readDefault)
-{
-    return element.GetAttributeFlag(QLatin1String(key), readDefault);
-}
 
 }
 
@@ -31,6 +19,11 @@ QStringList COptionsGeneral::Keys()
 
 QString* COptionsGeneral::Value(const QString& key)
 {
+    return const_cast<QString*>(std::as_const(*this).Value(key));
+}
+
+const QString* COptionsGeneral::Value(const QString& key) const
+{
     if (key.compare(QLatin1String("WorkingDir"), Qt::CaseInsensitive) == 0)
         return &m_workingDir;
     if (key.compare(QLatin1String("MediaDir"), Qt::CaseInsensitive) == 0)
@@ -40,26 +33,18 @@ QString* COptionsGeneral::Value(const QString& key)
     return nullptr;
 }
 
-void COptionsGeneral::Load()
+void COptionsGeneral::Read(const CXml& options)
 {
-    CVtlConfig config(m_configFile, true);
-    if (!config.Open())
-        return;
-    for (const CXml& element : config.GetNode(SectionName(), false).GetChildren()) {
+    for (const CXml& element : options.GetChildren()) {
         if (element.GetName() != kOption)
             continue;
         if (QString* value = Value(element.GetAttribute(kName)))
             *value = element.GetText();
     }
-    config.Close();
 }
 
-void COptionsGeneral::Save()
+void COptionsGeneral::Write(CXml& options) const
 {
-    CVtlConfig config(m_configFile, false);
-    if (!config.Open())
-        return;
-    CXml options = config.GetNode(SectionName(), true);
     QStringList missing = Keys();
     for (CXml& element : options.GetChildren()) {
         if (element.GetName() != kOption)
@@ -78,56 +63,50 @@ void COptionsGeneral::Save()
         element.SetAttribute(kName, key);
         element.SetText(*Value(key));
     }
-    config.SetModified(true);
-    config.Close();
 }
 
-void COptionsLogInOut::Load()
+void COptionsLogInOut::Read(const CXml& options)
 {
-    LoadElement(QStringLiteral("init"), [this](const CXml& e) {
-        m_openDB = readRange(e, "OpenDB", 0, 0, 2);
-        m_loadCursorLib = readFlag(e, "LoadCursorLib", true);
-        m_loginTimeout = readRange(e, "LoginTimeout", 15, 0, 60);
+    ReadElement(options, QStringLiteral("init"), [this](const CXml& e) {
+        m_openDB = ReadRange(e, "OpenDB", 0, 0, 2);
+        m_loadCursorLib = ReadFlag(e, "LoadCursorLib", true);
+        m_loginTimeout = ReadRange(e, "LoginTimeout", 15, 0, 60);
     });
-    LoadElement(QStringLiteral("exit"), [this](const CXml& e) {
-        m_saveDocuments = readRange(e, "SaveDocuments", 1, 0, 2);
-        m_quitConnections = readRange(e, "QuitConnections", 1, 0, 1);
+    ReadElement(options, QStringLiteral("exit"), [this](const CXml& e) {
+        m_saveDocuments = ReadRange(e, "SaveDocuments", 1, 0, 2);
+        m_quitConnections = ReadRange(e, "QuitConnections", 1, 0, 1);
     });
 }
 
-void COptionsLogInOut::Save()
+void COptionsLogInOut::Write(CXml& options) const
 {
-    SaveElements({
-        {QStringLiteral("init"),
-         [this](CXml& e) {
-             e.SetAttributeInt(QStringLiteral("OpenDB"), m_openDB);
-             e.SetAttributeFlag(QStringLiteral("LoadCursorLib"), m_loadCursorLib);
-             e.SetAttributeInt(QStringLiteral("LoginTimeout"), m_loginTimeout);
-         }},
-        {QStringLiteral("exit"),
-         [this](CXml& e) {
-             e.SetAttributeInt(QStringLiteral("SaveDocuments"), m_saveDocuments);
-             e.SetAttributeInt(QStringLiteral("QuitConnections"), m_quitConnections);
-         }},
+    WriteElement(options, QStringLiteral("init"), [this](CXml& e) {
+        e.SetAttributeInt(QStringLiteral("OpenDB"), m_openDB);
+        e.SetAttributeFlag(QStringLiteral("LoadCursorLib"), m_loadCursorLib);
+        e.SetAttributeInt(QStringLiteral("LoginTimeout"), m_loginTimeout);
+    });
+    WriteElement(options, QStringLiteral("exit"), [this](CXml& e) {
+        e.SetAttributeInt(QStringLiteral("SaveDocuments"), m_saveDocuments);
+        e.SetAttributeInt(QStringLiteral("QuitConnections"), m_quitConnections);
     });
 }
 
-void COptionsGrid::Load()
+void COptionsGrid::Read(const CXml& options)
 {
-    LoadElement(QStringLiteral("grid"), [this](const CXml& e) {
-        m_autoShow = readFlag(e, "AutoShow", true);
-        m_enableColors = readFlag(e, "EnableColors", true);
+    ReadElement(options, QStringLiteral("grid"), [this](const CXml& e) {
+        m_autoShow = ReadFlag(e, "AutoShow", true);
+        m_enableColors = ReadFlag(e, "EnableColors", true);
         m_colorBkg1 = e.GetAttributeULong(QStringLiteral("ColorBKG1"), 16763080);
         m_colorBkg2 = e.GetAttributeULong(QStringLiteral("ColorBKG2"), 16750230);
         m_colorNull = e.GetAttributeULong(QStringLiteral("ColorNULL"), 9868950);
-        m_autoSize = readRange(e, "AutoSize", 0, 0, 3);
-        m_maxRows = readRange(e, "MaxRows", 200, 0, 2147483647);
+        m_autoSize = ReadRange(e, "AutoSize", 0, 0, 3);
+        m_maxRows = ReadRange(e, "MaxRows", 200, 0, 2147483647);
     });
 }
 
-void COptionsGrid::Save()
+void COptionsGrid::Write(CXml& options) const
 {
-    SaveElement(QStringLiteral("grid"), [this](CXml& e) {
+    WriteElement(options, QStringLiteral("grid"), [this](CXml& e) {
         e.SetAttributeFlag(QStringLiteral("AutoShow"), m_autoShow);
         e.SetAttributeFlag(QStringLiteral("EnableColors"), m_enableColors);
         e.SetAttributeULong(QStringLiteral("ColorBKG1"), m_colorBkg1);
@@ -142,21 +121,21 @@ COptionsEditor::COptionsEditor() : m_keywords(OdbcKeywords())
 {
 }
 
-void COptionsEditor::Load()
+void COptionsEditor::Read(const CXml& options)
 {
-    LoadElement(QStringLiteral("editor"), [this](const CXml& e) {
-        m_lineNumbers = readFlag(e, "LineNumbers", true);
-        m_codeCompletion = readFlag(e, "CodeCompletion", true);
-        m_syntaxHighlighting = readFlag(e, "SyntaxHighlighting", true);
+    ReadElement(options, QStringLiteral("editor"), [this](const CXml& e) {
+        m_lineNumbers = ReadFlag(e, "LineNumbers", true);
+        m_codeCompletion = ReadFlag(e, "CodeCompletion", true);
+        m_syntaxHighlighting = ReadFlag(e, "SyntaxHighlighting", true);
         // A malformed font keeps the current one.
         if (e.HasAttribute(QStringLiteral("Font")))
             m_font.FromString(e.GetAttribute(QStringLiteral("Font")));
     });
 }
 
-void COptionsEditor::Save()
+void COptionsEditor::Write(CXml& options) const
 {
-    SaveElement(QStringLiteral("editor"), [this](CXml& e) {
+    WriteElement(options, QStringLiteral("editor"), [this](CXml& e) {
         e.SetAttributeFlag(QStringLiteral("LineNumbers"), m_lineNumbers);
         e.SetAttributeFlag(QStringLiteral("CodeCompletion"), m_codeCompletion);
         e.SetAttributeFlag(QStringLiteral("SyntaxHighlighting"), m_syntaxHighlighting);
@@ -164,21 +143,21 @@ void COptionsEditor::Save()
     });
 }
 
-void COptionsSQL::Load()
+void COptionsSQL::Read(const CXml& options)
 {
-    LoadElement(QStringLiteral("sql"), [this](const CXml& e) {
-        m_quotes = readFlag(e, "Quotes", true);
-        m_addComments = readFlag(e, "AddComments", true);
-        m_addHeader = readFlag(e, "AddHeader", true);
-        m_addConnectCmd = readFlag(e, "AddConnectCmd", true);
-        m_addDisconnectCmd = readFlag(e, "AddDisconnectCmd", true);
-        m_addGridViewCmd = readFlag(e, "AddGridViewCmd", true);
+    ReadElement(options, QStringLiteral("sql"), [this](const CXml& e) {
+        m_quotes = ReadFlag(e, "Quotes", true);
+        m_addComments = ReadFlag(e, "AddComments", true);
+        m_addHeader = ReadFlag(e, "AddHeader", true);
+        m_addConnectCmd = ReadFlag(e, "AddConnectCmd", true);
+        m_addDisconnectCmd = ReadFlag(e, "AddDisconnectCmd", true);
+        m_addGridViewCmd = ReadFlag(e, "AddGridViewCmd", true);
     });
 }
 
-void COptionsSQL::Save()
+void COptionsSQL::Write(CXml& options) const
 {
-    SaveElement(QStringLiteral("sql"), [this](CXml& e) {
+    WriteElement(options, QStringLiteral("sql"), [this](CXml& e) {
         e.SetAttributeFlag(QStringLiteral("Quotes"), m_quotes);
         e.SetAttributeFlag(QStringLiteral("AddComments"), m_addComments);
         e.SetAttributeFlag(QStringLiteral("AddHeader"), m_addHeader);
@@ -188,33 +167,33 @@ void COptionsSQL::Save()
     });
 }
 
-void COptionsConsole::Load()
+void COptionsConsole::Read(const CXml& options)
 {
-    LoadElement(QStringLiteral("console"), [this](const CXml& e) {
-        m_autoShowLocal = readFlag(e, "AutoShowLocal", true);
-        m_autoShowGlobal = readFlag(e, "AutoShowGlobal", true);
-        m_autoShowMessageBox = readFlag(e, "AutoShowMessageBox", true);
+    ReadElement(options, QStringLiteral("console"), [this](const CXml& e) {
+        m_autoShowLocal = ReadFlag(e, "AutoShowLocal", true);
+        m_autoShowGlobal = ReadFlag(e, "AutoShowGlobal", true);
+        m_autoShowMessageBox = ReadFlag(e, "AutoShowMessageBox", true);
     });
 }
 
-void COptionsConsole::Save()
+void COptionsConsole::Write(CXml& options) const
 {
-    SaveElement(QStringLiteral("console"), [this](CXml& e) {
+    WriteElement(options, QStringLiteral("console"), [this](CXml& e) {
         e.SetAttributeFlag(QStringLiteral("AutoShowLocal"), m_autoShowLocal);
         e.SetAttributeFlag(QStringLiteral("AutoShowGlobal"), m_autoShowGlobal);
         e.SetAttributeFlag(QStringLiteral("AutoShowMessageBox"), m_autoShowMessageBox);
     });
 }
 
-void COptionsSchemaBrowser::Load()
+void COptionsSchemaBrowser::Read(const CXml& options)
 {
-    LoadElement(QStringLiteral("browser"), [this](const CXml& e) {
-        m_showSelectColDlg = readFlag(e, "ShowSelectColDlg", true);
+    ReadElement(options, QStringLiteral("browser"), [this](const CXml& e) {
+        m_showSelectColDlg = ReadFlag(e, "ShowSelectColDlg", true);
     });
 }
 
-void COptionsSchemaBrowser::Save()
+void COptionsSchemaBrowser::Write(CXml& options) const
 {
-    SaveElement(QStringLiteral("browser"),
+    WriteElement(options, QStringLiteral("browser"),
                 [this](CXml& e) { e.SetAttributeFlag(QStringLiteral("ShowSelectColDlg"), m_showSelectColDlg); });
 }

@@ -9,8 +9,8 @@
 class COptionsGeneral : public COptions
 {
 public:
-    void Load() override;
-    void Save() override;
+    void Read(const CXml& options) override;
+    void Write(CXml& options) const override;
 
     QString m_workingDir;
     QString m_mediaDir;
@@ -20,14 +20,15 @@ public:
 
 private:
     QString* Value(const QString& key);
+    const QString* Value(const QString& key) const;
 };
 
 // Element "init" (login) and "exit" (logout).
 class COptionsLogInOut : public COptions
 {
 public:
-    void Load() override;
-    void Save() override;
+    void Read(const CXml& options) override;
+    void Write(CXml& options) const override;
 
     // 0 default, 1 always with the driver's dialog, 2 never with a dialog
     int m_openDB = 0;
@@ -43,8 +44,8 @@ public:
 class COptionsGrid : public COptions
 {
 public:
-    void Load() override;
-    void Save() override;
+    void Read(const CXml& options) override;
+    void Write(CXml& options) const override;
 
     bool m_autoShow = true;
     bool m_enableColors = true;
@@ -63,8 +64,8 @@ class COptionsEditor : public COptions
 {
 public:
     COptionsEditor();
-    void Load() override;
-    void Save() override;
+    void Read(const CXml& options) override;
+    void Write(CXml& options) const override;
 
     bool m_lineNumbers = true;
     bool m_codeCompletion = true;
@@ -77,8 +78,8 @@ public:
 class COptionsSQL : public COptions
 {
 public:
-    void Load() override;
-    void Save() override;
+    void Read(const CXml& options) override;
+    void Write(CXml& options) const override;
 
     bool m_quotes = true;
     bool m_addComments = true;
@@ -92,8 +93,8 @@ public:
 class COptionsConsole : public COptions
 {
 public:
-    void Load() override;
-    void Save() override;
+    void Read(const CXml& options) override;
+    void Write(CXml& options) const override;
 
     bool m_autoShowLocal = true;
     bool m_autoShowGlobal = false;
@@ -104,8 +105,8 @@ public:
 class COptionsSchemaBrowser : public COptions
 {
 public:
-    void Load() override;
-    void Save() override;
+    void Read(const CXml& options) override;
+    void Write(CXml& options) const override;
 
     bool m_showSelectColDlg = true;
 };

@@ -3,8 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <utility>
-#include <vector>
 
 class CXml;
 
@@ -15,8 +13,15 @@ class COptions
 public:
     virtual ~COptions() = default;
 
-    virtual void Load() = 0;
-    virtual void Save() = 0;
+    // Reads the group from the configuration file; without the file or the group's element the
+    // values stay as they are.
+    virtual void Load();
+    // Writes the group into the configuration file.
+    virtual void Save();
+
+    // The group from and into the element "options" of any document.
+    virtual void Read(const CXml& options) = 0;
+    virtual void Write(CXml& options) const = 0;
 
     // Null: the configuration file in the configuration directory.
     void SetConfigFile(const QString& file) { m_configFile = file; }
@@ -25,13 +30,14 @@ public:
     static QString SectionName() { return QStringLiteral("options"); }
 
 protected:
-    // Calls read with the group's element when the file holds one; otherwise nothing changes.
-    void LoadElement(const QString& element, const std::function<void(const CXml&)>& read) const;
-    // Empties the group's element (created when missing), lets write fill it and saves the file.
-    void SaveElement(const QString& element, const std::function<void(CXml&)>& write) const;
-    // The same for a group of several elements, in one write of the file.
-    using ElementWriter = std::pair<QString, std::function<void(CXml&)>>;
-    void SaveElements(const std::vector<ElementWriter>& elements) const;
+    // Calls read with the group's element when `options` holds one.
+    static void ReadElement(const CXml& options, const QString& element, const std::function<void(const CXml&)>& read);
+    // Empties the group's element (created when missing) and lets write fill it.
+    static void WriteElement(CXml& options, const QString& element, const std::function<void(CXml&)>& write);
+    // A whole number of the group that a hand-edited file may hold outside its range: told once
+    // in the console, then brought into the range.
+    static int ReadRange(const CXml& element, const char* key, int readDefault, int low, int high);
+    static bool ReadFlag(const CXml& element, const char* key, bool readDefault);
 
     QString m_configFile;
 };

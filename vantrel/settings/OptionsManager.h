@@ -14,8 +14,14 @@ public:
 
     void LoadAll();
     void SaveAll();
+    // These groups in one write of the file.
+    void Save(const QList<COptions*>& groups);
     // Null: the configuration file in the configuration directory.
     void SetConfigFile(const QString& file);
+    const QString& GetConfigFile() const { return m_configFile; }
+
+    // The groups in their order.
+    QList<COptions*> Groups();
 
     COptionsGeneral m_general;
     COptionsLogInOut m_logInOut;
@@ -26,5 +32,5 @@ public:
     COptionsSchemaBrowser m_schemaBrowser;
 
 private:
-    QList<COptions*> Groups();
+    QString m_configFile;
 };

@@ -9,6 +9,8 @@
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
 #include "resources/CommandIcons.h"
+#include "settings/OptionsDlg.h"
+#include "settings/PluginsDlg.h"
 #include "shell/ApplicationLook.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
@@ -24,7 +26,16 @@
 #include "ui/LookColours.h"
 #include "ui/StatusBar.h"
 #include "ui/UserTool.h"
+#include "catalog/PropertyBar.h"
+#include "shell/DataSourceAdminDlg.h"
+#include "shell/DataSourceDlg.h"
+#include "shell/DataSourceWriter.h"
+#include "shell/SQLFunctionsDlg.h"
+#include "shell/SQLGetInfoDlg.h"
+#include "shell/SQLInfoDlg.h"
+#include "ui/WaitCursor.h"
 #include "catalog/RegistryConnections.h"
+#include "catalog/ZConnections.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"
@@ -67,15 +78,6 @@ constexpr int kDataSourceRecount = 10000;
 const QString kSettings = QStringLiteral("Settings");
 const QString kUserTools = QStringLiteral("UserTools");
 
-// The wait cursor for as long as the look changes; restored also on an early return.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The buttons that show their text beside the picture.
 bool ShowsText(int command)
@@ -382,9 +384,9 @@ void CMainFrame::BuildMenus()
 void CMainFrame::BuildToolbars()
 {
     // One row from left to right in the order of the table.
-    for (const FrameCommands::Toolbar& spec : FrameCommands::Toolbars()) {
-        QToolBar* toolbar = new QToolBar(spec.title, this);
-        toolbar->setObjectName(spec.objectName);
+    for (const FrameCommands::Toolbar& dataSource : FrameCommands::Toolbars()) {
+        QToolBar* toolbar = new QToolBar(dataSource.title, this);
+        toolbar->setObjectName(dataSource.objectName);
         // Small pictures, as tool bar buttons have them: the five bars fit one row.
         toolbar->setIconSize(QSize(16, 16));
         addToolBar(Qt::TopToolBarArea, toolbar);
@@ -400,9 +402,9 @@ void CMainFrame::ApplyToolbarLayout()
 {
     for (int i = 0; i < m_toolbars.size(); ++i) {
         QToolBar* toolbar = m_toolbars.at(i);
-        const FrameCommands::Toolbar& spec = FrameCommands::Toolbars().at(i);
+        const FrameCommands::Toolbar& dataSource = FrameCommands::Toolbars().at(i);
         toolbar->clear();
-        for (const int command : CToolbarLayout::Visible(spec.buttons, m_toolbarLayout.GetHidden(spec.objectName))) {
+        for (const int command : CToolbarLayout::Visible(dataSource.buttons, m_toolbarLayout.GetHidden(dataSource.objectName))) {
             if (command == 0) {
                 toolbar->addSeparator();
                 continue;
@@ -484,12 +486,12 @@ void TellNotAvailable(const QString& what)
 
 void CMainFrame::OnOptions()
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"Optionen\""));
+    COptionsDlg::Run(this, m_app.Options());
 }
 
 void CMainFrame::OnPlugins()
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"Plugins\""));
+    CPluginsDlg::Run(this, m_app.PluginKernel(), [] { DSNManager().NotifyPluginsChanged(); });
 }
 
 void CMainFrame::OnSnippets()
@@ -499,17 +501,159 @@ void CMainFrame::OnSnippets()
 
 void CMainFrame::OnDataTypes()
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"Datentypen\""));
+    ShowDataTypes(m_app.GetActiveDSN(true), QString());
 }
 
 void CMainFrame::OnOdbcInfo()
 {
-    TellNotAvailable(QStringLiteral("Der Dialog \"ODBC-Informationen\""));
+    const CZDSN dsn = m_app.GetActiveDSN(true);
+    CSQLGetInfoDlg dialog(dsn, GetDatabase(dsn), this);
+    dialog.exec();
 }
 
 void CMainFrame::OnNewDataSource()
 {
-    TellNotAvailable(QStringLiteral("Das Anlegen einer Datenquelle"));
+    OpenOdbcAdministrator();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The schema browser's services
+
+CZDatabase* CMainFrame::GetDatabase(const CZDSN& dsn) const
+{
+    return dsn.IsValid() ? m_app.Connections().GetDatabase(dsn) : nullptr;
+}
+
+bool CMainFrame::Connect(const CZDSN& dsn)
+{
+    return m_app.Connect(dsn, false);
+}
+
+bool CMainFrame::Disconnect(const CZDSN& dsn)
+{
+    return m_app.Disconnect(dsn);
+}
+
+void CMainFrame::SetActiveDSN(const CZDSN& dsn)
+{
+    m_app.SetActiveDSN(dsn);
+    ScheduleUpdate();
+}
+
+void CMainFrame::NewQuery(const CZDSN& dsn, const QString& text)
+{
+    m_app.NewQuery(dsn, text, false);
+}
+
+bool CMainFrame::HasActiveView() const
+{
+    return GetCurrentWindow() != nullptr;
+}
+
+void CMainFrame::SetDocumentDSN(const CZDSN& dsn)
+{
+    m_app.SetDocumentDSN(dsn);
+}
+
+void CMainFrame::ShowDataTypes(const CZDSN& dsn, const QString& typeName)
+{
+    CSQLInfoDlg dialog(dsn, GetDatabase(dsn), typeName, this);
+    dialog.exec();
+}
+
+void CMainFrame::ShowConformance(const CZDSN& dsn)
+{
+    CSQLFunctionsDlg dialog(dsn, GetDatabase(dsn), this);
+    dialog.exec();
+}
+
+void CMainFrame::NewDataSource(const QString& driver, int dsnType)
+{
+    CDataSourceEntry dataSource;
+    dataSource.type = dsnType;
+    dataSource.driver = driver;
+    dataSource.attributes = DataSourceWriter::DefaultAttributes(driver);
+    CDataSourceDlg dialog(dataSource, CZDSN(), QStringList(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        RefreshDataSources();
+}
+
+void CMainFrame::RefreshDataSources()
+{
+    DSNManager().Refresh();
+    m_dsnCountAge.invalidate();
+    ScheduleUpdate();
+}
+
+bool CMainFrame::ReleaseDataSource(const CZDSN& dsn)
+{
+    if (m_app.IsConnected(dsn))
+        m_app.Disconnect(dsn);
+    return !m_app.IsConnected(dsn);
+}
+
+void CMainFrame::EditDataSource(const CZDSN& dsn)
+{
+    if (!ReleaseDataSource(dsn))
+        return;
+    if (dsn.IsFileDSN() || dsn.IsMyFileDSN()) {
+        // A file data source is plain text: the desktop's editor opens it, and the list is read
+        // again when the user comes back.
+        if (!CZHelpProvider::OpenUrl(QUrl::fromLocalFile(dsn.GetDSN()).toString()))
+            SendErrorReport(QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden.").arg(dsn.GetDSN()));
+        else
+            m_dataSourcesEdited = true;
+        return;
+    }
+    CDataSourceEntry dataSource;
+    if (const QString error = DataSourceWriter::Read(dsn, dataSource); !error.isEmpty()) {
+        SendErrorReport(error);
+        return;
+    }
+    CDataSourceDlg dialog(dataSource, dsn, QStringList(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        RefreshDataSources();
+}
+
+void CMainFrame::DeleteDataSource(const CZDSN& dsn)
+{
+    CZReport report;
+    report.SetSource(dsn.GetAsString());
+    if (!ReleaseDataSource(dsn)) {
+        report.SetError(QStringLiteral("Die Datei-DSN '%1' kann nicht gelöscht werden, da noch eine Verbindung zur "
+                                       "Datenquelle besteht.").arg(dsn.GetDSN()));
+        SendReportTo(report, nullptr);
+        return;
+    }
+    if (dsn.IsFileDSN() || dsn.IsMyFileDSN()) {
+        if (!DataSourceWriter::Remove(dsn).isEmpty()) {
+            report.SetError(QStringLiteral("Die Datei-DSN '%1' konnte nicht gelöscht werden.").arg(dsn.GetDSN()));
+            SendReportTo(report, nullptr);
+            return;
+        }
+        DSNManager().RemoveFurtherDSN(dsn);
+        RefreshDataSources();
+        return;
+    }
+    QString driver;
+    if (!KELV::ODBC::GetDriverByDataSource(dsn, driver)) {
+        report.SetError(QStringLiteral("Der Treiber zur Datenquelle '%1' konnte nicht ermittelt werden.").arg(dsn.GetDSN()));
+        SendReportTo(report, nullptr);
+        return;
+    }
+    if (CZUserInterface::Current().Question(DataSourceWriter::DeleteQuestion(dsn)) != CZUserInterface::AnswerYes)
+        return;
+    if (const QString error = DataSourceWriter::Remove(dsn); !error.isEmpty()) {
+        report.SetError(error);
+        SendReportTo(report, nullptr);
+        return;
+    }
+    RefreshDataSources();
+}
+
+void CMainFrame::GenerateScript(int, const CZDSN&, CZODBCObject*)
+{
+    TellNotAvailable(QStringLiteral("Die Skript-Erzeugung aus dem Schema-Browser"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -517,17 +661,14 @@ void CMainFrame::OnNewDataSource()
 
 void CMainFrame::BuildPanes()
 {
-    m_schemaBrowser = new CZDockablePane(QStringLiteral("Schema-Browser"), this);
-    m_schemaBrowser->setObjectName(QStringLiteral("SchemaBrowser"));
-    m_schemaBrowser->setWidget(new QWidget(m_schemaBrowser));
-    m_propertyPane = new CZDockablePane(QStringLiteral("Eigenschaften"), this);
-    m_propertyPane->setObjectName(QStringLiteral("Properties"));
-    m_propertyPane->setWidget(new QWidget(m_propertyPane));
+    m_schemaBrowser = new CSchemaBrowserBar(*this, this);
+    m_propertyPane = new CPropertyBar(m_app.Connections(), this);
     m_console = new CConsoleBar(this);
     addDockWidget(Qt::LeftDockWidgetArea, m_schemaBrowser);
     splitDockWidget(m_schemaBrowser, m_propertyPane, Qt::Vertical);
     addDockWidget(Qt::BottomDockWidgetArea, m_console);
     resizeDocks({m_schemaBrowser}, {250}, Qt::Horizontal);
+    resizeDocks({m_schemaBrowser, m_propertyPane}, {420, 220}, Qt::Vertical);
     resizeDocks({m_console}, {125}, Qt::Vertical);
     // The options are read later in start-up, so their default decides here.
     m_console->setVisible(m_app.Options().m_console.m_autoShowGlobal);
@@ -1073,16 +1214,16 @@ bool CMainFrame::Customize()
 {
     QList<CToolbarCustomizeDlg::Bar> bars;
     for (int i = 0; i < m_toolbars.size(); ++i) {
-        const FrameCommands::Toolbar& spec = FrameCommands::Toolbars().at(i);
+        const FrameCommands::Toolbar& dataSource = FrameCommands::Toolbars().at(i);
         CToolbarCustomizeDlg::Bar bar;
-        bar.objectName = spec.objectName;
+        bar.objectName = dataSource.objectName;
         bar.title = m_toolbars.at(i)->windowTitle();
         bar.visible = !m_toolbars.at(i)->isHidden();
-        for (const int command : spec.buttons) {
+        for (const int command : dataSource.buttons) {
             if (command != 0)
                 bar.buttons.append(command);
         }
-        bar.hidden = m_toolbarLayout.GetHidden(spec.objectName);
+        bar.hidden = m_toolbarLayout.GetHidden(dataSource.objectName);
         bars.append(bar);
     }
     if (bars.isEmpty()) {
@@ -1109,18 +1250,10 @@ bool CMainFrame::Customize()
 
 bool CMainFrame::OpenOdbcAdministrator()
 {
-    // unixODBC reads the user's data sources from $ODBCINI, else from the home folder.
-    QString path = qEnvironmentVariable("ODBCINI");
-    if (path.isEmpty())
-        path = QDir::home().filePath(QStringLiteral(".odbc.ini"));
-    QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.close();
-    if (!QFileInfo::exists(path) || !CZHelpProvider::OpenUrl(QUrl::fromLocalFile(path).toString())) {
-        SendErrorReport(QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden.").arg(path));
-        return false;
-    }
-    m_dataSourcesEdited = true;
+    CDataSourceAdminDlg dialog(this);
+    dialog.exec();
+    m_dsnCountAge.invalidate();
+    ScheduleUpdate();
     return true;
 }
 
@@ -1234,7 +1367,7 @@ bool CMainFrame::SetLook(int id)
 {
     id = CApplicationLook::Normalize(id);
     {
-        const WaitCursor wait;
+        const CZWaitCursor wait;
         if (!CApplicationLook::Apply(id))
             return false;
         // A new style repolishes every widget; the frame repaints with all its children.

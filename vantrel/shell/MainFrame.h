@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/SchemaBrowserBar.h"
 #include "engine/ReportReceiver.h"
 #include "shell/KeyboardMapDlg.h"
 #include "shell/RecentFileList.h"
@@ -15,6 +16,7 @@
 
 class CCommandRouter;
 class CConsoleBar;
+class CPropertyBar;
 class CSQLChildFrame;
 class CVantrelApp;
 class CZDockablePane;
@@ -31,7 +33,7 @@ class QToolBar;
 // the console at the bottom, five tool bars and five status panes. Every report of the program
 // ends up here. Each command is one action with its menu text and keys; commands of a script
 // window go to the window in front (its focused pane first), edit commands to the focused edit.
-class CMainFrame : public CZMainFrame, public CZReportReceiver, public CStatusReceiver
+class CMainFrame : public CZMainFrame, public CZReportReceiver, public CStatusReceiver, public CSchemaBrowserHost
 {
     Q_OBJECT
 public:
@@ -68,8 +70,8 @@ public:
     QList<CSQLChildFrame*> GetScriptWindows() const;
 
     CConsoleBar* GetConsole() const { return m_console; }
-    CZDockablePane* GetSchemaBrowser() const { return m_schemaBrowser; }
-    CZDockablePane* GetPropertyPane() const { return m_propertyPane; }
+    CSchemaBrowserBar* GetSchemaBrowser() const { return m_schemaBrowser; }
+    CPropertyBar* GetPropertyPane() const { return m_propertyPane; }
     CZStatusBar* GetStatusBar() const { return m_statusBar; }
     QProgressBar* GetProgressBar() const { return m_progress; }
     QAction* GetAction(int command) const { return m_actions.value(command); }
@@ -90,7 +92,7 @@ public:
     bool OpenDirectory(const QString& makro);
     bool OpenPage(const QString& address);
     bool OpenConfigFile();
-    // The data source list the driver manager reads for this user, in the desktop's editor.
+    // Our data source administrator: the user, system and file data sources.
     bool OpenOdbcAdministrator();
     // Lets the user choose the folder of the file data sources.
     bool ChooseFileDSNFolder();
@@ -130,6 +132,23 @@ public:
     void OnOdbcInfo();
     void OnNewDataSource();
     static QString NotAvailableText(const QString& what);
+
+    // What the schema browser asks of the program.
+    CZDatabase* GetDatabase(const CZDSN& dsn) const override;
+    bool Connect(const CZDSN& dsn) override;
+    bool Disconnect(const CZDSN& dsn) override;
+    void SetActiveDSN(const CZDSN& dsn) override;
+    void NewQuery(const CZDSN& dsn, const QString& text) override;
+    bool HasActiveView() const override;
+    void SetDocumentDSN(const CZDSN& dsn) override;
+    void ShowDataTypes(const CZDSN& dsn, const QString& typeName) override;
+    void ShowConformance(const CZDSN& dsn) override;
+    void NewDataSource(const QString& driver, int dsnType) override;
+    void EditDataSource(const CZDSN& dsn) override;
+    void DeleteDataSource(const CZDSN& dsn) override;
+    // The scripts made from catalog objects come with their own part of the program; until then
+    // the user is told that they are not there yet.
+    void GenerateScript(int command, const CZDSN& dsn, CZODBCObject* object) override;
 
     // The state of bars and panes, and the placement, for the settings store.
     QByteArray SaveLayout() const;
@@ -184,12 +203,16 @@ private:
     void SetUpTabBar();
     void UpdateTitle();
     bool HasActiveConnection() const;
+    // The DSN manager reads the data sources again; the tree and the status bar follow.
+    void RefreshDataSources();
+    // Disconnects the data source (asking first) before it is changed; false when it stays open.
+    bool ReleaseDataSource(const CZDSN& dsn);
 
     CVantrelApp& m_app;
     CCommandRouter* m_router = nullptr;
     CConsoleBar* m_console = nullptr;
-    CZDockablePane* m_schemaBrowser = nullptr;
-    CZDockablePane* m_propertyPane = nullptr;
+    CSchemaBrowserBar* m_schemaBrowser = nullptr;
+    CPropertyBar* m_propertyPane = nullptr;
     CZStatusBar* m_statusBar = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_idle = nullptr;

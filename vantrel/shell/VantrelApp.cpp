@@ -681,11 +681,11 @@ bool CVantrelApp::EditLogin(CZConnectionInfo& entry)
 
 void CVantrelApp::RefreshCatalog()
 {
+    // A refresh announces what went and what came; emptying the cache first would leave the
+    // windows that show its objects holding deleted ones.
     CZDatabase* database = m_connections->GetDatabase(GetActiveDSN(true));
-    if (database && database->GetSchema()) {
-        database->GetSchema()->Clear();
+    if (database && database->GetSchema())
         database->RefreshCatalog();
-    }
     UpdateAllViews(nullptr, 0, nullptr);
 }
 

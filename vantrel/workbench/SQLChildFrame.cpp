@@ -18,19 +18,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -46,7 +41,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
                                QWidget* parent)
     : CZChildFrame(parent), CSQLInterpreter(m_connections, &m_receiver), m_receiver(*this),
       m_connections(connections, this), m_options(options), m_document(std::make_unique<CSQLDoc>()),
-      m_output(new COutputBar(this)), m_settingsPage(new CSQLSettingsPP), m_dsnCombo(new QComboBox),
+      m_output(new COutputBar(this)), m_dsnCombo(new QComboBox),
       m_statusTimer(new QTimer(this)), m_flushTimer(new QTimer(this))
 {
     setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
@@ -163,7 +158,8 @@ CSQLChildFrame::~CSQLChildFrame()
         RemoveObserver(observer);
         observer->Delete();
     }
-    delete m_settingsPage;
+    if (m_settingsPage && !m_settingsPage->parent())
+        delete m_settingsPage.data();
 }
 
 QAction* CSQLChildFrame::AddAction(const QString& name, const QString& text, const std::function<void()>& slot)
@@ -293,9 +289,7 @@ void CSQLChildFrame::ShowOutputPane()
 
 CZRecordsetObserver* CSQLChildFrame::CreateGrid(const QString& title, int maxRows)
 {
-    CZRecordsetObserver* grid = nullptr;
-    RunOnThreadOf(this, [&] { grid = AddGridBar(title, maxRows); });
-    return grid;
+    return CallOnThreadOf(this, [&] { return AddGridBar(title, maxRows); });
 }
 
 CZRecordsetObserver* CSQLChildFrame::AddGridBar(const QString& title, int maxRows)
@@ -364,9 +358,7 @@ void CSQLChildFrame::OnToggleOutput()
 
 QString CSQLChildFrame::GetTitle() const
 {
-    QString title;
-    RunOnThreadOf(this, [this, &title] { title = windowTitle(); });
-    return title;
+    return CallOnThreadOf(this, [this] { return windowTitle(); });
 }
 
 QString CSQLChildFrame::GetSettingsTitle() const
@@ -376,25 +368,25 @@ QString CSQLChildFrame::GetSettingsTitle() const
 
 void CSQLChildFrame::OnProperties()
 {
+    // The pages edit what the run reads.
     if (m_running)
         return;
-    QDialog sheet(this);
-    sheet.setWindowTitle(GetSettingsTitle());
-    auto* tabs = new QTabWidget(&sheet);
+    m_appliedSettings.reset();
+    Settings(GetSettingsTitle(), this);
+    if (m_appliedSettings)
+        SetRunSettings(*m_appliedSettings);
+    m_appliedSettings.reset();
+}
+
+CZPropertyPage* CSQLChildFrame::GetPropertyPage(CZRecordsetReader*) const
+{
+    // A page the last sheet never took is still here.
+    if (m_settingsPage && !m_settingsPage->parent())
+        delete m_settingsPage.data();
+    m_settingsPage = new CSQLSettingsPP;
     m_settingsPage->SetSettings(GetRunSettings());
-    tabs->addTab(m_settingsPage, m_settingsPage->windowTitle());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &sheet);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, &sheet, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&sheet);
-    layout->addWidget(tabs);
-    layout->addWidget(buttons);
-    if (sheet.exec() == QDialog::Accepted)
-        SetRunSettings(m_settingsPage->GetSettings(GetRunSettings()));
-    // The page outlives the sheet.
-    tabs->removeTab(0);
-    m_settingsPage->setParent(nullptr);
+    m_settingsPage->SetApply([this](const RunSettings& settings) { m_appliedSettings = settings; });
+    return m_settingsPage;
 }
 
 void CSQLChildFrame::SetStatusText(const QString& text)
@@ -430,16 +422,12 @@ void CSQLChildFrame::Pause(int milliseconds)
 
 QString CSQLChildFrame::GetDocumentPath() const
 {
-    QString path;
-    RunOnThreadOf(this, [this, &path] { path = m_document->GetPathName(); });
-    return path;
+    return CallOnThreadOf(this, [this] { return m_document->GetPathName(); });
 }
 
 CZDSN CSQLChildFrame::GetDocumentDSN() const
 {
-    CZDSN dsn;
-    RunOnThreadOf(this, [this, &dsn] { dsn = m_document->GetDSN(); });
-    return dsn;
+    return CallOnThreadOf(this, [this] { return m_document->GetDSN(); });
 }
 
 void CSQLChildFrame::SetDocumentDSN(const CZDSN& dsn)

@@ -5,16 +5,19 @@
 #include "workbench/SQLInterpreter.h"
 #include "workbench/UiThreadConnections.h"
 
-#include <QList>
 #include "ui/ChildFrame.h"
+#include "workbench/SQLSettingsPP.h"
+
+#include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CGridBar;
 class COutputBar;
 class CSQLDoc;
-class CSQLSettingsPP;
 class CSQLView;
 class QAction;
 class QComboBox;
@@ -54,7 +57,6 @@ public:
     QList<CGridBar*> GetGridBars() const { return m_gridBars; }
     QComboBox* GetDSNCombo() const { return m_dsnCombo; }
     QLabel* GetStatusPane(int index) const { return m_status.value(index); }
-    CSQLSettingsPP* GetSettingsPage() const { return m_settingsPage; }
 
     // Opens a script file into the window; false with a German message in error.
     bool OpenDocument(const QString& path, QString& error);
@@ -90,6 +92,8 @@ public:
 
     // The title of the settings sheet.
     QString GetSettingsTitle() const;
+    // The page "Allgemeines" of the settings sheet, new for each sheet (which owns it).
+    CZPropertyPage* GetPropertyPage(CZRecordsetReader* reader) const override;
     QString GetTitle() const override;
 
 signals:
@@ -144,7 +148,9 @@ private:
     std::unique_ptr<CSQLDoc> m_document;
     CSQLView* m_view;
     COutputBar* m_output;
-    CSQLSettingsPP* m_settingsPage;
+    mutable QPointer<CSQLSettingsPP> m_settingsPage;
+    // What the page took when its sheet closed with OK.
+    mutable std::optional<RunSettings> m_appliedSettings;
     QComboBox* m_dsnCombo;
     QList<QLabel*> m_status;
     QList<CGridBar*> m_gridBars;

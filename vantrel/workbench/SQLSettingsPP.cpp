@@ -1,5 +1,8 @@
 #include "workbench/SQLSettingsPP.h"
 
+#include "engine/Report.h"
+#include "engine/UserInterface.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,6 +31,7 @@ CSQLSettingsPP::CSQLSettingsPP(QWidget* parent)
 
 void CSQLSettingsPP::SetSettings(const CSQLInterpreter::RunSettings& settings)
 {
+    m_shown = settings;
     m_gridView->setChecked(settings.gridView);
     m_outputPane->setChecked(settings.outputPane);
     m_maxRows->setText(QString::number(settings.maxRows));
@@ -43,4 +47,18 @@ CSQLInterpreter::RunSettings CSQLSettingsPP::GetSettings(const CSQLInterpreter::
     if (ok && rows >= 0)
         settings.maxRows = rows;
     return settings;
+}
+
+bool CSQLSettingsPP::OnApply()
+{
+    if (m_maxRows->text().isEmpty()) {
+        CZUserInterface::Current().Message(
+            QStringLiteral("Bitte geben Sie die maximale Anzahl darzustellender Zeilen an (0: keine Begrenzung)."),
+            CZReport::KindWarning);
+        m_maxRows->setFocus();
+        return false;
+    }
+    if (m_apply)
+        m_apply(GetSettings(m_shown));
+    return true;
 }

@@ -4,6 +4,8 @@
 
 #include "ui/PropertyPage.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -17,6 +19,10 @@ public:
     void SetSettings(const CSQLInterpreter::RunSettings& settings);
     // The fields' values; the row limit stays as it was when the field holds no number.
     CSQLInterpreter::RunSettings GetSettings(const CSQLInterpreter::RunSettings& previous) const;
+    // Receives the page's settings when its sheet closes with OK.
+    void SetApply(const std::function<void(const CSQLInterpreter::RunSettings&)>& apply) { m_apply = apply; }
+    // An empty row limit is refused with a message; the sheet stays open.
+    bool OnApply() override;
 
     QCheckBox* GetGridView() const { return m_gridView; }
     QCheckBox* GetOutputPane() const { return m_outputPane; }
@@ -26,4 +32,6 @@ private:
     QCheckBox* m_gridView;
     QCheckBox* m_outputPane;
     QLineEdit* m_maxRows;
+    CSQLInterpreter::RunSettings m_shown;
+    std::function<void(const CSQLInterpreter::RunSettings&)> m_apply;
 };

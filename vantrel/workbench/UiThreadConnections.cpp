@@ -8,43 +8,35 @@ CUiThreadConnections::CUiThreadConnections(CSQLConnections& connections, const Q
 {
 }
 
-template <class Call>
-auto CUiThreadConnections::OnUiThread(Call&& call) -> decltype(call())
-{
-    decltype(call()) result{};
-    RunOnThreadOf(m_ui, [&result, &call] { result = call(); });
-    return result;
-}
-
 CDatabase* CUiThreadConnections::GetDatabase(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.GetDatabase(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.GetDatabase(dsn); });
 }
 
 CDatabase* CUiThreadConnections::HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy)
 {
     // Looked up and held in one step: the user-interface thread cannot close it in between.
-    return OnUiThread([&] { return m_connections.HoldDatabase(dsn, holder, busy); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.HoldDatabase(dsn, holder, busy); });
 }
 
 QString CUiThreadConnections::GetKeywords(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.GetKeywords(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.GetKeywords(dsn); });
 }
 
 bool CUiThreadConnections::Connect(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.Connect(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.Connect(dsn); });
 }
 
 bool CUiThreadConnections::Disconnect(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.Disconnect(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.Disconnect(dsn); });
 }
 
 bool CUiThreadConnections::OfferLogin(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.OfferLogin(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.OfferLogin(dsn); });
 }
 
 bool CUiThreadConnections::ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
@@ -60,22 +52,22 @@ void CUiThreadConnections::RefreshCatalog(CDatabase* database)
 
 QString CUiThreadConnections::GetDBMSName(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.GetDBMSName(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.GetDBMSName(dsn); });
 }
 
 QStringList CUiThreadConnections::GetTableNames(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.GetTableNames(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.GetTableNames(dsn); });
 }
 
 QStringList CUiThreadConnections::GetColumnNames(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.GetColumnNames(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.GetColumnNames(dsn); });
 }
 
 QStringList CUiThreadConnections::GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread)
 {
-    return OnUiThread([&] { return m_connections.GetTableColumnNames(dsn, table, reread); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.GetTableColumnNames(dsn, table, reread); });
 }
 
 void CUiThreadConnections::RereadTables(const CZDSN& dsn)
@@ -85,10 +77,10 @@ void CUiThreadConnections::RereadTables(const CZDSN& dsn)
 
 QString CUiThreadConnections::QuoteIdentifier(const CZDSN& dsn, const QString& name)
 {
-    return OnUiThread([&] { return m_connections.QuoteIdentifier(dsn, name); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.QuoteIdentifier(dsn, name); });
 }
 
 QString CUiThreadConnections::GetIdentifierQuote(const CZDSN& dsn)
 {
-    return OnUiThread([&] { return m_connections.GetIdentifierQuote(dsn); });
+    return CallOnThreadOf(m_ui, [&] { return m_connections.GetIdentifierQuote(dsn); });
 }

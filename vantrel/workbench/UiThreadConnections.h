@@ -32,9 +32,6 @@ public:
     QString GetIdentifierQuote(const CZDSN& dsn) override;
 
 private:
-    template <class Call>
-    auto OnUiThread(Call&& call) -> decltype(call());
-
     CSQLConnections& m_connections;
     const QObject* m_ui;
 };

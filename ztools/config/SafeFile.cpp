@@ -1,6 +1,7 @@
 #include "config/SafeFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,8 +54,7 @@ bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error
     const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                        + QStringLiteral(".tmp-XXXXXX"));
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + TemporaryFilePattern(info.fileName()));
 
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -106,4 +106,22 @@ QString KeepCopyOfFile(const QString& path)
         copy = stem + QStringLiteral("-%1").arg(n);
     }
     return QFile::copy(path, copy) ? copy : QString();
+}
+
+QString TemporaryFilePattern(const QString& path)
+{
+    return QStringLiteral(".") + QFileInfo(path).fileName() + QStringLiteral(".tmp-XXXXXX");
+}
+
+void RemoveLeftoverTemporaries(const QString& path)
+{
+    const QFileInfo link(path);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const QString pattern = TemporaryFilePattern(info.fileName());
+    const QString prefix = pattern.chopped(6);
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() == pattern.size())
+            QFile::remove(folder.filePath(name));
+    }
 }

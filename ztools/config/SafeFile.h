@@ -15,3 +15,9 @@ bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error
 // Copies a file that must not be overwritten to "<name>.unlesbar-YYYYMMDD-HHMMSS" beside it, so
 // the user finds it next to the original. Returns the copy's full name, or an empty text.
 QString KeepCopyOfFile(const QString& path);
+
+// The temporary file names of WriteFileSafely for this path: "." + file name + ".tmp-XXXXXX".
+QString TemporaryFilePattern(const QString& path);
+// Removes what an interrupted WriteFileSafely of this path left behind. Only for a caller that
+// holds the file's lock, so that no save of the path is under way.
+void RemoveLeftoverTemporaries(const QString& path);

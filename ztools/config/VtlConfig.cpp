@@ -1,6 +1,7 @@
 #include "config/VtlConfig.h"
 
 #include "config/CSVString.h"
+#include "config/FileLock.h"
 #include "config/SafeFile.h"
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
@@ -16,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -78,6 +80,163 @@ bool onlyWhiteSpace(const QByteArray& data)
     return true;
 }
 
+// Deeper than any configuration goes; writing a much deeper tree back indented costs memory
+// quadratic in its depth.
+constexpr int kMaxDepth = 256;
+// A save waits this long for another one to finish.
+constexpr int kLockTimeoutMs = 10000;
+
+QString parseError(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_out_of_memory:
+        return QStringLiteral("nicht genug Speicher");
+    case pugi::status_unrecognized_tag:
+        return QStringLiteral("unbekanntes Tag");
+    case pugi::status_bad_pi:
+        return QStringLiteral("fehlerhafte Verarbeitungsanweisung");
+    case pugi::status_bad_comment:
+        return QStringLiteral("fehlerhafter Kommentar");
+    case pugi::status_bad_cdata:
+        return QStringLiteral("fehlerhafter CDATA-Abschnitt");
+    case pugi::status_bad_doctype:
+        return QStringLiteral("fehlerhafte Dokumenttyp-Deklaration");
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("fehlerhafter Text");
+    case pugi::status_bad_start_element:
+        return QStringLiteral("fehlerhaftes Start-Tag");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("fehlerhaftes Attribut");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("fehlerhaftes End-Tag");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("End-Tag ohne passendes Start-Tag");
+    case pugi::status_no_document_element:
+        return QStringLiteral("kein Wurzelelement");
+    default:
+        return QStringLiteral("kein lesbares XML");
+    }
+}
+
+// Walks the tree without recursion: the depth is what is in question.
+bool tooDeep(const pugi::xml_document& document)
+{
+    int depth = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (node.first_child()) {
+            node = node.first_child();
+            if (++depth > kMaxDepth)
+                return true;
+            continue;
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (!node || node == document)
+                return false;
+        }
+        node = node.next_sibling();
+    }
+    return false;
+}
+
+enum class FileState { Missing, Readable, Unreadable };
+
+// The file as a configuration document; an empty file counts as missing.
+FileState readDocument(const QString& path, std::shared_ptr<pugi::xml_document>& document, QString& reason)
+{
+    document.reset();
+    QFile file(path);
+    if (!file.exists())
+        return FileState::Missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = QStringLiteral("die Datei kann nicht gelesen werden");
+        return FileState::Unreadable;
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+    if (onlyWhiteSpace(data))
+        return FileState::Missing;
+    auto parsed = std::make_shared<pugi::xml_document>();
+    const pugi::xml_parse_result result =
+        parsed->load_buffer(data.constData(), size_t(data.size()), kParseOptions, pugi::encoding_auto);
+    if (!result) {
+        reason = QStringLiteral("%1 bei Byte %2").arg(parseError(result.status)).arg(result.offset);
+        return FileState::Unreadable;
+    }
+    if (QString::fromUtf8(parsed->document_element().name()) != CVtlConfig::RootName()) {
+        reason = QStringLiteral("das Wurzelelement ist nicht '%1'").arg(CVtlConfig::RootName());
+        return FileState::Unreadable;
+    }
+    if (tooDeep(*parsed)) {
+        reason = QStringLiteral("mehr als %1 Ebenen tief verschachtelt").arg(kMaxDepth);
+        return FileState::Unreadable;
+    }
+    setDeclaration(*parsed);
+    document = std::move(parsed);
+    return FileState::Readable;
+}
+
+// The sections of a root in their order, keyed by name and the number of same-named ones before.
+QList<std::pair<QString, pugi::xml_node>> sections(pugi::xml_node root)
+{
+    QList<std::pair<QString, pugi::xml_node>> list;
+    QHash<QString, int> seen;
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const QString name = QString::fromUtf8(child.name());
+        list.append({name + QLatin1Char('#') + QString::number(seen[name]++), child});
+    }
+    return list;
+}
+
+QByteArray serialized(pugi::xml_node node)
+{
+    ByteWriter writer;
+    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+// The sections that this instance changed since it read the file replace theirs in `current`;
+// the sections that other writers changed meanwhile stay as they are there.
+void mergeChangedSections(pugi::xml_node ours, pugi::xml_node current, const QHash<QString, QByteArray>& opened)
+{
+    QHash<QString, pugi::xml_node> theirs;
+    for (const auto& [key, node] : sections(current))
+        theirs.insert(key, node);
+    QSet<QString> present;
+    for (const auto& [key, node] : sections(ours)) {
+        present.insert(key);
+        const auto before = opened.constFind(key);
+        if (before != opened.cend() && before.value() == serialized(node))
+            continue;
+        const auto there = theirs.constFind(key);
+        if (there != theirs.cend()) {
+            current.insert_copy_before(node, there.value());
+            current.remove_child(there.value());
+        } else {
+            current.append_copy(node);
+        }
+    }
+    for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
+        const auto there = theirs.constFind(it.key());
+        if (!present.contains(it.key()) && there != theirs.cend())
+            current.remove_child(there.value());
+    }
+}
+
+// The user took away the right to write: no write bit at all, or none for us.
+bool isWriteProtected(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return false;
+    return (info.st_mode & 0222) == 0 || ::access(name.constData(), W_OK) != 0;
+}
+
 }
 
 CVtlConfig::CVtlConfig(const QString& file, bool readOnly)
@@ -102,48 +261,29 @@ QString CVtlConfig::DefaultPath()
 bool CVtlConfig::Open()
 {
     m_document.reset();
+    m_opened.reset();
     m_unreadable = false;
     m_unreadableReason.clear();
 
-    QFile file(m_path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_unreadable = true;
-            m_unreadableReason = file.errorString();
-        } else {
-            const QByteArray data = file.readAll();
-            file.close();
-            // An empty file holds nothing that could be lost; it counts as missing.
-            if (!onlyWhiteSpace(data)) {
-                auto document = std::make_shared<pugi::xml_document>();
-                const pugi::xml_parse_result result =
-                    document->load_buffer(data.constData(), size_t(data.size()), kParseOptions, pugi::encoding_auto);
-                if (!result) {
-                    m_unreadable = true;
-                    m_unreadableReason = QStringLiteral("%1 bei Byte %2")
-                                             .arg(QString::fromUtf8(result.description()))
-                                             .arg(result.offset);
-                } else if (QString::fromUtf8(document->document_element().name()) != RootName()) {
-                    m_unreadable = true;
-                    m_unreadableReason = QStringLiteral("das Wurzelelement ist nicht '%1'").arg(RootName());
-                } else {
-                    setDeclaration(*document);
-                    m_document = std::move(document);
-                    return true;
-                }
-            }
-        }
+    std::shared_ptr<pugi::xml_document> document;
+    const FileState state = readDocument(m_path, document, m_unreadableReason);
+    if (state == FileState::Readable) {
+        m_document = std::move(document);
+        RememberSections();
+        return true;
     }
+    m_unreadable = state == FileState::Unreadable;
     if (m_unreadable)
         warnOnce(m_path, m_unreadableReason);
     if (m_readOnly)
         return false;
 
-    auto document = std::make_shared<pugi::xml_document>();
+    document = std::make_shared<pugi::xml_document>();
     setDeclaration(*document);
     if (!document->append_child(RootName().toUtf8().constData()))
         return false;
     m_document = std::move(document);
+    RememberSections();
     m_modified = true;
     CXml root = Root();
     root.SetAttribute(QStringLiteral("created"), GetTime());
@@ -151,6 +291,17 @@ bool CVtlConfig::Open()
     if (!login.isEmpty())
         root.SetAttribute(QStringLiteral("createdby"), login);
     return true;
+}
+
+void CVtlConfig::RememberSections()
+{
+    // Only a writer compares at its save what it changed.
+    if (m_readOnly || !m_document)
+        return;
+    auto opened = std::make_shared<QHash<QString, QByteArray>>();
+    for (const auto& [key, node] : sections(m_document->document_element()))
+        opened->insert(key, serialized(node));
+    m_opened = std::move(opened);
 }
 
 bool CVtlConfig::Close()
@@ -166,16 +317,48 @@ bool CVtlConfig::Close()
 
 bool CVtlConfig::Save()
 {
-    CXml root = Root();
+    const auto fail = [this](const QString& reason) {
+        SendErrorReport(
+            QStringLiteral("Die Konfigurationsdatei '%1' konnte nicht gespeichert werden: %2").arg(m_path, reason));
+        return false;
+    };
+    if (isWriteProtected(m_path)) {
+        SendErrorReport(QStringLiteral("Die Konfigurationsdatei '%1' ist schreibgeschützt. Die Änderungen wurden nicht "
+                                       "gespeichert.")
+                            .arg(m_path));
+        return false;
+    }
+    // One save at a time, across processes: each one writes its own changes onto what the last
+    // one left.
+    CZFileLock lock;
+    QString error;
+    if (!lock.Lock(m_path, kLockTimeoutMs, error))
+        return fail(error);
+    RemoveLeftoverTemporaries(m_path);
+
+    std::shared_ptr<pugi::xml_document> current;
+    QString reason;
+    const FileState state = readDocument(m_path, current, reason);
+    std::shared_ptr<pugi::xml_document> target = m_document;
+    if (state == FileState::Readable) {
+        mergeChangedSections(m_document->document_element(), current->document_element(),
+                             m_opened ? *m_opened : QHash<QString, QByteArray>());
+        target = current;
+    }
+    m_unreadable = state == FileState::Unreadable;
+    if (m_unreadable)
+        m_unreadableReason = reason;
+
+    CXml root(target, target->document_element().internal_object());
     root.SetAttribute(QStringLiteral("modified"), GetTime());
     const QString login = GetLoginName();
     if (!login.isEmpty())
         root.SetAttribute(QStringLiteral("modifiedby"), login);
 
     ByteWriter writer;
-    m_document->save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    target->save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
 
-    if (m_unreadable && QFileInfo::exists(m_path)) {
+    if (m_unreadable) {
         const QString copy = KeepCopyOfFile(m_path);
         if (copy.isEmpty()) {
             SendErrorReport(QStringLiteral("Die Konfigurationsdatei '%1' ist nicht lesbar (%2) und konnte nicht "
@@ -186,15 +369,13 @@ bool CVtlConfig::Save()
         SendErrorReport(QStringLiteral("Die Konfigurationsdatei '%1' war nicht lesbar (%2). Sie wurde als '%3' "
                                        "aufbewahrt und neu angelegt.")
                             .arg(m_path, m_unreadableReason, copy));
+        m_unreadable = false;
     }
-    m_unreadable = false;
 
-    QString error;
-    if (!WriteFileSafely(m_path, writer.bytes, error, [this](const QString& temp) { BeforeReplace(temp); })) {
-        SendErrorReport(
-            QStringLiteral("Die Konfigurationsdatei '%1' konnte nicht gespeichert werden: %2").arg(m_path, error));
-        return false;
-    }
+    if (!WriteFileSafely(m_path, writer.bytes, error, [this](const QString& temp) { BeforeReplace(temp); }))
+        return fail(error);
+    m_document = target;
+    RememberSections();
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "config/Xml.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -11,8 +13,9 @@ class xml_document;
 }
 
 // The configuration file "vtl.config". Instances are short-lived: open, read or rewrite one
-// section, close (which saves). Nothing is cached between two instances, so every save starts
-// from the file as it is on disk and keeps the sections other owners wrote meanwhile.
+// section, close (which saves). Nothing is cached between two instances. A save locks the file,
+// reads it again and writes only the sections this instance changed onto it, so sections that
+// other owners or other running copies of the program wrote meanwhile are kept.
 // Copies share one parsed tree.
 class CVtlConfig
 {
@@ -51,8 +54,11 @@ protected:
 private:
     CXml Root() const;
     bool Save();
+    // The sections as read, to tell at the save which ones this instance changed.
+    void RememberSections();
 
     std::shared_ptr<pugi::xml_document> m_document;
+    std::shared_ptr<const QHash<QString, QByteArray>> m_opened;
     QString m_path;
     bool m_modified = false;
     bool m_readOnly = true;

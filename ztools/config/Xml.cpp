@@ -79,6 +79,15 @@ QString CXml::GetAttribute(const QString& name, const QString& defaultValue) con
     return attribute ? fromUtf8(attribute.value()) : defaultValue;
 }
 
+CXml CXml::NewDocument(const QString& rootName)
+{
+    if (!IsValidName(rootName))
+        return CXml();
+    auto document = std::make_shared<pugi::xml_document>();
+    pugi::xml_node root = document->append_child(rootName.toUtf8().constData());
+    return CXml(document, root.internal_object());
+}
+
 long long CXml::LeadingNumber(const QString& text)
 {
     qsizetype i = 0;

@@ -51,6 +51,9 @@ public:
     bool operator==(const CXml& other) const { return m_node == other.m_node; }
     bool operator!=(const CXml& other) const { return m_node != other.m_node; }
 
+    // The root element of a new document of its own, kept in memory only.
+    static CXml NewDocument(const QString& rootName);
+
     // True when the text can be written as an element or attribute name.
     static bool IsValidName(const QString& name);
     // The leading decimal number of a text as the configuration file reads numbers.

@@ -251,7 +251,11 @@ void CRecordset::Fetch()
 {
     SQLRETURN rc = SQL_ERROR;
     {
-        const CRunControlScope scope(m_control, m_hstmt);
+        // Until the first row the driver may work long (SQLite with StepAPI computes the result
+        // here): it can be cancelled in the driver. Once rows flow, a cancel ends the read between
+        // rows instead; SQLite's SQLCancel also closes the cursor, which a running fetch still uses.
+        const bool reading = m_control && m_control->IsReading();
+        const CRunControlScope scope(reading ? nullptr : m_control, m_hstmt);
         ThrowIfCancelled();
         rc = SQLFetch(m_hstmt);
     }

@@ -5,7 +5,7 @@
 #include "plugins/PluginObject.h"
 
 #include <QFileInfo>
-#include <QLibrary>
+#include <QFile>
 
 #include <dlfcn.h>
 
@@ -15,25 +15,35 @@ using VersionFunction = void (*)(int*, int*, int*, int*);
 
 }
 
-// The loaded library; released when the last CZPlugin that shares it goes.
+// The loaded library; released when the last CZPlugin that shares it goes. The loader counts
+// every open of a file, so a module reached by two names (or held by two kernels) stays mapped
+// until the last holder lets go; QLibrary releases it at the first unload.
 struct CZPlugin::Module
 {
-    explicit Module(const QString& file) : library(file) {}
+    explicit Module(const QString& file) : fileName(file)
+    {
+        handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    }
     ~Module()
     {
-        if (library.isLoaded())
-            library.unload();
+        if (handle)
+            ::dlclose(handle);
     }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
 
-    QLibrary library;
+    void* Resolve(const char* symbol) const { return handle ? ::dlsym(handle, symbol) : nullptr; }
+
+    QString fileName;
+    void* handle = nullptr;
 };
 
 CZPlugin::CZPlugin(const QString& file) : m_file(file)
 {
     auto module = std::make_shared<Module>(file);
-    if (!module->library.load())
+    if (!module->handle)
         throw CZPluginException(QStringLiteral("Plugin '%1' konnte nicht geladen werden.").arg(file));
-    m_register = reinterpret_cast<RegisterFunction>(module->library.resolve("VTLPRegister"));
+    m_register = reinterpret_cast<RegisterFunction>(module->Resolve("VTLPRegister"));
     if (!m_register)
         throw CZPluginException(QStringLiteral("'%1' ist kein VTL-Plugin.").arg(file)); // module released here
     m_module = std::move(module);
@@ -93,14 +103,14 @@ QString CZPlugin::GetModuleName() const
     Dl_info info{};
     if (m_register && dladdr(reinterpret_cast<void*>(m_register), &info) && info.dli_fname)
         return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
-    return m_module ? QFileInfo(m_module->library.fileName()).absoluteFilePath() : QString();
+    return m_module ? QFileInfo(m_module->fileName).absoluteFilePath() : QString();
 }
 
 QString CZPlugin::GetModuleVersion() const
 {
     if (!m_module)
         return QString();
-    const auto version = reinterpret_cast<VersionFunction>(m_module->library.resolve("VTLPGetVersion"));
+    const auto version = reinterpret_cast<VersionFunction>(m_module->Resolve("VTLPGetVersion"));
     if (!version)
         return QString();
     int major = 0, minor = 0, patch = 0, build = 0;

@@ -7,7 +7,6 @@
 class CZPluginKernel;
 class CZPluginObject;
 class CZRecordsetObserver;
-class QLibrary;
 
 // One loaded plug-in module: the library, its entry point VTLPRegister and the plug-in object the
 // module registered. Copies share the library; it is released when the last copy goes.

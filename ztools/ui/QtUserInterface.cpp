@@ -29,18 +29,10 @@ QWidget* CZQtUserInterface::Parent() const
 
 // A script runs on a worker thread; what it asks of the user is asked on the user-interface
 // thread while it waits.
-template <class Call>
-int CZQtUserInterface::OnOwnThread(Call&& call)
-{
-    int answer = AnswerCancel;
-    RunOnThreadOf(this, [&answer, &call] { answer = call(); });
-    return answer;
-}
-
 int CZQtUserInterface::Question(const QString& text)
 {
     if (!IsThreadOf(this))
-        return OnOwnThread([this, &text] { return Question(text); });
+        return CallOnThreadOf(this, [this, &text] { return Question(text); });
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, Parent());
     QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
@@ -53,7 +45,7 @@ int CZQtUserInterface::Question(const QString& text)
 int CZQtUserInterface::QuestionYesNoCancel(const QString& text)
 {
     if (!IsThreadOf(this))
-        return OnOwnThread([this, &text] { return QuestionYesNoCancel(text); });
+        return CallOnThreadOf(this, [this, &text] { return QuestionYesNoCancel(text); });
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, Parent());
     QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
@@ -69,7 +61,7 @@ int CZQtUserInterface::QuestionYesNoCancel(const QString& text)
 int CZQtUserInterface::Message(const QString& text, int kind)
 {
     if (!IsThreadOf(this))
-        return OnOwnThread([this, &text, kind] { return Message(text, kind); });
+        return CallOnThreadOf(this, [this, &text, kind] { return Message(text, kind); });
     QMessageBox::Icon icon = QMessageBox::Information;
     if (kind == CZReport::KindError)
         icon = QMessageBox::Critical;
@@ -84,10 +76,7 @@ int CZQtUserInterface::Message(const QString& text, int kind)
 void CZQtUserInterface::Beep(int kind)
 {
     if (!IsThreadOf(this)) {
-        OnOwnThread([this, kind] {
-            Beep(kind);
-            return 0;
-        });
+        RunOnThreadOf(this, [this, kind] { Beep(kind); });
         return;
     }
     QApplication::beep();
@@ -114,7 +103,7 @@ int CZQtUserInterface::PropertySheet(const QString& title, const QList<CZPropert
                                      int& activePage)
 {
     if (!IsThreadOf(this))
-        return OnOwnThread([&] { return PropertySheet(title, pages, parent, activePage); });
+        return CallOnThreadOf(this, [&] { return PropertySheet(title, pages, parent, activePage); });
     CZPropertySheet sheet(title, parent ? parent : Parent(), activePage);
     for (CZPropertyPage* page : pages) {
         if (page)

@@ -33,8 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class Call>
-    int OnOwnThread(Call&& call);
     QWidget* Parent() const;
 
     QPointer<QWidget> m_parent;

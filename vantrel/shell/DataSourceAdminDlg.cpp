@@ -1,0 +1,150 @@
+#include "shell/DataSourceAdminDlg.h"
+
+#include "ZDataSources.h"
+#include "engine/Report.h"
+#include "engine/UserInterface.h"
+#include "odbc/Database.h"
+#include "odbc/DBException.h"
+#include "shell/DSNManager.h"
+#include "shell/DataSourceDlg.h"
+#include "shell/DataSourceWriter.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CDataSourceAdminDlg::CDataSourceAdminDlg(QWidget* parent) : CZDialog(parent), m_tabs(new QTabWidget)
+{
+    setWindowTitle(QStringLiteral("ODBC-Datenquellen-Administrator"));
+    m_tabs->setAccessibleName(QStringLiteral("Datenquellen"));
+    for (int type = CZDSN::DSN_USER; type <= CZDSN::DSN_FILE; ++type) {
+        m_lists[type] = new QListWidget;
+        m_lists[type]->setAccessibleName(CZDSN::GetTypeName(type));
+        m_tabs->addTab(m_lists[type], CZDSN::GetTypeName(type));
+        connect(m_lists[type], &QListWidget::itemDoubleClicked, this, &CDataSourceAdminDlg::Edit);
+    }
+    const struct {
+        const char* text;
+        void (CDataSourceAdminDlg::*action)();
+    } actions[] = {{"&Hinzufügen...", &CDataSourceAdminDlg::Add},
+                   {"&Bearbeiten...", &CDataSourceAdminDlg::Edit},
+                   {"&Löschen", &CDataSourceAdminDlg::Delete}};
+    auto* side = new QVBoxLayout;
+    for (const auto& entry : actions) {
+        auto* button = new QPushButton(QString::fromUtf8(entry.text));
+        connect(button, &QPushButton::clicked, this, entry.action);
+        side->addWidget(button);
+    }
+    auto* test = new QPushButton(QStringLiteral("&Verbindung testen"));
+    connect(test, &QPushButton::clicked, this, [this] { TestConnection(); });
+    side->addWidget(test);
+    side->addStretch();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schließen"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDataSourceAdminDlg::reject);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_tabs, 1);
+    row->addLayout(side);
+    auto* layout = new QVBoxLayout(Body());
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    resize(520, 360);
+    Reload();
+}
+
+QListWidget* CDataSourceAdminDlg::GetList(int dsnType) const
+{
+    return dsnType >= CZDSN::DSN_USER && dsnType <= CZDSN::DSN_FILE ? m_lists[dsnType] : nullptr;
+}
+
+int CDataSourceAdminDlg::CurrentType() const
+{
+    return m_tabs->currentIndex();
+}
+
+void CDataSourceAdminDlg::Reload()
+{
+    DSNManager().Refresh();
+    for (QListWidget* list : m_lists)
+        list->clear();
+    for (const CZDSN& dsn : DSNManager().GetDataSources())
+        if (QListWidget* list = GetList(dsn.GetType()))
+            list->addItem(dsn.GetDSN());
+}
+
+CZDSN CDataSourceAdminDlg::GetSelected() const
+{
+    const QListWidgetItem* item = GetList(CurrentType())->currentItem();
+    return item ? CZDSN(item->text(), CurrentType()) : CZDSN();
+}
+
+void CDataSourceAdminDlg::Add()
+{
+    QStringList drivers;
+    KELV::ODBC::GetDriverNames(drivers);
+    if (drivers.isEmpty()) {
+        CZUserInterface::Current().Message(QStringLiteral("Es ist kein ODBC-Treiber installiert."), CZReport::KindError);
+        return;
+    }
+    CDataSourceEntry dataSource;
+    dataSource.type = CurrentType();
+    dataSource.driver = drivers.first();
+    dataSource.attributes = DataSourceWriter::DefaultAttributes(dataSource.driver);
+    CDataSourceDlg dialog(dataSource, CZDSN(), drivers, this);
+    if (dialog.exec() == QDialog::Accepted)
+        Reload();
+}
+
+void CDataSourceAdminDlg::Edit()
+{
+    const CZDSN dsn = GetSelected();
+    if (!dsn.IsValid())
+        return;
+    CDataSourceEntry dataSource;
+    if (const QString error = DataSourceWriter::Read(dsn, dataSource); !error.isEmpty()) {
+        CZUserInterface::Current().Message(error, CZReport::KindError);
+        return;
+    }
+    CDataSourceDlg dialog(dataSource, dsn, QStringList(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        Reload();
+}
+
+void CDataSourceAdminDlg::Delete()
+{
+    const CZDSN dsn = GetSelected();
+    if (!dsn.IsValid())
+        return;
+    // A file data source goes without a question, as from the schema browser.
+    if (!dsn.IsFileDSN() && CZUserInterface::Current().Question(DataSourceWriter::DeleteQuestion(dsn)) != CZUserInterface::AnswerYes)
+        return;
+    if (const QString error = DataSourceWriter::Remove(dsn); !error.isEmpty())
+        CZUserInterface::Current().Message(error, CZReport::KindError);
+    Reload();
+}
+
+bool CDataSourceAdminDlg::TestConnection()
+{
+    const CZDSN dsn = GetSelected();
+    if (!dsn.IsValid())
+        return false;
+    CDatabase database;
+    database.SetLoginTimeout(5);
+    try {
+        database.OpenEx(dsn.GetConnectString(), CDatabase::noOdbcDialog);
+    } catch (const CDBException& exception) {
+        CZUserInterface::Current().Message(
+            QStringLiteral("Die Verbindung zu '%1' konnte nicht hergestellt werden: %2").arg(dsn.GetDSN(), exception.GetErrorText()),
+            CZReport::KindError);
+        return false;
+    }
+    database.Close();
+    CZUserInterface::Current().Message(QStringLiteral("Die Verbindung zu '%1' wurde erfolgreich hergestellt.").arg(dsn.GetDSN()),
+                                       CZReport::KindInformation);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ZDSN.h"
+#include "ui/Dialog.h"
+
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+// Our own data source administrator: the user, system and file data sources in three lists,
+// with add, edit, delete and a connection test. Every change is followed by the DSN manager's
+// refresh, so the schema browser and the status bar follow.
+class CDataSourceAdminDlg : public CZDialog
+{
+    Q_OBJECT
+public:
+    explicit CDataSourceAdminDlg(QWidget* parent = nullptr);
+
+    QTabWidget* GetTabs() const { return m_tabs; }
+    QListWidget* GetList(int dsnType) const;
+    // The data source selected on the page in front, or an invalid one.
+    CZDSN GetSelected() const;
+    void Reload();
+
+    void Add();
+    void Edit();
+    void Delete();
+    // True when a connection can be opened; the user is told either way.
+    bool TestConnection();
+
+private:
+    int CurrentType() const;
+
+    QTabWidget* m_tabs;
+    QListWidget* m_lists[3];
+};
