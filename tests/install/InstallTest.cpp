@@ -99,6 +99,7 @@ TEST_F(Installed, FilesLieInTheirStandardPlaces)
 {
     for (const char* file :
          {"bin/vantrel", "bin/vtlsl", "lib/libztools.so.1", "lib/libztoolsui.so.1", "lib/libzodbc.so.1", "lib/" VTL_PLUGIN_SUBDIR "/VTLPTextExport.so",
+          "lib/" VTL_PLUGIN_SUBDIR "/VTLPTextExportUi.so",
           "share/vantrel/demo.vtlql", "share/vantrel/demo-database.sql", "share/applications/vantrel.desktop",
           "share/mime/packages/vantrel.xml", "share/icons/hicolor/scalable/apps/vantrel.svg",
           "share/man/man1/vtlsl.1"})
@@ -116,6 +117,7 @@ TEST_F(Installed, ProgramsAndPluginLoadTheInstalledLibraries)
         {"bin/vtlsl", {QStringLiteral("libztools.so.1"), QStringLiteral("libzodbc.so.1")}},
         {"bin/vantrel", {QStringLiteral("libztools.so.1"), QStringLiteral("libztoolsui.so.1"), QStringLiteral("libzodbc.so.1")}},
         {"lib/" VTL_PLUGIN_SUBDIR "/VTLPTextExport.so", {QStringLiteral("libztools.so.1")}},
+        {"lib/" VTL_PLUGIN_SUBDIR "/VTLPTextExportUi.so", {QStringLiteral("libztools.so.1"), QStringLiteral("libztoolsui.so.1")}},
     };
     for (const auto& [file, libraries] : cases) {
         const ProcessRun ldd = Execute(QStringLiteral("ldd"), {Prefix() + QLatin1Char('/') + QLatin1String(file)});
@@ -134,13 +136,17 @@ TEST_F(Installed, ProgramsAndPluginLoadTheInstalledLibraries)
     }
 }
 
-// A server without any X or widget library runs vtlsl.
-TEST_F(Installed, VtlslNeedsNoWidgetLibrary)
+// A server without any X or widget library runs vtlsl and its text export.
+TEST_F(Installed, VtlslAndTheTextExportNeedNoWidgetLibrary)
 {
-    const ProcessRun ldd = Execute(QStringLiteral("ldd"), {Vtlsl()});
-    ASSERT_EQ(ldd.status, 0);
-    for (const char* library : {"libQt6Widgets", "libQt6Gui", "libqscintilla2", "libQt6PrintSupport", "libX11", "libztoolsui"})
-        EXPECT_FALSE(ldd.out.contains(QLatin1String(library))) << library << "\n" << ldd.out.toStdString();
+    for (const QString& file : {Vtlsl(), PluginFolder() + QStringLiteral("/VTLPTextExport.so")}) {
+        const ProcessRun ldd = Execute(QStringLiteral("ldd"), {file});
+        ASSERT_EQ(ldd.status, 0) << file.toStdString();
+        for (const char* library :
+             {"libQt6Widgets", "libQt6Gui", "libqscintilla2", "libQt6PrintSupport", "libX11", "libztoolsui"})
+            EXPECT_FALSE(ldd.out.contains(QLatin1String(library))) << file.toStdString() << ": " << library << "\n"
+                                                                   << ldd.out.toStdString();
+    }
 }
 
 TEST_F(Installed, VtlslRunsWithoutDisplay)
