@@ -1,6 +1,6 @@
 #include "TextExport.h"
 
-#include "TextExportDialogs.h"
+#include "TextExportUi.h"
 #include "engine/CommandTokenizer.h"
 #include "engine/Makros.h"
 #include "engine/RecordsetReader.h"
@@ -46,8 +46,8 @@ CTextExport::~CTextExport()
 void CTextExport::DropUnusedPage() const
 {
     // A sheet that took the page has deleted it with itself; one that never showed it leaves it here.
-    if (m_pageWidget && !m_pageWidget->parent())
-        delete m_pageWidget.data();
+    if (m_pageGuard && !m_pageGuard->parent())
+        delete m_pageGuard.data();
 }
 
 QString CTextExport::Tag() const
@@ -59,8 +59,7 @@ CZPropertyPage* CTextExport::GetPropertyPage(CZRecordsetReader* reader) const
 {
     m_page.reader = reader;
     DropUnusedPage();
-    m_pageWidget = TextExportDialogs::NewPage(m_page);
-    return m_pageWidget;
+    return TextExportDialogs::NewPage(m_page, m_pageGuard);
 }
 
 void CTextExport::GetKeywords(QStringList& keywords) const

@@ -3,7 +3,6 @@
 #include "ExportFile.h"
 #include "TextExportPP.h"
 #include "engine/RecordsetObserver.h"
-#include "ui/PropertyPage.h"
 
 #include <QPointer>
 #include <QString>
@@ -69,7 +68,7 @@ private:
 
     CZPlugin* m_plugin;
     mutable CTextExportPP m_page;
-    mutable QPointer<CZPropertyPage> m_pageWidget;
+    mutable QPointer<QObject> m_pageGuard;  // the page last handed out, until a sheet deletes it
 
     bool m_enabled = false;
     QString m_fileName;

@@ -1,8 +1,9 @@
+// The plug-in's dialogs module: its one entry point hands the plug-in the dialogs' functions.
 #include "TextExportDialogs.h"
+#include "TextExportUi.h"
 
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
-#include "plugins/PluginObject.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,21 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-bool HaveDesktop()
-{
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-int NotAvailable()
-{
-    CZUserInterface::Current().Message(CZPluginObject::DialogNotAvailable(), CZReport::KindInformation);
-    return CZUserInterface::AnswerCancel;
-}
-
-}
 
 CTextExportPage::CTextExportPage(CTextExportPP& settings, QWidget* parent)
     : CZPropertyPage(QStringLiteral("Text Export"), parent), m_settings(settings)
@@ -97,7 +83,7 @@ CTextExportPage::CTextExportPage(CTextExportPP& settings, QWidget* parent)
     auto* info = new QPushButton(QStringLiteral("Info..."), this);
     info->setObjectName(QStringLiteral("info"));
     QObject::connect(info, &QPushButton::clicked, this, [this] {
-        CAboutDlg dialog(this);
+        CTextExportAboutDlg dialog(this);
         dialog.exec();
     });
     auto* infoRow = new QHBoxLayout;
@@ -140,7 +126,7 @@ bool CTextExportPage::OnApply()
     return true;
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CTextExportAboutDlg::CTextExportAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TextExportAbout"));
     setWindowTitle(QStringLiteral("Info über Text Export"));
@@ -158,17 +144,17 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-namespace TextExportDialogs {
+namespace {
 
-CZPropertyPage* NewPage(CTextExportPP& settings)
+CZPropertyPage* NewPage(CTextExportPP& settings, QPointer<QObject>& guard)
 {
-    return HaveDesktop() ? new CTextExportPage(settings) : nullptr;
+    auto* page = new CTextExportPage(settings);
+    guard = page;
+    return page;
 }
 
 int Settings(const QString& title, CTextExportPP& settings)
 {
-    if (!HaveDesktop())
-        return NotAvailable();
     CZPropertySheet sheet(title, QApplication::activeWindow());
     sheet.setObjectName(QStringLiteral("TextExportSheet"));
     sheet.AddPage(new CTextExportPage(settings));
@@ -177,10 +163,15 @@ int Settings(const QString& title, CTextExportPP& settings)
 
 int About()
 {
-    if (!HaveDesktop())
-        return NotAvailable();
-    CAboutDlg dialog(QApplication::activeWindow());
+    CTextExportAboutDlg dialog(QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted ? CZUserInterface::AnswerOk : CZUserInterface::AnswerCancel;
 }
 
+const TextExportUi kUi{NewPage, Settings, About};
+
+}
+
+extern "C" __attribute__((visibility("default"))) const TextExportUi* VTLPTextExportUi()
+{
+    return &kUi;
 }

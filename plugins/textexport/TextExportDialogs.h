@@ -35,19 +35,8 @@ private:
 };
 
 // The information dialog of the plug-in.
-class CAboutDlg : public QDialog
+class CTextExportAboutDlg : public QDialog
 {
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit CTextExportAboutDlg(QWidget* parent = nullptr);
 };
-
-namespace TextExportDialogs {
-
-// A new page on these settings, or null without a desktop (no widget application).
-CZPropertyPage* NewPage(CTextExportPP& settings);
-// A modal sheet with the page; 1 (OK, settings taken) or 2 (Cancel). Without a desktop it says
-// the dialog is not available and answers 2.
-int Settings(const QString& title, CTextExportPP& settings);
-int About();
-
-}

@@ -1,7 +1,7 @@
 #include "TextExportPlugin.h"
 
 #include "TextExport.h"
-#include "TextExportDialogs.h"
+#include "TextExportUi.h"
 
 #include "config/VtlConfig.h"
 

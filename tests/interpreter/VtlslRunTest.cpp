@@ -503,6 +503,46 @@ TEST_F(VtlslRun, OutputOptionsFromTheConfiguration)
         << result.err.toStdString();
 }
 
+// --max-rows sets the row limit of this run over the configuration's; the script's GRIDVIEW MAXROWS
+// still wins from its line on.
+TEST_F(VtlslRun, MaxRowsFromTheCommandLine)
+{
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile file(config + QStringLiteral("/vtl.config"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vtl.config><options>"
+               "<grid MaxRows=\"2\"/></options></vtl.config>\n");
+    file.close();
+    const QByteArray script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                            "SELECT i FROM n;\nGRIDVIEW MAXROWS 1;\n"
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                            "SELECT i * 10 AS z FROM n;");
+    const struct {
+        QStringList arguments;
+        int firstRows;
+    } cases[] = {{{}, 2}, {{QStringLiteral("--max-rows"), QStringLiteral("0")}, 5},
+                 {{QStringLiteral("--max-rows=3")}, 3}};
+    for (const auto& c : cases) {
+        const Result result = RunVtlsl(QStringList{QStringLiteral("--config-dir"), config, QStringLiteral("--dsn"),
+                                                   QStringLiteral("VtlSqlite"), QStringLiteral("--output"),
+                                                   QStringLiteral("csv")}
+                                           + c.arguments + QStringList{QStringLiteral("-")},
+                                       script);
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        QStringList first;
+        QStringList second;
+        for (const QString& line : result.out.split(QLatin1Char('\n'))) {
+            bool number = false;
+            const int value = line.trimmed().toInt(&number);
+            if (number)
+                (value >= 10 ? second : first).append(line);
+        }
+        EXPECT_EQ(first.size(), c.firstRows) << c.arguments.join(' ').toStdString() << "\n" << result.out.toStdString();
+        EXPECT_EQ(second.size(), 1) << result.out.toStdString();
+    }
+}
+
 // Running out of memory ends the run with an error, not the program with std::terminate.
 TEST_F(VtlslRun, OutOfMemoryEndsTheRunWithAnError)
 {

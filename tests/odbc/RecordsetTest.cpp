@@ -234,6 +234,28 @@ TEST_P(Recordset, KeepsTheConnectStringAndRefusesAClosedConnection)
     EXPECT_FALSE(CZRecordset(nullptr).Open(QStringLiteral("SELECT 1")));
 }
 
+// The driver manager frees a connection's statements with it: a record set that kept its handle
+// would free it again later and corrupt the driver manager's heap (a rare crash at its end).
+TEST_P(Recordset, AnOpenRecordSetIsClosedWithItsConnectionAndForgetsAConnectionThatIsGone)
+{
+    CZRecordset kept(m_database.get());
+    ASSERT_TRUE(kept.Open(QStringLiteral("SELECT 1")));
+    m_database->Close();
+    EXPECT_FALSE(kept.IsOpen());
+    EXPECT_TRUE(kept.IsEOF());
+    ASSERT_NO_THROW(m_database->OpenEx(m_connect));
+    EXPECT_TRUE(kept.Open(QStringLiteral("SELECT 1"))) << "usable again once the connection is reopened";
+
+    auto outliving = std::make_unique<CZRecordset>(m_database.get());
+    ASSERT_TRUE(outliving->Open(QStringLiteral("SELECT 2")));
+    m_database.reset();
+    EXPECT_FALSE(kept.IsOpen());
+    EXPECT_FALSE(outliving->IsOpen());
+    EXPECT_EQ(outliving->GetDatabase(), nullptr);
+    EXPECT_FALSE(outliving->Open(QStringLiteral("SELECT 1")));
+    outliving.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Recordset, ::testing::ValuesIn(vtltest::kOdbcBackends), vtltest::OdbcBackendName);
 
 }

@@ -1,5 +1,4 @@
 #include "TextExport.h"
-#include "TextExportDialogs.h"
 #include "TextExportPlugin.h"
 #include "engine/Makros.h"
 #include "engine/RecordsetReader.h"
@@ -8,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>

@@ -29,7 +29,11 @@ TEST(VtlslOptions, EveryOption)
     EXPECT_TRUE(o.yes);
     EXPECT_EQ(o.script, QStringLiteral("skript.vtlql"));
 
+    EXPECT_EQ(Parsed({"--max-rows", "0", "-"}, true).maxRows, 0);
+    EXPECT_EQ(Parsed({"--max-rows=25", "-"}, true).maxRows, 25);
+
     const VtlslOptions defaults = Parsed({"-"}, true);
+    EXPECT_FALSE(defaults.maxRows.has_value());
     EXPECT_EQ(defaults.script, QStringLiteral("-"));
     EXPECT_EQ(defaults.output, VtlslOptions::OutputText);
     EXPECT_FALSE(defaults.checkOnly || defaults.yes);
@@ -50,6 +54,8 @@ TEST(VtlslOptions, UsageErrorsSayWhatIsWrong)
         {{"--output", "xml", "x.sql"}, "Unbekannte Ausgabeart 'xml'"},
         {{"--check=1", "x.sql"}, "Die Option --check erwartet keinen Wert."},
         {{"--dsn=", "x.sql"}, "erwartet einen nicht leeren Wert"},
+        {{"--max-rows", "-1", "x.sql"}, "Die Option --max-rows erwartet eine Zahl ab 0, nicht '-1'."},
+        {{"--max-rows=viele", "x.sql"}, "erwartet eine Zahl ab 0"},
     };
     for (const auto& c : cases) {
         QString error;

@@ -1,9 +1,10 @@
 #include "shell/ProgramMakros.h"
 
 #include "ZDSN.h"
+#include "engine/BuiltinMakros.h"
 #include "engine/Makros.h"
+#include "plugins/PluginKernel.h"
 #include "shell/SettingsStore.h"
-#include "ui/WinAppEx.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +48,7 @@ CProgramMakros::Directories CProgramMakros::ReadDirectories(const CSettingsStore
     directories.config = configDir;
     directories.working = store.ReadString(kMakros, QStringLiteral("WorkingDir"), workingDefault);
     directories.media = store.ReadString(kMakros, QStringLiteral("MediaDir"), DocumentsFolder());
-    directories.plugin = store.ReadString(kMakros, QStringLiteral("PluginDir"), CZWinAppEx::GetInstallationPath());
+    directories.plugin = store.ReadString(kMakros, QStringLiteral("PluginDir"), CZPluginKernel::DefaultFolder());
     return directories;
 }
 
@@ -93,7 +94,7 @@ bool CProgramMakros::SetActiveDSN(const CZDSN& dsn, const QString& dbms)
 
 QString CProgramMakros::Homepage(const CSettingsStore& store)
 {
-    return store.ReadString(kSettings, QStringLiteral("Homepage"), CZWinAppEx::DefaultHomepage());
+    return store.ReadString(kSettings, QStringLiteral("Homepage"), BuiltinMakros::DefaultHomepage());
 }
 
 QString CProgramMakros::DocumentsFolder()

@@ -30,7 +30,7 @@ public:
     static QString ConfigDirCandidate(const QString& given, const CSettingsStore& store);
     // Working, media and plug-in folder from the store's section "Makros", each with its default:
     // the working folder's is given by the program, the media folder's is the documents folder, the
-    // plug-in folder's the installation folder.
+    // plug-in folder's where the plug-ins that come with the program are.
     static Directories ReadDirectories(const CSettingsStore& store, const QString& configDir,
                                        const QString& workingDefault);
     // How many of the four were new.

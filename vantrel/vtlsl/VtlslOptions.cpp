@@ -60,6 +60,17 @@ bool VtlslOptions::Parse(const QStringList& arguments, QString& error)
             QString text;
             ok = value(text);
             nullText = text;
+        } else if (argument == QLatin1String("--max-rows")) {
+            QString text;
+            ok = value(text);
+            bool number = false;
+            const int rows = text.toInt(&number);
+            if (ok && (!number || rows < 0)) {
+                error = QStringLiteral("Die Option --max-rows erwartet eine Zahl ab 0, nicht '%1'.").arg(text);
+                ok = false;
+            }
+            if (ok)
+                maxRows = rows;
         } else if (argument == QLatin1String("--check")) {
             ok = flag(checkOnly);
         } else if (argument == QLatin1String("--yes")) {
@@ -106,6 +117,8 @@ QString VtlslOptions::Usage()
         "  --output text|csv|none  Ergebnismengen als Tabelle, als CSV oder gar nicht ausgeben;\n"
         "                        in CSV ist NULL ein leeres Feld und ein leerer Text \"\"\n"
         "  --null TEXT           so wird NULL ausgegeben (sonst NULL in der Tabelle)\n"
+        "  --max-rows N          höchstens N Zeilen je Ergebnismenge ausgeben, 0 alle\n"
+        "                        (sonst die Option MaxRows, Vorgabe 150)\n"
         "  --yes                 Rückfragen mit Ja beantworten (sonst Nein)\n"
         "  --help                diese Hilfe\n"
         "\n"

@@ -7,7 +7,7 @@
 
 // The command line of vtlsl:
 //   vtlsl [--dsn NAME] [--config-dir DIR] [--plugin FILE]... [--check] [--output text|csv|none]
-//         [--null TEXT] [--yes] SCRIPT|-
+//         [--null TEXT] [--max-rows N] [--yes] SCRIPT|-
 struct VtlslOptions
 {
     enum Output { OutputText, OutputCsv, OutputNone };
@@ -18,6 +18,7 @@ struct VtlslOptions
     bool checkOnly = false;
     Output output = OutputText;
     std::optional<QString> nullText;  // how NULL is printed; none: "NULL" in text, an empty field in CSV
+    std::optional<int> maxRows;       // rows printed per result set, 0 all; none: the option "MaxRows"
     bool yes = false;
     bool help = false;
     QString script;      // a path, or "-" for standard input

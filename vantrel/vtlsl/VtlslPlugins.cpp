@@ -20,11 +20,12 @@ CVtlslPlugins::~CVtlslPlugins()
 
 QString CVtlslPlugins::Resolve(const QString& file)
 {
-    // A bare name means a file in the current folder, then one beside the program (where the
-    // plug-ins that come with it lie); the loader itself would look only in the library path.
+    // A bare name means a file in the current folder, then one beside the program, then one in the
+    // folder of the plug-ins that come with it; the loader itself would look only in the library path.
     if (file.contains(QLatin1Char('/')))
         return file;
-    for (const QString& folder : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
+    for (const QString& folder :
+         {QDir::currentPath(), QCoreApplication::applicationDirPath(), CZPluginKernel::DefaultFolder()}) {
         const QFileInfo candidate(QDir(folder), file);
         if (candidate.isFile())
             return candidate.absoluteFilePath();

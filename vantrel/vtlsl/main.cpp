@@ -1,5 +1,6 @@
 #include "ZDSN.h"
 #include "ZDataSources.h"
+#include "engine/BuiltinMakros.h"
 #include "engine/UserInterface.h"
 #include "plugins/PluginKernel.h"
 #include "vtlsl/VtlslInterrupt.h"
@@ -13,7 +14,6 @@
 #include "settings/OptionGroups.h"
 #include "shell/ProgramMakros.h"
 #include "shell/SettingsStore.h"
-#include "ui/WinAppEx.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,7 +63,7 @@ void DeclareProgramMakros(const VtlslOptions& options)
 {
     CSettingsStore settings;
     settings.Open();
-    CZWinAppEx::DeclareBuiltinMakros(CProgramMakros::Homepage(settings));
+    BuiltinMakros::Declare(CProgramMakros::Homepage(settings));
     const QString configDir = options.configDir.isEmpty()
         ? CProgramMakros::ConfigDirCandidate(QString(), settings)
         : QFileInfo(options.configDir).absoluteFilePath();
@@ -72,13 +72,16 @@ void DeclareProgramMakros(const VtlslOptions& options)
 }
 
 // What a new script window of the desktop takes from the configuration's options.
-void ApplyOptions(CVtlslRunner& runner)
+void ApplyOptions(CVtlslRunner& runner, const VtlslOptions& options)
 {
     COptionsGrid grid;
     COptionsConsole console;
     COptionsEditor editor;
     for (COptions* group : std::initializer_list<COptions*>{&grid, &console, &editor})
         group->Load();
+    // The command line's limit counts for this run only; the script's GRIDVIEW MAXROWS still wins.
+    if (options.maxRows)
+        grid.m_maxRows = *options.maxRows;
     runner.SetRunSettings(CSQLInterpreter::SettingsFromOptions(grid, console));
     runner.SetOdbcKeywords(CSQLInterpreter::OdbcKeywordsFrom(editor.m_keywords));
 }
@@ -166,7 +169,7 @@ int RunProgram(int argc, char** argv)
     CVtlslOutput output;
     CVtlslWindow window(output);
     CVtlslRunner runner(connections, &window, options, documentPath, dsn);
-    ApplyOptions(runner);
+    ApplyOptions(runner, options);
     runner.AddObserver(&output);
     CVtlslPlugins plugins(kernel, runner);
     plugins.Load(options.plugins);

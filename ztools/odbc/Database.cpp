@@ -6,6 +6,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -75,6 +76,7 @@ CDatabase::CDatabase() = default;
 
 CDatabase::~CDatabase()
 {
+    CloseStatements(true);
     // No virtual dispatch from a destructor: release our own handles directly.
     if (m_open)
         SQLDisconnect(m_hdbc);
@@ -200,8 +202,33 @@ void CDatabase::Open(const QString& dsn, const QString& user, const QString& pas
     ApplyReadOnly(options);
 }
 
+void CDatabase::Attach(CRecordset* statement)
+{
+    const std::lock_guard<std::mutex> lock(m_statementsLock);
+    m_statements.push_back(statement);
+}
+
+void CDatabase::Detach(CRecordset* statement)
+{
+    const std::lock_guard<std::mutex> lock(m_statementsLock);
+    m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), statement), m_statements.end());
+}
+
+void CDatabase::CloseStatements(bool forget)
+{
+    const std::lock_guard<std::mutex> lock(m_statementsLock);
+    for (CRecordset* statement : m_statements) {
+        statement->Release();
+        if (forget)
+            statement->m_database = nullptr;
+    }
+    if (forget)
+        m_statements.clear();
+}
+
 void CDatabase::Close()
 {
+    CloseStatements(false);
     if (m_open)
         SQLDisconnect(m_hdbc);
     m_open = false;

@@ -5,6 +5,10 @@
 #include <sql.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
+
+class CRecordset;
 
 // One ODBC connection with its own environment. Open operations throw CDBException on failure;
 // the object can be opened again after Close. Derived connection classes reach the handles to
@@ -75,6 +79,14 @@ public:
     SQLHDBC GetHDBC() const { return m_hdbc; }
 
 private:
+    friend class CRecordset;
+    void Attach(CRecordset* statement);
+    void Detach(CRecordset* statement);
+    // The driver manager frees a connection's statements with it: a record set that freed its
+    // handle afterwards would write into freed memory. So they are closed first, and when the
+    // connection object goes they forget it too.
+    void CloseStatements(bool forget);
+
     void AllocateHandles();
     void FreeHandles();
     void ApplyLoginTimeout();
@@ -88,6 +100,8 @@ private:
     int m_queryTimeout = 0;
     QString m_connect;
     std::atomic<const void*> m_holder{nullptr};
+    std::mutex m_statementsLock;
+    std::vector<CRecordset*> m_statements;
 };
 
 // Holds a connection for a scope when it is free (or held by the same holder already) and lets go

@@ -98,12 +98,15 @@ qsizetype TerminatorAt(const Buffer& buffer, qsizetype from, qsizetype to)
 
 CRecordset::CRecordset(CDatabase* database) : m_database(database)
 {
+    if (m_database)
+        m_database->Attach(this);
 }
 
 CRecordset::~CRecordset()
 {
-    if (m_hstmt != SQL_NULL_HSTMT)
-        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
+    if (m_database)
+        m_database->Detach(this);
+    Release();
 }
 
 bool CRecordset::Open(const QString& sql)
@@ -183,6 +186,11 @@ void CRecordset::OpenResult()
 }
 
 void CRecordset::Close()
+{
+    Release();
+}
+
+void CRecordset::Release()
 {
     if (m_hstmt != SQL_NULL_HSTMT)
         SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);

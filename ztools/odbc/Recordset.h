@@ -79,6 +79,10 @@ protected:
     int IndexOf(const QString& name) const;
 
 private:
+    friend class CDatabase;
+    // Frees the statement handle and forgets the result; never calls back into the database.
+    void Release();
+
     [[noreturn]] void ThrowBadIndex(int index) const;
     void ThrowIfCancelled() const;
     void Describe();

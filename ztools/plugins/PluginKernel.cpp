@@ -9,11 +9,25 @@
 #include "plugins/PluginException.h"
 #include "plugins/PluginObject.h"
 
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
 CZPluginKernel::CZPluginKernel() = default;
 
 CZPluginKernel::~CZPluginKernel()
 {
     UnloadPlugins();
+}
+
+QString CZPluginKernel::DefaultFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&CZPluginKernel::DefaultFolder), &info) == 0 || !info.dli_fname)
+        return QString();
+    const QString libraryFolder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    const QString installed = libraryFolder + QStringLiteral("/" VTL_PLUGIN_SUBDIR);
+    return QFileInfo(installed).isDir() ? installed : libraryFolder;
 }
 
 QString CZPluginKernel::Expand(const QString& file)

@@ -38,6 +38,10 @@ public:
     CZPluginKernel(const CZPluginKernel&) = delete;
     CZPluginKernel& operator=(const CZPluginKernel&) = delete;
 
+    // Where the plug-ins that come with the program lie: the plug-in folder below the folder of
+    // libztools once installed, that folder itself in the build tree; empty when it cannot be told.
+    static QString DefaultFolder();
+
     // True when the module is loaded afterwards; a module loaded already keeps its activation.
     bool LoadPlugin(const QString& file, bool activate);
     // False when the module is not loaded, has no plug-in object or its object refuses.

@@ -1,5 +1,6 @@
 #include "ui/HelpProvider.h"
 
+#include "engine/BuiltinMakros.h"
 #include "engine/Makros.h"
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
@@ -7,8 +8,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-const QString CZHelpProvider::MAKRO_HELP_ID = QStringLiteral("$(.HelpContextID)");
-const QString CZHelpProvider::MAKRO_HELP_URL = QStringLiteral("$(.HelpURL)");
+const QString CZHelpProvider::MAKRO_HELP_ID = BuiltinMakros::HelpId();
+const QString CZHelpProvider::MAKRO_HELP_URL = BuiltinMakros::HelpUrl();
 const QString CZHelpProvider::HELPURL = QStringLiteral("$(.HelpURL)?title=$(.HelpContextID)");
 
 namespace {

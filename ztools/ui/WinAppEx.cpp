@@ -2,10 +2,12 @@
 
 #include "config/PathName.h"
 #include "config/VtlConfig.h"
+#include "engine/BuiltinMakros.h"
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
 #include "ui/HelpProvider.h"
 #include "ui/MainFrame.h"
+#include "ZToolsVersion.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -15,13 +17,12 @@
 namespace {
 CZWinAppEx* g_instance = nullptr;
 
-// An object of this library whose address tells the loader which file the library came from.
-const int g_anchor = 0;
-
+// libztools, found through the address of one of its functions: its file names the product's
+// version and folder (the widget part is a library of its own beside it).
 QString LibraryFile()
 {
     Dl_info info{};
-    if (dladdr(&g_anchor, &info) == 0 || !info.dli_fname)
+    if (dladdr(reinterpret_cast<const void*>(&ZToolsVersion), &info) == 0 || !info.dli_fname)
         return QString();
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
 }
@@ -62,43 +63,12 @@ QString CZWinAppEx::GetHomepage() const
 
 bool CZWinAppEx::DeclareMakros()
 {
-    return DeclareBuiltinMakros(GetHomepage()) == 12;
+    return BuiltinMakros::Declare(GetHomepage()) == 12;
 }
 
 bool CZWinAppEx::DeleteMakros()
 {
-    return DeleteBuiltinMakros() == 5;
-}
-
-int CZWinAppEx::DeclareBuiltinMakros(const QString& homepage)
-{
-    using namespace LE::MAKROS;
-    int declared = 0;
-    declared += DeclareMakro(QStringLiteral(".Year"));
-    declared += DeclareMakro(QStringLiteral(".Month"));
-    declared += DeclareMakro(QStringLiteral(".Day"));
-    declared += DeclareMakro(QStringLiteral(".Hour"));
-    declared += DeclareMakro(QStringLiteral(".Minute"));
-    declared += DeclareMakro(QStringLiteral(".Second"));
-    declared += DeclareMakro(QStringLiteral(".Milliseconds"));
-    declared += DeclareMakro(QStringLiteral(".ConnectString"));
-    declared += DeclareMakro(QStringLiteral(".Homepage"), homepage);
-    declared += DeclareMakro(QStringLiteral(".LastError"));
-    declared += DeclareMakro(CZHelpProvider::MAKRO_HELP_ID);
-    declared += DeclareMakro(CZHelpProvider::MAKRO_HELP_URL, homepage);
-    return declared;
-}
-
-int CZWinAppEx::DeleteBuiltinMakros()
-{
-    using namespace LE::MAKROS;
-    int deleted = 0;
-    deleted += DeleteMakro(QStringLiteral(".ConnectString"));
-    deleted += DeleteMakro(QStringLiteral(".Homepage"));
-    deleted += DeleteMakro(QStringLiteral(".LastError"));
-    deleted += DeleteMakro(CZHelpProvider::MAKRO_HELP_ID);
-    deleted += DeleteMakro(CZHelpProvider::MAKRO_HELP_URL);
-    return deleted;
+    return BuiltinMakros::Delete() == 5;
 }
 
 bool CZWinAppEx::VerifyPaths(const QString& label, const QString& path) const

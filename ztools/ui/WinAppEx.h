@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BuiltinMakros.h"
+
 #include "ui/DocManager.h"
 
 #include <QObject>
@@ -25,14 +27,9 @@ public:
 
     // To every view of every document, then to every dockable pane of the main window.
     virtual void UpdateAllViews(CZView* sender, qintptr hint, QObject* hintObject);
-    // The built-in macros of every program, through the two below.
+    // The built-in macros of every program (engine/BuiltinMakros).
     virtual bool DeclareMakros();
     virtual bool DeleteMakros();
-    // Date and time, .ConnectString, .Homepage, .LastError and the two of the help; a program
-    // without an application object (vtlsl) declares them here too. How many were new (of 12).
-    static int DeclareBuiltinMakros(const QString& homepage);
-    // All but date and time; how many were removed (of 5).
-    static int DeleteBuiltinMakros();
     // A null path means that none was given.
     virtual bool VerifyPaths(const QString& label, const QString& path) const;
     virtual int GetXmlProfileInt(const QString& path, const QString& entry, int defaultValue);
@@ -57,7 +54,7 @@ public:
     // The one application object, null when none exists.
     static CZWinAppEx* Instance();
 
-    static QString DefaultHomepage() { return QStringLiteral("https://kelvaro.example/vantrel"); }
+    static QString DefaultHomepage() { return BuiltinMakros::DefaultHomepage(); }
 
 private:
     CZDocManager m_docManager;
