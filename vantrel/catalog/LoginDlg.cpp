@@ -103,52 +103,10 @@ void CLoginDlg::accept()
 
 CZDSN CLoginDlg::DataSourceFromConnectString(const QString& connectString)
 {
-    // Pairs are separated by ";"; a value in braces may hold ";" and doubles its "}".
-    QString dsn;
-    QString fileDsn;
-    qsizetype i = 0;
-    const qsizetype n = connectString.size();
-    while (i < n) {
-        const qsizetype equals = connectString.indexOf(QLatin1Char('='), i);
-        const qsizetype semicolon = connectString.indexOf(QLatin1Char(';'), i);
-        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
-            if (semicolon < 0)
-                break;
-            i = semicolon + 1;
-            continue;
-        }
-        const QString key = connectString.mid(i, equals - i).trimmed();
-        qsizetype j = equals + 1;
-        QString value;
-        if (j < n && connectString.at(j) == QLatin1Char('{')) {
-            ++j;
-            while (j < n) {
-                const QChar c = connectString.at(j);
-                if (c == QLatin1Char('}')) {
-                    if (j + 1 < n && connectString.at(j + 1) == QLatin1Char('}')) {
-                        value += c;
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                value += c;
-                ++j;
-            }
-            const qsizetype end = connectString.indexOf(QLatin1Char(';'), j);
-            i = end < 0 ? n : end + 1;
-        } else {
-            const qsizetype end = connectString.indexOf(QLatin1Char(';'), j);
-            value = connectString.mid(j, (end < 0 ? n : end) - j).trimmed();
-            i = end < 0 ? n : end + 1;
-        }
-        if (key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0 && dsn.isEmpty())
-            dsn = value;
-        else if (key.compare(QLatin1String("FILEDSN"), Qt::CaseInsensitive) == 0 && fileDsn.isEmpty())
-            fileDsn = value;
-        ClearSecret(value);
-    }
+    CConnectString pairs = CConnectString::Parse(connectString);
+    const QString dsn = pairs.Get(QStringLiteral("DSN"));
+    const QString fileDsn = pairs.Get(QStringLiteral("FILEDSN"));
+    pairs.Wipe();
     if (!dsn.isEmpty())
         return CZDSN(dsn, CZDSN::DSN_SYSTEM);
     if (!fileDsn.isEmpty())
