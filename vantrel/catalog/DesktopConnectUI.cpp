@@ -44,12 +44,12 @@ bool CZDesktopConnectUI::Complete(const QString& connectString, QString& complet
     });
 }
 
-bool CZDesktopConnectUI::ChooseDataSource(QObject* owner, const QString&, QString& chosen)
+bool CZDesktopConnectUI::ChooseDataSource(QObject* owner, const QString& connectString, QString& chosen)
 {
     auto* parent = qobject_cast<QWidget*>(owner);
     CDataSourceChooserDlg dialog(parent ? parent : m_mainWindow);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    chosen = CDataSourceChooserDlg::ConnectStringOf(dialog.GetChosen());
+    chosen = CDataSourceChooserDlg::ConnectStringOf(dialog.GetChosen(), connectString);
     return true;
 }

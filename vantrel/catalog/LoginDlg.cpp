@@ -1,6 +1,8 @@
 #include "catalog/LoginDlg.h"
 
 #include "ZDataSources.h"
+#include "engine/Report.h"
+#include "engine/UserInterface.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -116,8 +118,25 @@ CZDSN CLoginDlg::DataSourceFromConnectString(const QString& connectString)
 
 void CLoginDlg::OnSelectDSN()
 {
-    QString connect;
-    if (KELV::ODBC::SelectDSN(this, connect)) {
+    // The driver completes the string with a connect of its own: it gets the login typed so far.
+    CConnectString typed;
+    if (!m_user->text().isEmpty())
+        typed.Append(QStringLiteral("UID"), m_user->text());
+    if (!m_password->text().isEmpty())
+        typed.Append(QStringLiteral("PWD"), m_password->text());
+    QString connect = typed.ToString();
+    typed.Wipe();
+    QStringList errors;
+    const bool selected = KELV::ODBC::SelectDSN(this, connect, &errors);
+    if (!selected && !errors.isEmpty()) {
+        ClearSecret(connect);
+        CZUserInterface::Current().Message(
+            QStringLiteral("Mit der gewählten Datenquelle konnte keine Verbindung hergestellt werden:\n%1")
+                .arg(errors.join(QLatin1Char('\n'))),
+            CZReport::KindError);
+        return;
+    }
+    if (selected) {
         const CZDSN chosen = DataSourceFromConnectString(connect);
         ClearSecret(connect);
         if (chosen.IsValid()) {
@@ -129,4 +148,5 @@ void CLoginDlg::OnSelectDSN()
             Refresh();
         }
     }
+    ClearSecret(connect);
 }

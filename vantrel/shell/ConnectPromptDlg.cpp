@@ -22,7 +22,11 @@ CConnectPromptDlg::CConnectPromptDlg(CConnectPrompt& prompt, QWidget* parent)
     m_password->setAccessibleName(QStringLiteral("Passwort"));
     m_password->setEchoMode(QLineEdit::Password);
 
-    auto* source = new QLabel(QStringLiteral("%1: %2").arg(prompt.GetSourceKey(), prompt.GetSource()));
+    const QString& key = prompt.GetSourceKey();
+    const QString kind = key == QLatin1String("FILEDSN") ? QStringLiteral("Datei-DSN")
+        : key == QLatin1String("DRIVER")                 ? QStringLiteral("Treiber")
+                                                         : QStringLiteral("Datenquelle (DSN)");
+    auto* source = new QLabel(QStringLiteral("%1: %2").arg(kind, prompt.GetSource()));
     source->setAccessibleName(QStringLiteral("Datenquelle"));
     source->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

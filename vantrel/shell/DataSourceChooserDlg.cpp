@@ -22,11 +22,18 @@ CDataSourceChooserDlg::CDataSourceChooserDlg(QWidget* parent) : CZDialog(parent)
     resize(420, 320);
 }
 
-QString CDataSourceChooserDlg::ConnectStringOf(const CZDSN& dsn)
+QString CDataSourceChooserDlg::ConnectStringOf(const CZDSN& dsn, const QString& given)
 {
     CConnectString connect;
     connect.Append(dsn.IsFileDSN() ? QStringLiteral("FILEDSN") : QStringLiteral("DSN"), dsn.GetDSN());
-    return connect.ToString();
+    CConnectString rest = CConnectString::Parse(given).Without(
+        {QStringLiteral("DSN"), QStringLiteral("FILEDSN"), QStringLiteral("DRIVER")});
+    for (const CConnectString::Pair& pair : rest.Pairs())
+        connect.Append(pair.key, pair.value);
+    rest.Wipe();
+    QString text = connect.ToString();
+    connect.Wipe();
+    return text;
 }
 
 void CDataSourceChooserDlg::accept()

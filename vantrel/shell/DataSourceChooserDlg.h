@@ -15,8 +15,9 @@ public:
     CDataSourceLists* GetLists() const { return m_lists; }
     // After OK: the chosen data source.
     const CZDSN& GetChosen() const { return m_chosen; }
-    // What the driver manager would connect it with: "DSN=name" or "FILEDSN=path".
-    static QString ConnectStringOf(const CZDSN& dsn);
+    // What the driver manager connects it with: "DSN=name" or "FILEDSN=path", followed by the
+    // attributes of `given` other than a data source or driver (a login typed so far).
+    static QString ConnectStringOf(const CZDSN& dsn, const QString& given = QString());
 
     void accept() override;
 
