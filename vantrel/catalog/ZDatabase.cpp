@@ -119,15 +119,9 @@ bool CZDatabase::OpenEntry(CZConnectionInfo& entry, unsigned options)
         throw CDBException(SQL_ERROR, FileSourceRefusal());
     }
     QString connect = BuildConnectString(entry);
+    const CSecretScope clear(connect);
     entry.ClearPassword();
-    try {
-        const bool opened = OpenEx(connect, options);
-        ClearSecret(connect);
-        return opened;
-    } catch (...) {
-        ClearSecret(connect);
-        throw;
-    }
+    return OpenEx(connect, options);
 }
 
 void CZDatabase::Close()

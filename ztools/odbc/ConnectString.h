@@ -8,6 +8,19 @@
 // buffer is reached: every holder of a copy clears its own.
 void ClearSecret(QString& text);
 
+// Clears a text that holds a secret when the scope ends, however it ends.
+class CSecretScope
+{
+public:
+    explicit CSecretScope(QString& text) : m_text(text) {}
+    ~CSecretScope() { ClearSecret(m_text); }
+    CSecretScope(const CSecretScope&) = delete;
+    CSecretScope& operator=(const CSecretScope&) = delete;
+
+private:
+    QString& m_text;
+};
+
 // An ODBC connect string as its ordered key=value pairs. Keys compare without regard to case, as
 // the driver manager compares them. A value in braces may hold ";" and "=" and writes a "}" twice;
 // a plain value ends at the next ";" and loses its outer blanks.

@@ -91,18 +91,10 @@ bool CDatabase::PromptAndConnect(const QString& connectString, unsigned options)
     if (!driverPrompt)
         throw CDBException(SQL_ERROR, NoPromptText());
     QString completed;
-    if (!driverPrompt->Complete(connectString, completed)) {
-        ClearSecret(completed);
+    const CSecretScope clear(completed);
+    if (!driverPrompt->Complete(connectString, completed))
         return false;
-    }
-    try {
-        const bool opened = DriverConnect(completed, options);
-        ClearSecret(completed);
-        return opened;
-    } catch (...) {
-        ClearSecret(completed);
-        throw;
-    }
+    return DriverConnect(completed, options);
 }
 
 bool CDatabase::DriverConnect(const QString& connectString, unsigned options)
