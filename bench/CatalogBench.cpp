@@ -9,6 +9,7 @@
 #include "catalog/Schema.h"
 #include "odbc/DBException.h"
 #include "odbc/Database.h"
+#include "odbc/OdbcHandle.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -44,8 +45,9 @@ double CpuSeconds()
 
 long BareLoop(CDatabase& database, const QString& schema)
 {
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, database.GetHDBC(), &statement);
+    COdbcHandle handle;
+    handle.AllocStatement(database.GetHDBC());
+    const SQLHSTMT statement = handle.Get();
     constexpr int kColumns = 5;
     constexpr int kCapacity = 255;
     std::vector<SQLWCHAR> buffers(kColumns * kCapacity);
@@ -61,7 +63,6 @@ long BareLoop(CDatabase& database, const QString& schema)
         while (SQL_SUCCEEDED(SQLFetch(statement)))
             ++rows;
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
     return rows;
 }
 

@@ -1,7 +1,6 @@
 // The least any client must do to run a script of statements: SQLExecDirect for each line of a
 // file, on one statement handle. Prints seconds=... statements=...
-#include <sql.h>
-#include <sqlext.h>
+#include "BareConnection.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,18 +14,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_insert_loop CONNECT-STRING FILE (one statement per line)\n");
         return 2;
     }
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(argv[1]), SQL_NTS, nullptr, 0,
-                                        nullptr, SQL_DRIVER_NOPROMPT))) {
-        std::fprintf(stderr, "connect failed\n");
-        return 1;
-    }
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    const CBareConnection connection(argv[1]);
+    const SQLHSTMT stmt = connection.Statement();
     std::ifstream in(argv[2]);
     std::string line;
     long count = 0;
@@ -48,9 +37,5 @@ int main(int argc, char** argv)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("seconds=%.4f statements=%ld\n", seconds, count);
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
     return 0;
 }

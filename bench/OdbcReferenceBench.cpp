@@ -2,8 +2,7 @@
 // cell into one fixed buffer, counting rows and characters. The reader is measured against it.
 //   bench_odbc_reference CONNECT-STRING SQL
 // Prints: rows, cells, characters, wall and processor seconds of the query, peak resident memory in KiB.
-#include <sql.h>
-#include <sqlext.h>
+#include "BareConnection.h"
 
 #include <sys/resource.h>
 
@@ -23,17 +22,6 @@ double CpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-void Fail(const char* what, SQLSMALLINT type, SQLHANDLE handle)
-{
-    SQLCHAR state[6] = {};
-    SQLCHAR text[512] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
-    std::fprintf(stderr, "%s: %s %s\n", what, state, text);
-    std::exit(1);
-}
-
 }
 
 int main(int argc, char** argv)
@@ -43,16 +31,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::setlocale(LC_ALL, "");
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(argv[1]), SQL_NTS, nullptr, 0,
-                                        nullptr, SQL_DRIVER_NOPROMPT)))
-        Fail("connect", SQL_HANDLE_DBC, dbc);
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    const CBareConnection connection(argv[1]);
+    const SQLHSTMT stmt = connection.Statement();
 
     const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
@@ -89,10 +69,6 @@ int main(int argc, char** argv)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = CpuSeconds() - cpuStart;
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -4,8 +4,7 @@
 // a file.
 //   bench_textexport_reference CONNECT-STRING SQL FILE [utf8]
 // Prints rows and bytes written.
-#include <sql.h>
-#include <sqlext.h>
+#include "BareConnection.h"
 
 #include <clocale>
 #include <cstdio>
@@ -14,17 +13,6 @@
 #include <vector>
 
 namespace {
-
-void Fail(const char* what, SQLSMALLINT type, SQLHANDLE handle)
-{
-    SQLCHAR state[6] = {};
-    SQLCHAR text[512] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
-    std::fprintf(stderr, "%s: %s %s\n", what, state, text);
-    std::exit(1);
-}
 
 long long g_bytes = 0;
 bool g_utf8 = false;
@@ -97,16 +85,8 @@ int main(int argc, char** argv)
     }
     g_utf8 = argc == 5;
     std::setlocale(LC_ALL, "");
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(argv[1]), SQL_NTS, nullptr, 0,
-                                        nullptr, SQL_DRIVER_NOPROMPT)))
-        Fail("connect", SQL_HANDLE_DBC, dbc);
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    const CBareConnection connection(argv[1]);
+    const SQLHSTMT stmt = connection.Statement();
     std::FILE* out = std::fopen(argv[3], "wb");
     if (!out) {
         std::perror(argv[3]);
@@ -159,10 +139,6 @@ int main(int argc, char** argv)
         std::perror(argv[3]);
         return 1;
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
     std::printf("rows=%lld bytes=%lld\n", rows, g_bytes);
     return 0;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 // Internal to ZODBC: ownership of ODBC handles and text conversion at the driver manager.
+// The handle class is the one of ZTools (header only: nothing of ZTools is linked).
+
+#include "odbc/OdbcHandle.h"
 
 #include <QString>
 
@@ -10,80 +13,7 @@
 
 namespace KELV::ODBC::Internal {
 
-// Owns one ODBC handle and frees it; a connection handle is disconnected first when marked so.
-class COdbcHandle
-{
-public:
-    COdbcHandle() = default;
-    explicit COdbcHandle(SQLSMALLINT type) : m_type(type) {}
-    ~COdbcHandle() { Free(); }
-    COdbcHandle(const COdbcHandle&) = delete;
-    COdbcHandle& operator=(const COdbcHandle&) = delete;
-
-    // An environment through the ODBC 2 entry point, which sets no ODBC version.
-    bool AllocEnv()
-    {
-        Free();
-        m_type = SQL_HANDLE_ENV;
-        SQLHENV env = SQL_NULL_HENV;
-        if (!SQL_SUCCEEDED(SQLAllocEnv(&env)))
-            return false;
-        m_handle = env;
-        return true;
-    }
-    // An ODBC 3 environment.
-    bool AllocEnv3()
-    {
-        Free();
-        m_type = SQL_HANDLE_ENV;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_handle))) {
-            m_handle = SQL_NULL_HANDLE;
-            return false;
-        }
-        if (!SQL_SUCCEEDED(SetOdbc3())) {
-            Free();
-            return false;
-        }
-        return true;
-    }
-    SQLRETURN SetOdbc3()
-    {
-        return SQLSetEnvAttr(m_handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    }
-    bool AllocConnection(SQLHENV env)
-    {
-        Free();
-        m_type = SQL_HANDLE_DBC;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &m_handle))) {
-            m_handle = SQL_NULL_HANDLE;
-            return false;
-        }
-        return true;
-    }
-    void SetConnected(bool connected) { m_connected = connected; }
-    void Disconnect()
-    {
-        if (m_connected && m_handle)
-            SQLDisconnect(m_handle);
-        m_connected = false;
-    }
-
-    SQLHANDLE Get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != SQL_NULL_HANDLE; }
-
-private:
-    void Free()
-    {
-        Disconnect();
-        if (m_handle)
-            SQLFreeHandle(m_type, m_handle);
-        m_handle = SQL_NULL_HANDLE;
-    }
-
-    SQLSMALLINT m_type = SQL_HANDLE_ENV;
-    SQLHANDLE m_handle = SQL_NULL_HANDLE;
-    bool m_connected = false;
-};
+using ::COdbcHandle;
 
 // SQLWCHAR is two bytes here, wchar_t four.
 inline QString FromWide(const SQLWCHAR* text, qsizetype length)

@@ -233,10 +233,15 @@ TEST(DatabaseObject, DialogModes)
     const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
     CDatabase::SetDriverPrompt(nullptr);
     {
-        // Without a prompt a forced dialog ends like a cancelled one.
+        // Without a prompt (no display) a forced dialog fails and says why.
         CZDatabase database(dsn);
         CZConnectionInfo entry = Entry(dsn);
-        EXPECT_FALSE(database.OpenEntry(entry, CDatabase::forceOdbcDialog));
+        try {
+            database.OpenEntry(entry, CDatabase::forceOdbcDialog);
+            ADD_FAILURE() << "no exception";
+        } catch (const CDBException& exception) {
+            EXPECT_EQ(exception.GetErrorText(), CDatabase::NoPromptText());
+        }
         EXPECT_FALSE(database.IsOpen());
         // Both bits: no dialog.
         CZConnectionInfo again = Entry(dsn);

@@ -1,4 +1,5 @@
 // A script run's connections through the registry, as vtlsl and the script windows use them.
+#include "catalog/ConnectionService.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/Schema.h"
 #include "catalog/ZDatabase.h"
@@ -23,7 +24,9 @@ TEST(RegistryConnections, ConnectsWithoutDialogRunsStatementsAndDisconnects)
     registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
     CZConnectOptions options;
     options.openDB = 0;  // the login dialog would be shown by the desktop, never for a script
+    options.quitConnections = 1;
     registry.SetOptions(options);
+    CConnectionService service(registry);
     // A remembered entry whose filters the script connect takes over.
     CZConnectionInfo remembered(USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn)));
     remembered.m_schema = QStringLiteral("main");
@@ -31,12 +34,12 @@ TEST(RegistryConnections, ConnectsWithoutDialogRunsStatementsAndDisconnects)
 
     // As vtlsl with VTL_UID/VTL_PWD: the SQLite driver ignores them, but a password with ";" must
     // not turn into connection attributes.
-    CRegistryConnections connections(registry, QStringLiteral("u"), QStringLiteral("p;Database=/tmp/x.db"));
+    CRegistryConnections connections(service, QStringLiteral("u"), QStringLiteral("p;Database=/tmp/x.db"));
     const CZDSN dsn = remembered.m_dsn;
     ASSERT_TRUE(connections.Connect(dsn));
     EXPECT_TRUE(connections.Connect(dsn));  // already connected counts as connected
     EXPECT_EQ(registry.GetCount(), 1);
-    CDatabase* database = connections.GetDatabase(dsn);
+    CZDatabase* database = connections.GetDatabase(dsn);
     ASSERT_TRUE(database);
     EXPECT_EQ(registry.GetDatabase(dsn)->GetSchemaFilter(), QStringLiteral("main"));
     EXPECT_TRUE(connections.GetKeywords(dsn).contains(QStringLiteral("select")));
@@ -93,8 +96,10 @@ TEST_P(RegistryCatalog, ConnectReadsTheCatalogAndStatementsThatChangeItReadItAga
     registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
     CZConnectOptions options;
     options.loadCursorLib = GetParam();
+    options.quitConnections = 1;  // disconnect without asking
     registry.SetOptions(options);
-    CRegistryConnections connections(registry);
+    CConnectionService service(registry);
+    CRegistryConnections connections(service);
     const CZDSN dsn(file, CZDSN::DSN_MYFILE);
     ASSERT_TRUE(connections.Connect(dsn));
     CZSchema* schema = registry.GetDatabase(dsn)->GetSchema();
@@ -105,7 +110,7 @@ TEST_P(RegistryCatalog, ConnectReadsTheCatalogAndStatementsThatChangeItReadItAga
 
     long rows = 0;
     CZReport report;
-    CDatabase* database = connections.GetDatabase(dsn);
+    CZDatabase* database = connections.GetDatabase(dsn);
     CRecordset statement(database);
     ASSERT_TRUE(connections.ExecuteSQL(database, QStringLiteral("CREATE TABLE nachher (b TEXT)"), statement, rows, report));
     connections.RefreshCatalog(database);

@@ -3,6 +3,7 @@
 #include "catalog/DesktopConnectUI.h"
 #include "catalog/LoginDlg.h"
 #include "catalog/ZConnections.h"
+#include "support/FakeUserInterface.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
 
@@ -105,6 +106,21 @@ TEST(LoginDlg, SelectButtonTakesTheChosenSourceAndKeepsTheTyping)
     dialog.accept();
     EXPECT_EQ(dialog.Entry().m_dsn, SYSTEM_DSN(QString::fromLatin1(vtltest::kSqliteSystemDsn)));
     KELV::ODBC::SetDSNChooser(nullptr);
+}
+
+TEST(LoginDlg, AChosenSourceThatCannotBeReachedIsToldAndChangesNothing)
+{
+    Chooser chooser;
+    KELV::ODBC::SetDSNChooser(&chooser);
+    FakeUserInterface ui;
+    CLoginDlg dialog(USER_DSN(QStringLiteral("Alt")), nullptr);
+    chooser.answer = QStringLiteral("DSN=GibtEsNicht");
+    dialog.SelectButton()->click();
+    KELV::ODBC::SetDSNChooser(nullptr);
+    EXPECT_EQ(dialog.DSNEdit()->text(), QStringLiteral("Alt"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().startsWith(
+        QStringLiteral("Mit der gewählten Datenquelle konnte keine Verbindung hergestellt werden:\n")));
 }
 
 TEST(DesktopConnectUI, LoginAndProgressDialogsAroundARegistryConnect)

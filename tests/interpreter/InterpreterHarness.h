@@ -2,7 +2,7 @@
 
 #include "engine/RecordsetObserver.h"
 #include "engine/ReportReceiver.h"
-#include "workbench/DirectConnections.h"
+#include "support/DirectConnections.h"
 #include "workbench/OutputPane.h"
 #include "workbench/SQLInterpreter.h"
 

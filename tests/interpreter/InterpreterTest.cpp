@@ -1,5 +1,6 @@
 // The interpreter of a script window, run in-process on real data sources.
 #include "interpreter/InterpreterHarness.h"
+#include "catalog/ZDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
@@ -43,7 +44,7 @@ protected:
     }
     bool Execute(const QString& sql, long& rows, CZReport& report)
     {
-        CDatabase* database = connections.GetDatabase(dsn);
+        CZDatabase* database = connections.GetDatabase(dsn);
         CRecordset statement(database);
         return connections.ExecuteSQL(database, sql, statement, rows, report);
     }

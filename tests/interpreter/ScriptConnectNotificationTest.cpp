@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 
 #include "catalog/ODBCObject.h"
+#include "catalog/ConnectionService.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/ZConnections.h"
 #include "shell/DSNManager.h"
@@ -40,6 +41,9 @@ protected:
     void SetUp() override
     {
         registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
+        CZConnectOptions options;
+        options.quitConnections = 1;  // disconnect without asking
+        registry.SetOptions(options);
         const QString database = vtltest::TestEnvironment::get().sqliteDatabase();
         ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(database),
                                         {QStringLiteral("CREATE TABLE IF NOT EXISTS benachrichtigt (a INTEGER)")})
@@ -49,7 +53,8 @@ protected:
     QTemporaryDir dir;
     vtltest::ReportCollector console;
     CZConnections registry{&console};
-    CRegistryConnections connections{registry};
+    CConnectionService service{registry};
+    CRegistryConnections connections{service};
     const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
     const QString name = dsn.GetAsString();
 };

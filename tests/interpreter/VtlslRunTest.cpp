@@ -252,6 +252,31 @@ TEST_F(VtlslRun, TheEnvironmentLoginIsNoMacro)
 // Ctrl+C stops the whole run wherever it is: a statement still working in the driver (no row
 // yet, or one without rows) is cancelled there, a read ends; nothing after it runs, and the exit
 // status says the run failed.
+// DISCONNECT asks like the desktop does; vtlsl answers No unless --yes, and writes no
+// configuration for the connect either.
+TEST_F(VtlslRun, DisconnectAsksAndOnlyYesDisconnects)
+{
+    const QByteArray script("CONNECT USER_DSN VtlSqlite;\nDISCONNECT;\nSELECT 'noch da';\n");
+    const QString question = QStringLiteral("Möchten Sie die Verbindung zur Datenquelle 'VtlSqlite' nun trennen?");
+    const struct
+    {
+        bool yes;
+        const char* answer;
+        bool stillConnected;
+    } cases[] = {{false, " Nein", true}, {true, " Ja", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        QStringList arguments{QStringLiteral("--config-dir"), dir.path(), QStringLiteral("-")};
+        if (c.yes)
+            arguments.prepend(QStringLiteral("--yes"));
+        const Result result = RunVtlsl(arguments, script);
+        EXPECT_TRUE(result.err.contains(question + QLatin1String(c.answer))) << result.err.toStdString();
+        EXPECT_EQ(result.out.contains(QStringLiteral("noch da")), c.stillConnected) << result.out.toStdString();
+        EXPECT_EQ(result.status, c.stillConnected ? 0 : 1) << result.out.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("vtl.config"))));
+    }
+}
+
 TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
 {
     const char* const kCount =

@@ -1,6 +1,9 @@
 #include "ShellFixture.h"
 #include "ZDSN.h"
+#include "catalog/ConnectionService.h"
 #include "catalog/ZConnections.h"
+#include "config/VtlConfig.h"
+#include "catalog/RegistryConnections.h"
 #include "plugins/PluginKernel.h"
 #include "shell/DSNManager.h"
 #include "engine/Makros.h"
@@ -31,6 +34,8 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -237,36 +242,36 @@ TEST(ShellTextsTest, CountPhrase)
 
 namespace {
 
-// One data source that can be connected, as the registry would answer.
+// Writes down what the connection service tells the program.
 class ConnectingApp : public TestApp
 {
 public:
     using TestApp::TestApp;
-    bool IsConnected(const CZDSN& dsn) const override { return connected.contains(dsn.GetAsString()); }
-    QString GetDBMSName(const CZDSN& dsn) const override { return IsConnected(dsn) ? QStringLiteral("SQLite") : QString(); }
-    QStringList connected;
     QStringList notified;
 
 protected:
-    bool OpenConnection(const CZDSN& dsn, bool) override
-    {
-        connected.append(dsn.GetAsString());
-        return true;
-    }
-    bool CloseConnection(const CZDSN& dsn) override { return connected.removeAll(dsn.GetAsString()) > 0; }
     void NotifyConnected(const CZDSN& dsn, bool on) override
     {
+        TestApp::NotifyConnected(dsn, on);
         notified.append((on ? QStringLiteral("+") : QStringLiteral("-")) + dsn.GetDSN());
     }
 };
+
+QString ProductsInFile(const QString& configDir)
+{
+    CVtlConfig config(configDir + QStringLiteral("/vtl.config"), true);
+    if (!config.Open())
+        return QStringLiteral("(no file)");
+    return CConnectionService::ReadProducts(config).join(QLatin1Char(';'));
+}
 
 TEST_F(StartupTest, ConnectRemembersTheProductAndDisconnectAsksFirst)
 {
     ConnectingApp app({QStringLiteral("-cd"), configDir}, settingsFile);
     ASSERT_TRUE(app.InitInstance());
-    // The product list goes into an existing file only; the options make one.
-    app.Options().SaveAll();
     const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
+    // The first connect of a new configuration: no file, no section yet.
+    ASSERT_FALSE(QFile::exists(configDir + QStringLiteral("/vtl.config")));
     ASSERT_TRUE(app.Connect(dsn, true));
     EXPECT_EQ(app.GetXmlProfileString(QStringLiteral("systems;dbms"), QStringLiteral("products"), QString()),
               QStringLiteral("Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite"));
@@ -284,6 +289,7 @@ TEST_F(StartupTest, ConnectRemembersTheProductAndDisconnectAsksFirst)
     app.ui.answer = CZUserInterface::AnswerNo;
     EXPECT_FALSE(app.Disconnect(CZDSN()));
     EXPECT_EQ(app.ui.questions.last(), QStringLiteral("Möchten Sie die Verbindung zur Datenquelle 'VtlSqlite' nun trennen?"));
+    EXPECT_TRUE(app.IsConnected(dsn));
     app.ui.answer = CZUserInterface::AnswerYes;
     EXPECT_TRUE(app.Disconnect(CZDSN()));
     EXPECT_EQ(app.notified, (QStringList{QStringLiteral("+VtlSqlite"), QStringLiteral("-VtlSqlite")}));
@@ -291,6 +297,30 @@ TEST_F(StartupTest, ConnectRemembersTheProductAndDisconnectAsksFirst)
     app.ExitInstance();
 }
 
+// "Beenden" after a connect of the login command or of a script: every save at exit keeps the
+// product that the connect wrote.
+TEST_F(StartupTest, TheProductOfAConnectSurvivesTheExit)
+{
+    const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
+    const std::function<bool(TestApp&)> connects[] = {
+        [&](TestApp& app) { return app.Connect(dsn, true); },
+        [&](TestApp& app) { return app.ScriptConnections().Connect(dsn); },
+    };
+    for (const auto& connect : connects) {
+        QFile::remove(configDir + QStringLiteral("/vtl.config"));
+        QFile::remove(settingsFile);
+        {
+            TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+            ASSERT_TRUE(app.InitInstance());
+            ASSERT_TRUE(connect(app));
+            app.ui.answer = CZUserInterface::AnswerYes;
+            ASSERT_TRUE(app.QueryCloseFrame());
+            app.SaveFrameState();
+            app.ExitInstance();
+        }
+        EXPECT_EQ(ProductsInFile(configDir), QStringLiteral("Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite"));
+    }
+}
 
 TEST_F(StartupTest, RegistryConnectsAndRemembersItsEntriesAcrossStarts)
 {

@@ -10,7 +10,7 @@
 #include "plugins/PluginKernel.h"
 #include "ui/PropertyPage.h"
 #include "ui/QtUserInterface.h"
-#include "workbench/DirectConnections.h"
+#include "support/DirectConnections.h"
 #include "workbench/OutputBar.h"
 
 #include <QCheckBox>

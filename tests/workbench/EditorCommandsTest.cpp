@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 #include "support/ScriptWindows.h"
 
+#include "catalog/ConnectionService.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/SelectColumnsDlg.h"
 #include "catalog/ZConnections.h"
@@ -82,6 +83,7 @@ protected:
         registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
         CZConnectOptions connectOptions;
         connectOptions.openDB = 0;
+        connectOptions.quitConnections = 1;  // disconnect without asking
         registry.SetOptions(connectOptions);
         ASSERT_TRUE(connections.Connect(dsn));
 
@@ -116,7 +118,8 @@ protected:
     QTemporaryDir dir;
     vtltest::ReportCollector window;
     CZConnections registry{&window};
-    CRegistryConnections connections{registry};
+    CConnectionService service{registry};
+    CRegistryConnections connections{service};
     CZDSN dsn;
     CSQLChildFrame::Options options;
     RecordingUI ui;

@@ -7,7 +7,7 @@
 
 #include "engine/UserInterface.h"
 #include "ui/QtUserInterface.h"
-#include "workbench/DirectConnections.h"
+#include "support/DirectConnections.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"

@@ -13,7 +13,7 @@
 #include "shell/DateTimeDlg.h"
 #include "shell/StatusChannel.h"
 #include "ui/HelpProvider.h"
-#include "workbench/DirectConnections.h"
+#include "support/DirectConnections.h"
 #include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"

@@ -5,7 +5,7 @@
 #include "support/TestEnvironment.h"
 
 #include "engine/Makros.h"
-#include "workbench/DirectConnections.h"
+#include "support/DirectConnections.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"

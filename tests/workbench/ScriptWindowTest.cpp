@@ -5,7 +5,7 @@
 #include "support/ScriptWindows.h"
 
 #include "engine/UserInterface.h"
-#include "workbench/DirectConnections.h"
+#include "support/DirectConnections.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"

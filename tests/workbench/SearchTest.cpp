@@ -13,7 +13,7 @@
 #include "shell/SearchCommands.h"
 #include "shell/StatusChannel.h"
 #include "ui/MainFrame.h"
-#include "workbench/DirectConnections.h"
+#include "support/DirectConnections.h"
 #include "workbench/GridBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "ZDataSources.h"
 #include "catalog/ConnectUI.h"
+#include "odbc/Database.h"
 
 class QWidget;
 
-// The desktop's answer: the login dialog "Anmeldung" and the progress dialog "Bitte warten ...",
-// both owned by the main window.
-class CZDesktopConnectUI : public CZConnectUI
+// The desktop's dialogs of a connect, all owned by the main window: the login dialog "Anmeldung",
+// the progress dialog "Bitte warten ...", the connect prompt that stands in for the driver
+// manager's (asked on the connect worker, shown on the user-interface thread) and the data
+// source chooser of the login dialog's "...".
+class CZDesktopConnectUI : public CZConnectUI, public CDatabase::DriverPrompt, public KELV::ODBC::CZDSNChooser
 {
 public:
     explicit CZDesktopConnectUI(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
@@ -14,6 +18,8 @@ public:
     bool EditLogin(CZConnectionInfo& entry) override;
     bool RunWorker(std::unique_ptr<CProcess> worker, const QString& header, const QString& message,
                    int timeoutSeconds, QString& errorText) override;
+    bool Complete(const QString& connectString, QString& completed) override;
+    bool ChooseDataSource(QObject* owner, const QString& connectString, QString& chosen) override;
 
 private:
     QWidget* m_mainWindow;

@@ -1,6 +1,8 @@
 #include "catalog/LoginDlg.h"
 
 #include "ZDataSources.h"
+#include "engine/Report.h"
+#include "engine/UserInterface.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -103,52 +105,10 @@ void CLoginDlg::accept()
 
 CZDSN CLoginDlg::DataSourceFromConnectString(const QString& connectString)
 {
-    // Pairs are separated by ";"; a value in braces may hold ";" and doubles its "}".
-    QString dsn;
-    QString fileDsn;
-    qsizetype i = 0;
-    const qsizetype n = connectString.size();
-    while (i < n) {
-        const qsizetype equals = connectString.indexOf(QLatin1Char('='), i);
-        const qsizetype semicolon = connectString.indexOf(QLatin1Char(';'), i);
-        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
-            if (semicolon < 0)
-                break;
-            i = semicolon + 1;
-            continue;
-        }
-        const QString key = connectString.mid(i, equals - i).trimmed();
-        qsizetype j = equals + 1;
-        QString value;
-        if (j < n && connectString.at(j) == QLatin1Char('{')) {
-            ++j;
-            while (j < n) {
-                const QChar c = connectString.at(j);
-                if (c == QLatin1Char('}')) {
-                    if (j + 1 < n && connectString.at(j + 1) == QLatin1Char('}')) {
-                        value += c;
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                value += c;
-                ++j;
-            }
-            const qsizetype end = connectString.indexOf(QLatin1Char(';'), j);
-            i = end < 0 ? n : end + 1;
-        } else {
-            const qsizetype end = connectString.indexOf(QLatin1Char(';'), j);
-            value = connectString.mid(j, (end < 0 ? n : end) - j).trimmed();
-            i = end < 0 ? n : end + 1;
-        }
-        if (key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0 && dsn.isEmpty())
-            dsn = value;
-        else if (key.compare(QLatin1String("FILEDSN"), Qt::CaseInsensitive) == 0 && fileDsn.isEmpty())
-            fileDsn = value;
-        ClearSecret(value);
-    }
+    CConnectString pairs = CConnectString::Parse(connectString);
+    const QString dsn = pairs.Get(QStringLiteral("DSN"));
+    const QString fileDsn = pairs.Get(QStringLiteral("FILEDSN"));
+    pairs.Wipe();
     if (!dsn.isEmpty())
         return CZDSN(dsn, CZDSN::DSN_SYSTEM);
     if (!fileDsn.isEmpty())
@@ -158,8 +118,25 @@ CZDSN CLoginDlg::DataSourceFromConnectString(const QString& connectString)
 
 void CLoginDlg::OnSelectDSN()
 {
-    QString connect;
-    if (KELV::ODBC::SelectDSN(this, connect)) {
+    // The driver completes the string with a connect of its own: it gets the login typed so far.
+    CConnectString typed;
+    if (!m_user->text().isEmpty())
+        typed.Append(QStringLiteral("UID"), m_user->text());
+    if (!m_password->text().isEmpty())
+        typed.Append(QStringLiteral("PWD"), m_password->text());
+    QString connect = typed.ToString();
+    typed.Wipe();
+    QStringList errors;
+    const bool selected = KELV::ODBC::SelectDSN(this, connect, &errors);
+    if (!selected && !errors.isEmpty()) {
+        ClearSecret(connect);
+        CZUserInterface::Current().Message(
+            QStringLiteral("Mit der gewählten Datenquelle konnte keine Verbindung hergestellt werden:\n%1")
+                .arg(errors.join(QLatin1Char('\n'))),
+            CZReport::KindError);
+        return;
+    }
+    if (selected) {
         const CZDSN chosen = DataSourceFromConnectString(connect);
         ClearSecret(connect);
         if (chosen.IsValid()) {
@@ -171,4 +148,5 @@ void CLoginDlg::OnSelectDSN()
             Refresh();
         }
     }
+    ClearSecret(connect);
 }

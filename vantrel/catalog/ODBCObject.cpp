@@ -150,12 +150,11 @@ bool CZODBCObject::Open()
     m_lastReturn = SQL_SUCCESS;
     if (!m_database || m_database->GetHDBC() == SQL_NULL_HDBC || IsOpen())
         return false;
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_database->GetHDBC(), &statement)))
+    auto cursor = std::make_unique<Cursor>();
+    if (!SQL_SUCCEEDED(cursor->statement.AllocStatement(m_database->GetHDBC())))
         return false;
-    m_cursor = std::make_unique<Cursor>();
-    m_cursor->statement = statement;
-    m_cursor->check.SetStatement(statement);
+    m_cursor = std::move(cursor);
+    m_cursor->check.SetStatement(m_cursor->statement.Get());
 
     const size_t count = m_layout.columns.size();
     m_cursor->indicators.assign(count, 0);
@@ -177,19 +176,19 @@ bool CZODBCObject::Open()
 
 bool CZODBCObject::BindLong(SQLUSMALLINT column, int slot)
 {
-    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_LONG, &m_cursor->longs[size_t(slot)],
+    return CheckReturn(SQLBindCol(m_cursor->statement.Get(), column, SQL_C_LONG, &m_cursor->longs[size_t(slot)],
                                   sizeof(SQLINTEGER), &m_cursor->indicators[size_t(slot)]));
 }
 
 bool CZODBCObject::BindShort(SQLUSMALLINT column, int slot)
 {
-    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_SHORT, &m_cursor->shorts[size_t(slot)],
+    return CheckReturn(SQLBindCol(m_cursor->statement.Get(), column, SQL_C_SHORT, &m_cursor->shorts[size_t(slot)],
                                   sizeof(SQLSMALLINT), &m_cursor->indicators[size_t(slot)]));
 }
 
 bool CZODBCObject::BindText(SQLUSMALLINT column, int slot)
 {
-    return CheckReturn(SQLBindCol(m_cursor->statement, column, SQL_C_WCHAR,
+    return CheckReturn(SQLBindCol(m_cursor->statement.Get(), column, SQL_C_WCHAR,
                                   &m_cursor->texts[size_t(slot) * TextCapacity], TextCapacity * sizeof(SQLWCHAR),
                                   &m_cursor->indicators[size_t(slot)]));
 }
@@ -200,7 +199,7 @@ bool CZODBCObject::Fetch()
         return false;
     // A diagnostic names the row it belongs to: a row that came with one is taken before it is
     // reported, and the values of a row that failed are no row's, so they go.
-    const SQLRETURN rc = SQLFetch(m_cursor->statement);
+    const SQLRETURN rc = SQLFetch(m_cursor->statement.Get());
     if (rc == SQL_SUCCESS_WITH_INFO)
         TransferRow();
     else if (rc != SQL_SUCCESS && rc != SQL_NO_DATA)
@@ -261,10 +260,7 @@ void CZODBCObject::TransferRow()
 
 void CZODBCObject::Close()
 {
-    if (m_cursor) {
-        SQLFreeHandle(SQL_HANDLE_STMT, m_cursor->statement);
-        m_cursor.reset();
-    }
+    m_cursor.reset();
 }
 
 void CZODBCObject::CopyValues(const CZODBCObject& other)

@@ -2,6 +2,7 @@
 
 #include "ZReturnCheck.h"
 #include "engine/ZObject.h"
+#include "odbc/OdbcHandle.h"
 
 #include <QList>
 #include <QString>
@@ -151,7 +152,7 @@ protected:
     bool BindShort(SQLUSMALLINT column, int slot);
     bool BindText(SQLUSMALLINT column, int slot);
 
-    SQLHSTMT GetStatement() const { return m_cursor ? m_cursor->statement : SQL_NULL_HSTMT; }
+    SQLHSTMT GetStatement() const { return m_cursor ? m_cursor->statement.Get() : SQL_NULL_HSTMT; }
     // The base's group "Allgemeine Eigenschaften" with catalog, schema and table name.
     void AddBaseProperties(CZODBCPropertyList& list) const;
 
@@ -175,7 +176,6 @@ private:
     // What only an open cursor needs; cached objects go without it.
     struct Cursor
     {
-        SQLHSTMT statement = SQL_NULL_HSTMT;
         CZReturnCheck check{CZReturnCheck::CatalogObject};
         // Length/indicator of each bound column; SQLLEN, as the driver manager writes that many bytes.
         std::vector<SQLLEN> indicators;
@@ -183,6 +183,8 @@ private:
         std::vector<SQLWCHAR> texts;
         std::vector<SQLINTEGER> longs;
         std::vector<SQLSMALLINT> shorts;
+        // Last, so that it goes before the buffers bound to it.
+        COdbcHandle statement{SQL_HANDLE_STMT};
     };
 
     const Layout& m_layout;

@@ -1,12 +1,13 @@
 #include "catalog/RegistryConnections.h"
 
+#include "catalog/ConnectionService.h"
 #include "catalog/Schema.h"
 #include "catalog/ZConnections.h"
 #include "odbc/DBException.h"
-#include "shell/DSNManager.h"
 
-CRegistryConnections::CRegistryConnections(CZConnections& registry, const QString& user, const QString& password)
-    : m_registry(registry), m_user(user), m_password(password), m_hasLogin(!user.isEmpty() || !password.isEmpty())
+CRegistryConnections::CRegistryConnections(CConnectionService& service, const QString& user, const QString& password)
+    : m_service(service), m_registry(service.Registry()), m_user(user), m_password(password),
+      m_hasLogin(!user.isEmpty() || !password.isEmpty())
 {
 }
 
@@ -15,7 +16,7 @@ CRegistryConnections::~CRegistryConnections()
     ClearSecret(m_password);
 }
 
-CDatabase* CRegistryConnections::GetDatabase(const CZDSN& dsn)
+CZDatabase* CRegistryConnections::GetDatabase(const CZDSN& dsn)
 {
     return m_registry.GetDatabase(dsn);
 }
@@ -28,52 +29,49 @@ QString CRegistryConnections::GetKeywords(const CZDSN& dsn)
 
 bool CRegistryConnections::Connect(const CZDSN& dsn)
 {
+    // The program refuses a data source that is already connected; for a script that is simply
+    // the wanted state.
     if (m_registry.IsConnected(dsn))
         return true;
-    if (!OpenConnection(dsn))
-        return false;
-    // A schema browser or data-source box must learn of a script's connection just as of one
-    // opened from the menu. The registry has read the catalog by now, so observers that react
-    // by reading it find it filled.
-    DSNManager().NotifyConnected(dsn);
-    return true;
+    return OpenConnection(dsn);
 }
 
 bool CRegistryConnections::OpenConnection(const CZDSN& dsn)
 {
     if (!m_hasLogin)
-        return m_registry.Connect(dsn, true);
+        return m_service.Connect(dsn, true);
     CZConnectionInfo entry(dsn, m_registry.GetOptions().loadCursorLib);
     if (const CZConnectionInfo* stored = m_registry.GetConnectionInfo(dsn))
         entry = *stored;
     entry.m_user = m_user;
     entry.m_savePassword = false;
     entry.m_password = m_password;
-    const bool connected = m_registry.Connect(entry, true);
+    const bool connected = m_service.Connect(entry, true);
     entry.ClearPassword();
     return connected;
 }
 
 bool CRegistryConnections::Disconnect(const CZDSN& dsn)
 {
-    if (!m_registry.Disconnect(dsn))
-        return false;
-    DSNManager().NotifyDisconnected(dsn);
-    return true;
+    return m_service.Disconnect(dsn);
 }
 
-bool CRegistryConnections::ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+bool CRegistryConnections::OfferLogin(const CZDSN& dsn)
+{
+    return m_service.OfferLogin(dsn);
+}
+
+bool CRegistryConnections::ExecuteSQL(CZDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
                                       CZReport& report)
 {
     rowCount = -1;
-    auto* own = dynamic_cast<CZDatabase*>(database);
-    if (!own) {
+    if (!database) {
         report.SetError(QStringLiteral("Keine Verbindung zur Datenquelle."));
         return false;
     }
-    const bool ok = own->ExecuteSQL(sql, statement, rowCount);
+    const bool ok = database->ExecuteSQL(sql, statement, rowCount);
     if (!ok)
-        report = own->GetReport();
+        report = database->GetReport();
     return ok;
 }
 
@@ -83,10 +81,10 @@ QString CRegistryConnections::GetDBMSName(const CZDSN& dsn)
     return database ? database->GetDBMSName() : QString();
 }
 
-void CRegistryConnections::RefreshCatalog(CDatabase* database)
+void CRegistryConnections::RefreshCatalog(CZDatabase* database)
 {
-    if (auto* connection = dynamic_cast<CZDatabase*>(database))
-        connection->RefreshCatalog();
+    if (database)
+        database->RefreshCatalog();
 }
 
 QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)

@@ -4,28 +4,30 @@
 
 #include <QString>
 
+class CConnectionService;
 class CZConnections;
 
-// A script run's view of the program's connection registry: the desktop's script windows and
-// vtlsl hand this to the interpreter. Connects never show the login dialog; with a user given
-// here (vtlsl: VTL_UID/VTL_PWD) that login is used, otherwise the remembered entry with its
-// remembered password. Connects and disconnects are told to the DSN manager's observers like
-// those of the program's own connect and disconnect commands (without observers, as in vtlsl,
-// nobody hears of them).
+// A script run's view of the program's connections: the desktop's script windows and vtlsl hand
+// this to the interpreter. CONNECT and DISCONNECT go through the connection service, so they follow
+// the program's rules (the disconnect question, the remembered product, the saved logins). Connects
+// never show the login dialog; with a user given here (vtlsl: VTL_UID/VTL_PWD) that login is used,
+// otherwise the remembered entry with its remembered password.
 class CRegistryConnections : public CSQLConnections
 {
 public:
-    explicit CRegistryConnections(CZConnections& registry, const QString& user = QString(),
+    explicit CRegistryConnections(CConnectionService& service, const QString& user = QString(),
                                   const QString& password = QString());
     ~CRegistryConnections() override;
 
-    CDatabase* GetDatabase(const CZDSN& dsn) override;
+    CZDatabase* GetDatabase(const CZDSN& dsn) override;
     QString GetKeywords(const CZDSN& dsn) override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
-    bool ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+    // With the login option "Standard" the login dialog, as the schema browser's connect shows it.
+    bool OfferLogin(const CZDSN& dsn) override;
+    bool ExecuteSQL(CZDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
                     CZReport& report) override;
-    void RefreshCatalog(CDatabase* database) override;
+    void RefreshCatalog(CZDatabase* database) override;
     QString GetDBMSName(const CZDSN& dsn) override;
     QStringList GetTableNames(const CZDSN& dsn) override;
     QStringList GetColumnNames(const CZDSN& dsn) override;
@@ -37,6 +39,7 @@ public:
 private:
     bool OpenConnection(const CZDSN& dsn);
 
+    CConnectionService& m_service;
     CZConnections& m_registry;
     QString m_user;
     QString m_password;

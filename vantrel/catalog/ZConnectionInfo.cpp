@@ -2,13 +2,6 @@
 
 #include "config/Xml.h"
 
-void ClearSecret(QString& text)
-{
-    if (!text.isEmpty() && text.isDetached())
-        text.fill(QLatin1Char('\0'));
-    text.clear();
-}
-
 CZConnectionInfo::CZConnectionInfo() = default;
 
 CZConnectionInfo::CZConnectionInfo(const CZDSN& dsn, bool cursorLib) : m_cursorLib(cursorLib), m_dsn(dsn)
@@ -86,13 +79,7 @@ void CZConnectionInfo::ClearPassword()
 
 bool CZConnectionInfo::NeedsSeparateArguments(const QString& value)
 {
-    if (value.isEmpty())
-        return false;
-    for (const QChar c : value) {
-        if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('='))
-            return true;
-    }
-    return value.front().isSpace() || value.back().isSpace();
+    return CConnectString::NeedsBraces(value) || value.contains(QLatin1Char('='));
 }
 
 QString CZConnectionInfo::Scramble(const QString& text, std::uint8_t mask)

@@ -3,14 +3,11 @@
 #include "ZDSN.h"
 #include "config/Registry.h"
 #include "engine/ZObject.h"
+#include "odbc/ConnectString.h"
 
 #include <QString>
 
 #include <cstdint>
-
-// Overwrites the characters of a text that held a secret, then empties it. Only this holder's
-// buffer is reached: every holder of a copy clears its own.
-void ClearSecret(QString& text);
 
 // The remembered login of one data source. The password is kept in memory only until it has been
 // used for a connect or handed to the keyring; the configuration file never holds it.

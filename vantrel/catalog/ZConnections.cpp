@@ -15,6 +15,7 @@ CZConnectOptions CZConnectOptions::FromOptions(const COptionsManager& options)
     result.loadCursorLib = options.m_logInOut.m_loadCursorLib;
     result.loginTimeout = options.m_logInOut.m_loginTimeout;
     result.quotes = options.m_sql.m_quotes;
+    result.quitConnections = options.m_logInOut.m_quitConnections;
     return result;
 }
 
@@ -261,6 +262,17 @@ void CZConnections::LoadConnections()
 
 void CZConnections::SaveConnections()
 {
+    StoreSecrets();
+    CVtlConfig config(m_configFile, false);
+    if (!config.Open())
+        return;
+    WriteConnections(config);
+    config.SetModified(true);
+    config.Close();
+}
+
+void CZConnections::StoreSecrets()
+{
     // Passwords go to the keyring first; a legacy one stays in the file until the keyring has it.
     for (auto& stored : m_stored) {
         CZConnectionInfo& entry = *stored.second;
@@ -278,16 +290,14 @@ void CZConnections::SaveConnections()
                        .arg(entry.m_dsn.GetDSN()),
                    error);
     }
+}
 
-    CVtlConfig config(m_configFile, false);
-    if (!config.Open())
-        return;
+void CZConnections::WriteConnections(CVtlConfig& config) const
+{
     CXml section = config.GetNode(QStringLiteral("connections"), true);
     section.RemoveChildren();
-    for (auto& stored : m_stored) {
+    for (const auto& stored : m_stored) {
         CXml element = section.AppendChild(QStringLiteral("dsn"));
         stored.second->Write(element);
     }
-    config.SetModified(true);
-    config.Close();
 }

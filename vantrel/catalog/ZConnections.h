@@ -14,6 +14,7 @@
 #include <memory>
 
 class COptionsManager;
+class CVtlConfig;
 
 // The options a connect follows.
 struct CZConnectOptions
@@ -26,6 +27,8 @@ struct CZConnectOptions
     int loginTimeout = 15;
     // "Quotes"
     bool quotes = true;
+    // "QuitConnections": 0 asks before a disconnect, 1 does not.
+    int quitConnections = 0;
     // Scramble mask of the "pwd" attribute that configuration files of older versions carry; it
     // must be the mask of the version that wrote them. An attribute "pwdmask" (decimal) of the
     // "connections" element overrides it for files written with another one.
@@ -51,6 +54,7 @@ public:
     void SetConnectUI(CZConnectUI* ui) { m_ui = ui; }
     // Empty: the configuration file in the configuration directory.
     void SetConfigFile(const QString& file) { m_configFile = file; }
+    const QString& GetConfigFile() const { return m_configFile; }
     void SetSecretStore(const CZSecretStore& store) { m_secrets = store; }
 
     CZDatabase* GetDatabase(const CZDSN& dsn) const;
@@ -73,7 +77,12 @@ public:
     bool Disconnect(const CZDSN& dsn);
 
     void LoadConnections();
+    // StoreSecrets, then the "connections" section in a write of its own.
     void SaveConnections();
+    // Hands the passwords waiting for it to the keyring.
+    void StoreSecrets();
+    // Rewrites the "connections" section of an open, writable document.
+    void WriteConnections(CVtlConfig& config) const;
 
     // Reads the remembered password of the entry's data source from the keyring into the entry.
     // False when there is none or the keyring cannot be asked.

@@ -8,6 +8,7 @@
 #include "ZReturnCheck.h"
 #include "catalog/ZConnectionInfo.h"
 #include "config/Registry.h"
+#include "odbc/ConnectString.h"
 #include "odbc/DBException.h"
 #include "odbc/OdbcText.h"
 
@@ -16,19 +17,6 @@
 #include <QByteArray>
 
 namespace {
-
-// ODBC's quoting of a connect-string value: braces, with a closing brace doubled.
-QString Braced(const QString& value)
-{
-    QString escaped = value;
-    escaped.replace(QLatin1String("}"), QLatin1String("}}"));
-    return QLatin1Char('{') + escaped + QLatin1Char('}');
-}
-
-QString Value(const QString& value)
-{
-    return CZConnectionInfo::NeedsSeparateArguments(value) ? Braced(value) : value;
-}
 
 bool IsFileSource(const CZDSN& dsn)
 {
@@ -74,10 +62,16 @@ QString CZDatabase::BuildConnectString(const CZConnectionInfo& entry)
         return QString();
     // A file data source outside the file-DSN folder is a file all the same: the driver manager
     // reads it only under FILEDSN.
-    const QString source = IsFileSource(entry.m_dsn)
-        ? QStringLiteral("FILEDSN=") + Value(entry.m_dsn.GetDSN())
-        : entry.m_dsn.GetConnectString();
-    return QStringLiteral("%1;UID=%2;PWD=%3").arg(source, Value(entry.m_user), Value(entry.m_password));
+    CConnectString connect;
+    const auto add = [&connect](const QString& key, const QString& value) {
+        connect.Append(key, value, CZConnectionInfo::NeedsSeparateArguments(value));
+    };
+    add(IsFileSource(entry.m_dsn) ? QStringLiteral("FILEDSN") : QStringLiteral("DSN"), entry.m_dsn.GetDSN());
+    add(QStringLiteral("UID"), entry.m_user);
+    add(QStringLiteral("PWD"), entry.m_password);
+    QString text = connect.ToString();
+    connect.Wipe();
+    return text;
 }
 
 QString CZDatabase::FileSourceRefusal()
@@ -125,15 +119,9 @@ bool CZDatabase::OpenEntry(CZConnectionInfo& entry, unsigned options)
         throw CDBException(SQL_ERROR, FileSourceRefusal());
     }
     QString connect = BuildConnectString(entry);
+    const CSecretScope clear(connect);
     entry.ClearPassword();
-    try {
-        const bool opened = OpenEx(connect, options);
-        ClearSecret(connect);
-        return opened;
-    } catch (...) {
-        ClearSecret(connect);
-        throw;
-    }
+    return OpenEx(connect, options);
 }
 
 void CZDatabase::Close()

@@ -7,6 +7,7 @@
 #include "odbc/DBException.h"
 #include "shell/DSNManager.h"
 #include "shell/DataSourceDlg.h"
+#include "shell/DataSourceLists.h"
 #include "shell/DataSourceWriter.h"
 
 #include <QDialogButtonBox>
@@ -16,16 +17,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CDataSourceAdminDlg::CDataSourceAdminDlg(QWidget* parent) : CZDialog(parent), m_tabs(new QTabWidget)
+CDataSourceAdminDlg::CDataSourceAdminDlg(QWidget* parent) : CZDialog(parent), m_tabs(new CDataSourceLists)
 {
     setWindowTitle(QStringLiteral("ODBC-Datenquellen-Administrator"));
-    m_tabs->setAccessibleName(QStringLiteral("Datenquellen"));
-    for (int type = CZDSN::DSN_USER; type <= CZDSN::DSN_FILE; ++type) {
-        m_lists[type] = new QListWidget;
-        m_lists[type]->setAccessibleName(CZDSN::GetTypeName(type));
-        m_tabs->addTab(m_lists[type], CZDSN::GetTypeName(type));
-        connect(m_lists[type], &QListWidget::itemDoubleClicked, this, &CDataSourceAdminDlg::Edit);
-    }
+    connect(m_tabs, &CDataSourceLists::Activated, this, &CDataSourceAdminDlg::Edit);
     const struct {
         const char* text;
         void (CDataSourceAdminDlg::*action)();
@@ -54,33 +49,31 @@ CDataSourceAdminDlg::CDataSourceAdminDlg(QWidget* parent) : CZDialog(parent), m_
     layout->addLayout(row);
     layout->addWidget(buttons);
     resize(520, 360);
-    Reload();
+}
+
+QTabWidget* CDataSourceAdminDlg::GetTabs() const
+{
+    return m_tabs;
 }
 
 QListWidget* CDataSourceAdminDlg::GetList(int dsnType) const
 {
-    return dsnType >= CZDSN::DSN_USER && dsnType <= CZDSN::DSN_FILE ? m_lists[dsnType] : nullptr;
+    return m_tabs->GetList(dsnType);
 }
 
 int CDataSourceAdminDlg::CurrentType() const
 {
-    return m_tabs->currentIndex();
+    return m_tabs->CurrentType();
 }
 
 void CDataSourceAdminDlg::Reload()
 {
-    DSNManager().Refresh();
-    for (QListWidget* list : m_lists)
-        list->clear();
-    for (const CZDSN& dsn : DSNManager().GetDataSources())
-        if (QListWidget* list = GetList(dsn.GetType()))
-            list->addItem(dsn.GetDSN());
+    m_tabs->Reload();
 }
 
 CZDSN CDataSourceAdminDlg::GetSelected() const
 {
-    const QListWidgetItem* item = GetList(CurrentType())->currentItem();
-    return item ? CZDSN(item->text(), CurrentType()) : CZDSN();
+    return m_tabs->GetSelected();
 }
 
 void CDataSourceAdminDlg::Add()

@@ -3,6 +3,7 @@
 #include "ZDSN.h"
 #include "ui/Dialog.h"
 
+class CDataSourceLists;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -16,7 +17,7 @@ class CDataSourceAdminDlg : public CZDialog
 public:
     explicit CDataSourceAdminDlg(QWidget* parent = nullptr);
 
-    QTabWidget* GetTabs() const { return m_tabs; }
+    QTabWidget* GetTabs() const;
     QListWidget* GetList(int dsnType) const;
     // The data source selected on the page in front, or an invalid one.
     CZDSN GetSelected() const;
@@ -31,6 +32,5 @@ public:
 private:
     int CurrentType() const;
 
-    QTabWidget* m_tabs;
-    QListWidget* m_lists[3];
+    CDataSourceLists* m_tabs;
 };

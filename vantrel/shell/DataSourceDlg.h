@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/AttributeTable.h"
 #include "shell/DataSourceWriter.h"
 #include "ui/Dialog.h"
 
@@ -41,6 +42,6 @@ private:
     QLineEdit* m_name;
     QComboBox* m_driver;
     QLineEdit* m_description;
-    QTableWidget* m_table;
+    CAttributeTable* m_table;
     QString m_error;
 };

@@ -17,14 +17,4 @@ QString ExitQuestion(int openConnections)
         .arg(openConnections);
 }
 
-QString DisconnectQuestion(const QString& dsn)
-{
-    return QStringLiteral("Möchten Sie die Verbindung zur Datenquelle '%1' nun trennen?").arg(dsn);
-}
-
-QString AlreadyConnected(const QString& dsn)
-{
-    return QStringLiteral("Es besteht bereits eine Verbindung zur Datenquelle '%1'.").arg(dsn);
-}
-
 }

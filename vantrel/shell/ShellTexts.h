@@ -8,7 +8,5 @@ namespace ShellTexts {
 // "Es wurden 3 SQL-Snippets gefunden."
 QString CountPhrase(int count, const QString& singular, const QString& plural, const QString& verb);
 QString ExitQuestion(int openConnections);
-QString DisconnectQuestion(const QString& dsn);
-QString AlreadyConnected(const QString& dsn);
 
 }

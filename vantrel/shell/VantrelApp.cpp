@@ -6,6 +6,7 @@
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
 #include "engine/UserInterface.h"
+#include "catalog/ConnectionService.h"
 #include "catalog/DesktopConnectUI.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/Schema.h"
@@ -13,7 +14,6 @@
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
 #include "shell/AboutDlg.h"
-#include "shell/AppScriptConnections.h"
 #include "shell/DSNManager.h"
 #include "shell/MainFrame.h"
 #include "shell/ProductInfo.h"
@@ -53,9 +53,12 @@ constexpr int kSplashTime = 3500;
 
 CVantrelApp::CVantrelApp(const QStringList& arguments)
     : m_arguments(arguments), m_connections(std::make_unique<CZConnections>()),
+      m_connectionService(std::make_unique<CConnectionService>(*m_connections)),
       m_pluginKernel(std::make_unique<CZPluginKernel>()),
-      m_scriptConnections(std::make_unique<CAppScriptConnections>(*this, *m_connections))
+      m_scriptConnections(std::make_unique<CRegistryConnections>(*m_connectionService))
 {
+    m_connectionService->SetOptionsSource([this] { return CZConnectOptions::FromOptions(m_options); });
+    m_connectionService->SetNotifier([this](const CZDSN& dsn, bool connected) { NotifyConnected(dsn, connected); });
 }
 
 CVantrelApp::~CVantrelApp()
@@ -66,6 +69,7 @@ CVantrelApp::~CVantrelApp()
     m_frame.reset();
     m_pluginKernel.reset();
     m_scriptConnections.reset();
+    m_connectionService.reset();
     m_connections.reset();
     m_connectUI.reset();
     if (m_userInterface && &CZUserInterface::Current() == m_userInterface.get())
@@ -334,6 +338,9 @@ void CVantrelApp::LoadConnections()
     if (m_frame) {
         m_connectUI = std::make_unique<CZDesktopConnectUI>(m_frame.get());
         m_connections->SetConnectUI(m_connectUI.get());
+        // The driver manager here has neither a connect dialog nor a data source chooser.
+        CDatabase::SetDriverPrompt(m_connectUI.get());
+        KELV::ODBC::SetDSNChooser(m_connectUI.get());
     }
     m_connections->LoadConnections();
     CZConnections* registry = m_connections.get();
@@ -348,6 +355,10 @@ void CVantrelApp::ReleaseServices()
     DSNManager().SetConnectionHandlers(nullptr, nullptr);
     if (m_connections)
         m_connections->SetConnectUI(nullptr);
+    if (m_connectUI && CDatabase::GetDriverPrompt() == m_connectUI.get())
+        CDatabase::SetDriverPrompt(nullptr);
+    if (m_connectUI && KELV::ODBC::GetDSNChooser() == m_connectUI.get())
+        KELV::ODBC::SetDSNChooser(nullptr);
 }
 
 void CVantrelApp::CloseScriptWindows()
@@ -545,7 +556,7 @@ int CVantrelApp::ExitInstance()
 void CVantrelApp::SaveConnections()
 {
     Step(QStringLiteral("SaveConnections"));
-    m_connections->SaveConnections();
+    m_connectionService->Save();
 }
 
 void CVantrelApp::SaveOptions()
@@ -607,12 +618,12 @@ CZDSN CVantrelApp::GetActiveDSN(bool parse) const
 
 bool CVantrelApp::Connect(const CZDSN& dsn, bool noLoginDialog)
 {
-    return ConnectChecked(dsn, [&] { return OpenConnection(dsn, noLoginDialog); });
+    return m_connectionService->Connect(dsn, noLoginDialog);
 }
 
 bool CVantrelApp::Connect(const CZConnectionInfo& entry, bool noLoginDialog)
 {
-    return ConnectChecked(entry.m_dsn, [&] { return OpenConnectionWith(entry, noLoginDialog); });
+    return m_connectionService->Connect(entry, noLoginDialog);
 }
 
 bool CVantrelApp::ConnectWithLogin()
@@ -655,58 +666,9 @@ void CVantrelApp::RefreshCatalog()
     UpdateAllViews(nullptr, 0, nullptr);
 }
 
-bool CVantrelApp::ConnectChecked(const CZDSN& dsn, const std::function<bool()>& open)
-{
-    if (!dsn.IsValid()) {
-        SendReportTo([] {
-            CZReport report;
-            report.SetInfo(QStringLiteral("Es ist keine Datenquelle angegeben."));
-            return report;
-        }(), nullptr);
-        return false;
-    }
-    if (IsConnected(dsn)) {
-        CZReport report;
-        report.SetInfo(ShellTexts::AlreadyConnected(dsn.GetAsString()));
-        SendReportTo(report, nullptr);
-        return false;
-    }
-    if (!open())
-        return false;
-    NotifyConnected(dsn, true);
-    RememberProduct(dsn);
-    SaveConnections();
-    return true;
-}
-
-void CVantrelApp::RememberProduct(const CZDSN& dsn)
-{
-    const QString product = GetDBMSName(dsn);
-    if (product.isEmpty())
-        return;
-    const QString path = QStringLiteral("systems;dbms");
-    const QString entry = QStringLiteral("products");
-    const QString products =
-        GetXmlProfileString(path, entry, QStringLiteral("Oracle;ACCESS;EXCEL;Microsoft SQL Server"));
-    QStringList list = products.split(u';', Qt::SkipEmptyParts);
-    if (list.contains(product))
-        return;
-    list.append(product);
-    WriteXmlProfileString(path, entry, list.join(u';'));
-}
-
 bool CVantrelApp::Disconnect(const CZDSN& given)
 {
-    const CZDSN dsn = given.IsValid() ? given : GetActiveDSN(true);
-    if (!dsn.IsValid() || !IsConnected(dsn))
-        return false;
-    if (m_options.m_logInOut.m_quitConnections == 0
-        && CZUserInterface::Current().Question(ShellTexts::DisconnectQuestion(dsn.GetDSN())) != CZUserInterface::AnswerYes)
-        return false;
-    if (!CloseConnection(dsn))
-        return false;
-    NotifyConnected(dsn, false);
-    return true;
+    return m_connectionService->Disconnect(given.IsValid() ? given : GetActiveDSN(true));
 }
 
 CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
@@ -786,21 +748,6 @@ void CVantrelApp::GetDataSourceCounts(int& user, int& system, int& file) const
         else
             ++file;
     }
-}
-
-bool CVantrelApp::OpenConnection(const CZDSN& dsn, bool noLoginDialog)
-{
-    return m_connections->Connect(dsn, noLoginDialog);
-}
-
-bool CVantrelApp::OpenConnectionWith(const CZConnectionInfo& entry, bool noLoginDialog)
-{
-    return m_connections->Connect(entry, noLoginDialog);
-}
-
-bool CVantrelApp::CloseConnection(const CZDSN& dsn)
-{
-    return m_connections->Disconnect(dsn);
 }
 
 void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)

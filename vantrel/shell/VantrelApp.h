@@ -16,6 +16,7 @@
 class CMainFrame;
 class CZConnectionInfo;
 class CScriptDocument;
+class CConnectionService;
 class CRegistryConnections;
 class CZConnections;
 class CZDesktopConnectUI;
@@ -91,6 +92,7 @@ public:
     // The connection registry and the plug-in kernel live as long as the program object; every
     // script window of the frame uses both, so the frame goes first.
     CZConnections& Connections() const { return *m_connections; }
+    CConnectionService& ConnectionService() const { return *m_connectionService; }
     CZPluginKernel& PluginKernel() const { return *m_pluginKernel; }
     // What the script windows run against: the registry, without the login dialog.
     CRegistryConnections& ScriptConnections() const { return *m_scriptConnections; }
@@ -138,14 +140,10 @@ protected:
     virtual void UnloadPlugins();
     virtual void StopUpdateChecker();
 
-    // Registry: open and close a connection (the login rules live there).
-    virtual bool OpenConnection(const CZDSN& dsn, bool noLoginDialog);
-    // Registry: open a connection with the login the user gave.
-    virtual bool OpenConnectionWith(const CZConnectionInfo& entry, bool noLoginDialog);
     // The login dialog over the main window; false when the user cancelled.
     virtual bool EditLogin(CZConnectionInfo& entry);
-    virtual bool CloseConnection(const CZDSN& dsn);
-    // The DSN manager tells its observers.
+    // After each connect and disconnect of the connection service: the DSN manager tells its
+    // observers.
     virtual void NotifyConnected(const CZDSN& dsn, bool connected);
     // Snippets: how many the snippet manager holds.
     virtual int GetSnippetCount() const;
@@ -155,14 +153,11 @@ protected:
 
 private:
     CZDocument* OpenScript(const QString& path, bool visible);
-    // The steps around opening a connection: refused when already open, told and saved after.
-    bool ConnectChecked(const CZDSN& dsn, const std::function<bool()>& open);
     // Qt's own dialogs and key names in German, whatever the system's language.
     void InstallTranslations();
     // Unhooks the DSN manager and the connect dialogs from what is about to go.
     void ReleaseServices();
     void CloseScriptWindows();
-    void RememberProduct(const CZDSN& dsn);
 
     QStringList m_arguments;
     CZCommandLineInfo m_commandLine;
@@ -180,6 +175,8 @@ private:
     std::unique_ptr<CZQtUserInterface> m_userInterface;
     std::unique_ptr<CZQtPathPicker> m_pathPicker;
     std::unique_ptr<CZConnections> m_connections;
+    // The connect and disconnect rules over the registry.
+    std::unique_ptr<CConnectionService> m_connectionService;
     std::unique_ptr<CZPluginKernel> m_pluginKernel;
     std::unique_ptr<CRegistryConnections> m_scriptConnections;
     // Shows its dialogs over the frame; taken from the registry before the frame goes.

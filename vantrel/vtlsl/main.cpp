@@ -8,6 +8,7 @@
 #include "vtlsl/VtlslPlugins.h"
 #include "vtlsl/VtlslRunner.h"
 #include "vtlsl/VtlslUserInterface.h"
+#include "catalog/ConnectionService.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/ZConnectionInfo.h"
 #include "catalog/ZConnections.h"
@@ -161,10 +162,13 @@ int RunProgram(int argc, char** argv)
     // Declared before the window so that it outlives the observers it hands out.
     CZPluginKernel kernel;
     // The program's connection registry without dialogs: the login from VTL_UID/VTL_PWD, otherwise
-    // the remembered entry with its secret from the keyring. vtlsl never writes the configuration.
+    // the remembered entry with its secret from the keyring. The program's connect rules apply
+    // (a DISCONNECT asks, answered by --yes), but vtlsl never writes the configuration.
     CZConnections registry(nullptr);
     registry.LoadConnections();
-    CRegistryConnections connections(registry, user, password);
+    CConnectionService service(registry);
+    service.SetPersistent(false);
+    CRegistryConnections connections(service, user, password);
     ClearSecret(password);
     CVtlslOutput output;
     CVtlslWindow window(output);

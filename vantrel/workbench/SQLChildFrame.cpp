@@ -5,6 +5,7 @@
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
 #include "engine/Report.h"
+#include "catalog/ZDatabase.h"
 #include "odbc/Database.h"
 #include "ui/StatusLabel.h"
 #include "workbench/GridBar.h"
@@ -59,7 +60,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     host.tableNames = [this] { return Connections().GetTableNames(GetDocumentDSN()); };
     host.columnNames = [this] { return Connections().GetColumnNames(GetDocumentDSN()); };
     host.catalogBusy = [this] {
-        const CDatabase* database = Connections().GetDatabase(GetDocumentDSN());
+        const CZDatabase* database = Connections().GetDatabase(GetDocumentDSN());
         return database && database->IsHeld();
     };
     host.tableColumns = [this](const QString& table, bool reread) {
@@ -528,7 +529,7 @@ void CSQLChildFrame::UpdateStatus()
         m_status[1]->clear();
     } else {
         // What the registry learnt at the connect: the driver is not asked while a run may use it.
-        CDatabase* database = Connections().GetDatabase(dsn);
+        const CZDatabase* database = Connections().GetDatabase(dsn);
         QString dbms = database ? Connections().GetDBMSName(dsn) : QString();
         if (!dbms.isEmpty())
             dbms += QStringLiteral(", ");

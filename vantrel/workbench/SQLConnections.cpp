@@ -1,11 +1,11 @@
 #include "workbench/SQLConnections.h"
 
-#include "odbc/Database.h"
+#include "catalog/ZDatabase.h"
 
-CDatabase* CSQLConnections::HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy)
+CZDatabase* CSQLConnections::HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy)
 {
     busy = false;
-    CDatabase* database = GetDatabase(dsn);
+    CZDatabase* database = GetDatabase(dsn);
     if (database && !database->TryHold(holder)) {
         busy = true;
         return nullptr;

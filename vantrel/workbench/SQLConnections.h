@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class CDatabase;
+class CZDatabase;
 class CRecordset;
 class CZDSN;
 class CZReport;
@@ -15,11 +15,11 @@ public:
     virtual ~CSQLConnections() = default;
 
     // The open connection of a data source, or null.
-    virtual CDatabase* GetDatabase(const CZDSN& dsn) = 0;
+    virtual CZDatabase* GetDatabase(const CZDSN& dsn) = 0;
     // The open connection of a data source, held for `holder` (CDatabase::TryHold) so that it is
     // neither closed nor used by another thread until the holder releases it. Null when there is
     // none, or with `busy` set when somebody else holds it.
-    virtual CDatabase* HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy);
+    virtual CZDatabase* HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy);
     // The driver's keywords of an open connection: lower case, blank-separated.
     virtual QString GetKeywords(const CZDSN& dsn) = 0;
     // Connects without a login dialog; true when the data source is connected afterwards.
@@ -32,10 +32,10 @@ public:
     // Runs a statement on `statement`. On success rowCount holds the affected rows (-1 when the
     // driver has no count) and the statement stays open, so that the caller can read a result
     // the statement turned out to have; on failure `report` holds the connection's diagnostic.
-    virtual bool ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+    virtual bool ExecuteSQL(CZDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
                             CZReport& report) = 0;
     // After a statement that may have changed the catalog.
-    virtual void RefreshCatalog(CDatabase* database) = 0;
+    virtual void RefreshCatalog(CZDatabase* database) = 0;
     // The database system's name the connection reported when it opened; empty when unknown.
     virtual QString GetDBMSName(const CZDSN& dsn);
     // The table and view names of an open connection's catalog; empty without one.

@@ -7,6 +7,7 @@
 #include "settings/OptionGroups.h"
 #include "workbench/SQLConnections.h"
 #include "workbench/SQLiteStepApi.h"
+#include "catalog/ZDatabase.h"
 #include "odbc/Database.h"
 #include "odbc/ZRecordset.h"
 
@@ -242,12 +243,12 @@ bool CSQLInterpreter::RunPhase(bool check)
     return !failed;
 }
 
-CDatabase* CSQLInterpreter::HoldDatabase(const CZDSN& dsn)
+CZDatabase* CSQLInterpreter::HoldDatabase(const CZDSN& dsn)
 {
     bool told = false;
     for (;;) {
         bool busy = false;
-        CDatabase* database = m_connections.HoldDatabase(dsn, this, busy);
+        CZDatabase* database = m_connections.HoldDatabase(dsn, this, busy);
         if (!busy)
             return database;
         // Another script window runs on this connection: one thread at a time.
@@ -267,7 +268,7 @@ CDatabase* CSQLInterpreter::HoldDatabase(const CZDSN& dsn)
 int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
 {
     const CZDSN dsn = HasDocument() ? GetDocumentDSN() : CZDSN();
-    CDatabase* database = HasDocument() ? HoldDatabase(dsn) : nullptr;
+    CZDatabase* database = HasDocument() ? HoldDatabase(dsn) : nullptr;
     // Chosen in the box but not connected yet: the user may log in instead of the run failing.
     if (!database && HasDocument() && !GetRunControl().IsCancelled() && m_connections.OfferLogin(dsn))
         database = HoldDatabase(dsn);
@@ -345,7 +346,7 @@ void CSQLInterpreter::RefreshCatalogs()
     m_refresh.clear();
     for (const CZDSN& dsn : sources) {
         bool busy = false;
-        CDatabase* database = m_connections.HoldDatabase(dsn, this, busy);
+        CZDatabase* database = m_connections.HoldDatabase(dsn, this, busy);
         const CDatabaseHold held(database, this);
         if (held)
             m_connections.RefreshCatalog(database);

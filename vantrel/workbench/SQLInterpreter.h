@@ -12,6 +12,7 @@
 class COptionsConsole;
 class COptionsGrid;
 class CSQLConnections;
+class CZDatabase;
 
 // The VTL-SL interpreter of a script window without the window: it checks and runs a script
 // statement by statement, handles the workbench commands (EXIT, GOTO, CONNECT, DISCONNECT, MESSAGE,
@@ -98,7 +99,7 @@ private:
     int ExecuteStatement(int index, const QString& statement);
     int FailedStatement();
     // The connection of a data source for this run's thread; waits while another run holds it.
-    CDatabase* HoldDatabase(const CZDSN& dsn);
+    CZDatabase* HoldDatabase(const CZDSN& dsn);
     void RefreshCatalogs();
     void RemoveGrids();
     int ErrorResult(const QString& text);

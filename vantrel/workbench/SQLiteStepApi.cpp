@@ -2,6 +2,7 @@
 
 #include "ZDSN.h"
 #include "ZDataSources.h"
+#include "odbc/ConnectString.h"
 #include "odbc/Database.h"
 
 #include <sqlext.h>
@@ -22,11 +23,9 @@ bool IsSQLite(CDatabase& database)
 // it; a connection opened by name alone takes it from the data source's section.
 bool StepApiOn(const CDatabase& database, const CZDSN& dsn)
 {
-    for (const QString& pair : database.GetConnect().split(QLatin1Char(';'))) {
-        const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        if (equals > 0 && pair.left(equals).trimmed().compare(QLatin1String("StepAPI"), Qt::CaseInsensitive) == 0)
-            return pair.mid(equals + 1).trimmed().toInt() != 0;
-    }
+    const CConnectString completed = CConnectString::Parse(database.GetConnect());
+    if (completed.Contains(QStringLiteral("StepAPI")))
+        return completed.Get(QStringLiteral("StepAPI")).trimmed().toInt() != 0;
     return KELV::ODBC::GetDataSourceAttribute(dsn, QStringLiteral("StepAPI")).trimmed().toInt() != 0;
 }
 

@@ -8,12 +8,12 @@ CUiThreadConnections::CUiThreadConnections(CSQLConnections& connections, const Q
 {
 }
 
-CDatabase* CUiThreadConnections::GetDatabase(const CZDSN& dsn)
+CZDatabase* CUiThreadConnections::GetDatabase(const CZDSN& dsn)
 {
     return CallOnThreadOf(m_ui, [&] { return m_connections.GetDatabase(dsn); });
 }
 
-CDatabase* CUiThreadConnections::HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy)
+CZDatabase* CUiThreadConnections::HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy)
 {
     // Looked up and held in one step: the user-interface thread cannot close it in between.
     return CallOnThreadOf(m_ui, [&] { return m_connections.HoldDatabase(dsn, holder, busy); });
@@ -39,13 +39,13 @@ bool CUiThreadConnections::OfferLogin(const CZDSN& dsn)
     return CallOnThreadOf(m_ui, [&] { return m_connections.OfferLogin(dsn); });
 }
 
-bool CUiThreadConnections::ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+bool CUiThreadConnections::ExecuteSQL(CZDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
                                       CZReport& report)
 {
     return m_connections.ExecuteSQL(database, sql, statement, rowCount, report);
 }
 
-void CUiThreadConnections::RefreshCatalog(CDatabase* database)
+void CUiThreadConnections::RefreshCatalog(CZDatabase* database)
 {
     m_connections.RefreshCatalog(database);
 }

@@ -14,15 +14,15 @@ public:
     // `ui` is any object of the user-interface thread.
     CUiThreadConnections(CSQLConnections& connections, const QObject* ui);
 
-    CDatabase* GetDatabase(const CZDSN& dsn) override;
-    CDatabase* HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy) override;
+    CZDatabase* GetDatabase(const CZDSN& dsn) override;
+    CZDatabase* HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy) override;
     QString GetKeywords(const CZDSN& dsn) override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
     bool OfferLogin(const CZDSN& dsn) override;
-    bool ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+    bool ExecuteSQL(CZDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
                     CZReport& report) override;
-    void RefreshCatalog(CDatabase* database) override;
+    void RefreshCatalog(CZDatabase* database) override;
     QString GetDBMSName(const CZDSN& dsn) override;
     QStringList GetTableNames(const CZDSN& dsn) override;
     QStringList GetColumnNames(const CZDSN& dsn) override;

@@ -1,5 +1,6 @@
 #include "odbc/Database.h"
 
+#include "odbc/ConnectString.h"
 #include "odbc/DBException.h"
 #include "odbc/OdbcText.h"
 #include "odbc/Recordset.h"
@@ -13,52 +14,6 @@
 namespace {
 
 std::atomic<CDatabase::DriverPrompt*> g_driverPrompt{nullptr};
-
-// The completed connect string is kept for record sets that open their own statements; drivers
-// echo the password in it, so the password attributes are dropped before it is kept.
-QString WithoutPassword(const QString& connect)
-{
-    QString result;
-    qsizetype i = 0;
-    const qsizetype n = connect.size();
-    while (i < n) {
-        const qsizetype start = i;
-        const qsizetype equals = connect.indexOf(QLatin1Char('='), i);
-        qsizetype end = n;
-        if (equals >= 0) {
-            qsizetype j = equals + 1;
-            if (j < n && connect.at(j) == QLatin1Char('{')) {
-                ++j;
-                while (j < n) {
-                    if (connect.at(j) == QLatin1Char('}')) {
-                        if (j + 1 < n && connect.at(j + 1) == QLatin1Char('}')) {
-                            j += 2;
-                            continue;
-                        }
-                        ++j;
-                        break;
-                    }
-                    ++j;
-                }
-            }
-            const qsizetype semicolon = connect.indexOf(QLatin1Char(';'), j);
-            end = semicolon < 0 ? n : semicolon;
-        } else {
-            const qsizetype semicolon = connect.indexOf(QLatin1Char(';'), i);
-            end = semicolon < 0 ? n : semicolon;
-        }
-        const QString key = equals >= 0 && equals < end ? connect.mid(start, equals - start).trimmed() : QString();
-        const bool secret = key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
-            || key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
-        if (!secret && end > start) {
-            if (!result.isEmpty())
-                result += QLatin1Char(';');
-            result += connect.mid(start, end - start);
-        }
-        i = end + 1;
-    }
-    return result;
-}
 
 }
 
@@ -74,62 +29,43 @@ CDatabase::DriverPrompt* CDatabase::GetDriverPrompt()
 
 CDatabase::CDatabase() = default;
 
+// No virtual dispatch from a destructor: the handles disconnect and free themselves, after the
+// record sets still open have let go of their statements.
 CDatabase::~CDatabase()
 {
     CloseStatements(true);
-    // No virtual dispatch from a destructor: release our own handles directly.
-    if (m_open)
-        SQLDisconnect(m_hdbc);
-    m_open = false;
-    FreeHandles();
 }
 
 void CDatabase::AllocateHandles()
 {
-    if (m_henv == SQL_NULL_HENV) {
-        SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_henv);
-        if (!SQL_SUCCEEDED(rc)) {
-            m_henv = SQL_NULL_HENV;
-            throw CDBException(rc, QStringLiteral("ODBC-Umgebung kann nicht angelegt werden."));
-        }
-        rc = SQLSetEnvAttr(m_henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        CDBException::Check(rc, SQL_HANDLE_ENV, m_henv);
-    }
-    if (m_hdbc == SQL_NULL_HDBC) {
-        const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, m_henv, &m_hdbc);
-        if (!SQL_SUCCEEDED(rc)) {
-            m_hdbc = SQL_NULL_HDBC;
-            throw CDBException::FromHandle(rc, SQL_HANDLE_ENV, m_henv);
-        }
-    }
+    if (!m_env && !m_env.AllocEnv3())
+        throw CDBException(SQL_ERROR, QStringLiteral("ODBC-Umgebung kann nicht angelegt werden."));
+    if (!m_dbc && !m_dbc.AllocConnection(m_env.Get()))
+        throw CDBException::FromHandle(SQL_ERROR, SQL_HANDLE_ENV, m_env.Get());
 }
 
 void CDatabase::FreeHandles()
 {
-    if (m_hdbc != SQL_NULL_HDBC)
-        SQLFreeHandle(SQL_HANDLE_DBC, m_hdbc);
-    m_hdbc = SQL_NULL_HDBC;
-    if (m_henv != SQL_NULL_HENV)
-        SQLFreeHandle(SQL_HANDLE_ENV, m_henv);
-    m_henv = SQL_NULL_HENV;
+    m_dbc.Free();
+    m_env.Free();
 }
 
 void CDatabase::ApplyLoginTimeout()
 {
     if (m_loginTimeout > 0)
-        SQLSetConnectAttr(m_hdbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_loginTimeout)), 0);
+        SQLSetConnectAttr(m_dbc.Get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_loginTimeout)), 0);
 }
 
 void CDatabase::ApplyCursorLibrary(unsigned options)
 {
     if (options & useCursorLib)
-        SQLSetConnectAttr(m_hdbc, SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CUR_USE_IF_NEEDED)), 0);
+        SQLSetConnectAttr(m_dbc.Get(), SQL_ATTR_ODBC_CURSORS, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_CUR_USE_IF_NEEDED)), 0);
 }
 
 void CDatabase::ApplyReadOnly(unsigned options)
 {
     if (options & openReadOnly)
-        SQLSetConnectAttr(m_hdbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_MODE_READ_ONLY)), 0);
+        SQLSetConnectAttr(m_dbc.Get(), SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_MODE_READ_ONLY)), 0);
 }
 
 void CDatabase::OpenEx(const QString& connectString)
@@ -140,23 +76,41 @@ void CDatabase::OpenEx(const QString& connectString)
 bool CDatabase::OpenEx(const QString& connectString, unsigned options)
 {
     Close();
-    QString completed;
-    const bool prompt = (options & forceOdbcDialog) && !(options & noOdbcDialog);
-    if (prompt) {
-        DriverPrompt* driverPrompt = GetDriverPrompt();
-        if (!driverPrompt || !driverPrompt->Complete(connectString, completed)) {
-            completed.fill(QLatin1Char('\0'));
-            return false;
-        }
+    if (options & noOdbcDialog)
+        return DriverConnect(connectString, options);
+    if (options & forceOdbcDialog)
+        return PromptAndConnect(connectString, options);
+    // Completing: the dialog only when the driver cannot connect with what it was given.
+    try {
+        return DriverConnect(connectString, options);
+    } catch (const CDBException&) {
+        if (!GetDriverPrompt())
+            throw;
     }
+    return PromptAndConnect(connectString, options);
+}
+
+bool CDatabase::PromptAndConnect(const QString& connectString, unsigned options)
+{
+    DriverPrompt* driverPrompt = GetDriverPrompt();
+    if (!driverPrompt)
+        throw CDBException(SQL_ERROR, NoPromptText());
+    QString completed;
+    const CSecretScope clear(completed);
+    if (!driverPrompt->Complete(connectString, completed))
+        return false;
+    return DriverConnect(completed, options);
+}
+
+bool CDatabase::DriverConnect(const QString& connectString, unsigned options)
+{
     AllocateHandles();
     ApplyLoginTimeout();
     ApplyCursorLibrary(options);
-    QByteArray in = (prompt ? completed : connectString).toLocal8Bit();
-    completed.fill(QLatin1Char('\0'));
+    QByteArray in = connectString.toLocal8Bit();
     std::vector<SQLCHAR> out(4096, 0);
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnect(m_hdbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
+    const SQLRETURN rc = SQLDriverConnect(m_dbc.Get(), nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
                                           out.data(), SQLSMALLINT(out.size()), &outLength, SQL_DRIVER_NOPROMPT);
     // The caller's text held the password: do not leave a copy lying around longer than needed.
     in.fill('\0');
@@ -165,16 +119,20 @@ bool CDatabase::OpenEx(const QString& connectString, unsigned options)
         return false;
     }
     if (!SQL_SUCCEEDED(rc)) {
-        CDBException error = CDBException::FromHandle(rc, SQL_HANDLE_DBC, m_hdbc);
+        CDBException error = CDBException::FromHandle(rc, SQL_HANDLE_DBC, m_dbc.Get());
         FreeHandles();
         throw error;
     }
     const qsizetype length = qBound(qsizetype(0), qsizetype(outLength), qsizetype(out.size()) - 1);
     QString completedOut = QString::fromLocal8Bit(reinterpret_cast<const char*>(out.data()), length);
-    m_connect = WithoutPassword(completedOut);
+    // Kept for record sets that open their own statements; drivers echo the password in it.
+    CConnectString parsed = CConnectString::Parse(completedOut);
+    m_connect = parsed.WithoutPassword().ToString();
+    parsed.Wipe();
     completedOut.fill(QLatin1Char('\0'));
     std::fill(out.begin(), out.end(), SQLCHAR(0));
     m_open = true;
+    m_dbc.SetConnected(true);
     ApplyReadOnly(options);
     return true;
 }
@@ -188,17 +146,21 @@ void CDatabase::Open(const QString& dsn, const QString& user, const QString& pas
     QByteArray name = dsn.toLocal8Bit();
     QByteArray uid = user.toLocal8Bit();
     QByteArray pwd = password.toLocal8Bit();
-    const SQLRETURN rc = SQLConnect(m_hdbc, reinterpret_cast<SQLCHAR*>(name.data()), SQLSMALLINT(name.size()),
+    const SQLRETURN rc = SQLConnect(m_dbc.Get(), reinterpret_cast<SQLCHAR*>(name.data()), SQLSMALLINT(name.size()),
                                     reinterpret_cast<SQLCHAR*>(uid.data()), SQLSMALLINT(uid.size()),
                                     reinterpret_cast<SQLCHAR*>(pwd.data()), SQLSMALLINT(pwd.size()));
     pwd.fill('\0');
     if (!SQL_SUCCEEDED(rc)) {
-        CDBException error = CDBException::FromHandle(rc, SQL_HANDLE_DBC, m_hdbc);
+        CDBException error = CDBException::FromHandle(rc, SQL_HANDLE_DBC, m_dbc.Get());
         FreeHandles();
         throw error;
     }
-    m_connect = QStringLiteral("DSN=%1;UID=%2").arg(dsn, user);
+    CConnectString connect;
+    connect.Append(QStringLiteral("DSN"), dsn);
+    connect.Append(QStringLiteral("UID"), user);
+    m_connect = connect.ToString();
     m_open = true;
+    m_dbc.SetConnected(true);
     ApplyReadOnly(options);
 }
 
@@ -229,8 +191,7 @@ void CDatabase::CloseStatements(bool forget)
 void CDatabase::Close()
 {
     CloseStatements(false);
-    if (m_open)
-        SQLDisconnect(m_hdbc);
+    m_dbc.Disconnect();
     m_open = false;
     m_connect.clear();
     FreeHandles();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "odbc/OdbcHandle.h"
+
 #include <sql.h>
 
 #include <atomic>
@@ -46,9 +48,17 @@ public:
     // driver manager answers FILEDSN= only there; text is passed in the process locale (UTF-8).
     void OpenEx(const QString& connectString);
     // The same with open options. The dialog bits choose the completion: no dialog when
-    // noOdbcDialog is set; with forceOdbcDialog alone the registered prompt is asked first, and
-    // without one the open ends as if the user had cancelled. Answers false for a cancelled prompt.
+    // noOdbcDialog is set; with forceOdbcDialog alone the registered prompt is asked first;
+    // with neither the prompt is asked only when the driver cannot connect with the string as it
+    // is. A dialog that is needed while no prompt is registered (no display) throws with
+    // NoPromptText. Answers false for a cancelled prompt.
     bool OpenEx(const QString& connectString, unsigned options);
+    static QString NoPromptText()
+    {
+        return QStringLiteral("Für diese Verbindung ist ein ODBC-Dialog verlangt, es kann hier aber keiner angezeigt "
+                              "werden (kein Bildschirm). Wählen Sie bei \"Anmelden\" die Einstellung \"Ohne "
+                              "ODBC-Dialog (noOdbcDialog)\" oder geben Sie die Anmeldung vollständig an.");
+    }
     // Data source, user and password as separate arguments: nothing in them is parsed, so a password
     // may hold ";" or braces.
     void Open(const QString& dsn, const QString& user, const QString& password, unsigned options = 0);
@@ -75,8 +85,8 @@ public:
     void Release(const void* holder);
     bool IsHeld() const { return m_holder.load() != nullptr; }
 
-    SQLHENV GetHENV() const { return m_henv; }
-    SQLHDBC GetHDBC() const { return m_hdbc; }
+    SQLHENV GetHENV() const { return m_env.Get(); }
+    SQLHDBC GetHDBC() const { return m_dbc.Get(); }
 
 private:
     friend class CRecordset;
@@ -87,14 +97,18 @@ private:
     // connection object goes they forget it too.
     void CloseStatements(bool forget);
 
+    bool PromptAndConnect(const QString& connectString, unsigned options);
+    // SQLDriverConnect without any dialog.
+    bool DriverConnect(const QString& connectString, unsigned options);
     void AllocateHandles();
     void FreeHandles();
     void ApplyLoginTimeout();
     void ApplyCursorLibrary(unsigned options);
     void ApplyReadOnly(unsigned options);
 
-    SQLHENV m_henv = SQL_NULL_HENV;
-    SQLHDBC m_hdbc = SQL_NULL_HDBC;
+    // The connection goes before its environment.
+    COdbcHandle m_env{SQL_HANDLE_ENV};
+    COdbcHandle m_dbc{SQL_HANDLE_DBC};
     bool m_open = false;
     int m_loginTimeout = 0;
     int m_queryTimeout = 0;

@@ -117,7 +117,7 @@ bool CRecordset::Open(const QString& sql)
     try {
         const SQLRETURN rc = Execute(sql);
         if (rc != SQL_NO_DATA)
-            CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+            CDBException::Check(rc, SQL_HANDLE_STMT, m_statement.Get());
         OpenResult();
     } catch (const CDBException&) {
         // A record set that failed to open is closed, not half open.
@@ -132,21 +132,19 @@ SQLRETURN CRecordset::Execute(const QString& sql)
     Close();
     if (!m_database || !m_database->IsOpen())
         throw CDBException(SQL_ERROR, QStringLiteral("Keine Verbindung zur Datenquelle."));
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_database->GetHDBC(), &m_hstmt);
-    if (!SQL_SUCCEEDED(rc)) {
-        m_hstmt = SQL_NULL_HSTMT;
+    const SQLRETURN rc = m_statement.AllocStatement(m_database->GetHDBC());
+    if (!SQL_SUCCEEDED(rc))
         throw CDBException::FromHandle(rc, SQL_HANDLE_DBC, m_database->GetHDBC());
-    }
     // Both are the defaults; saying so keeps drivers from building a scrollable cursor.
-    SQLSetStmtAttr(m_hstmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
-    SQLSetStmtAttr(m_hstmt, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
+    SQLSetStmtAttr(m_statement.Get(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+    SQLSetStmtAttr(m_statement.Get(), SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
     if (m_database->GetQueryTimeout() > 0)
-        SQLSetStmtAttr(m_hstmt, SQL_ATTR_QUERY_TIMEOUT,
+        SQLSetStmtAttr(m_statement.Get(), SQL_ATTR_QUERY_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(SQLULEN(m_database->GetQueryTimeout())), 0);
     const QByteArray text = vtlodbc::Narrow(sql);
-    const CRunControlScope scope(m_control, m_hstmt);
+    const CRunControlScope scope(m_control, m_statement.Get());
     ThrowIfCancelled();
-    return SQLExecDirect(m_hstmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+    return SQLExecDirect(m_statement.Get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
                          SQLINTEGER(text.size()));
 }
 
@@ -159,7 +157,7 @@ void CRecordset::ThrowIfCancelled() const
 int CRecordset::GetResultColumnCount() const
 {
     SQLSMALLINT count = 0;
-    if (m_hstmt == SQL_NULL_HSTMT || !SQL_SUCCEEDED(SQLNumResultCols(m_hstmt, &count)))
+    if (!m_statement || !SQL_SUCCEEDED(SQLNumResultCols(m_statement.Get(), &count)))
         return 0;
     return count;
 }
@@ -167,7 +165,7 @@ int CRecordset::GetResultColumnCount() const
 SQLLEN CRecordset::GetRowCount() const
 {
     SQLLEN rows = -1;
-    if (m_hstmt == SQL_NULL_HSTMT || !SQL_SUCCEEDED(SQLRowCount(m_hstmt, &rows)))
+    if (!m_statement || !SQL_SUCCEEDED(SQLRowCount(m_statement.Get(), &rows)))
         return -1;
     return rows;
 }
@@ -192,9 +190,7 @@ void CRecordset::Close()
 
 void CRecordset::Release()
 {
-    if (m_hstmt != SQL_NULL_HSTMT)
-        SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
-    m_hstmt = SQL_NULL_HSTMT;
+    m_statement.Free();
     m_eof = true;
     m_fields.clear();
     m_firstRead.clear();
@@ -204,7 +200,7 @@ void CRecordset::Release()
 void CRecordset::Describe()
 {
     SQLSMALLINT count = 0;
-    CDBException::Check(SQLNumResultCols(m_hstmt, &count), SQL_HANDLE_STMT, m_hstmt);
+    CDBException::Check(SQLNumResultCols(m_statement.Get(), &count), SQL_HANDLE_STMT, m_statement.Get());
     m_fields.reserve(count);
     m_firstRead.reserve(count);
     for (SQLUSMALLINT column = 1; column <= SQLUSMALLINT(count); ++column) {
@@ -215,10 +211,10 @@ void CRecordset::Describe()
         // driver's name answers with the length it cut it to (and converts the cut bytes wrongly),
         // not the whole. Asked again with more room until the answer leaves room to spare.
         for (;;) {
-            const SQLRETURN rc = SQLDescribeColW(m_hstmt, column, name.data(), SQLSMALLINT(name.size()), &nameLength,
+            const SQLRETURN rc = SQLDescribeColW(m_statement.Get(), column, name.data(), SQLSMALLINT(name.size()), &nameLength,
                                                  &info.m_nSQLType, &info.m_nPrecision, &info.m_nScale,
                                                  &info.m_nNullability);
-            CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+            CDBException::Check(rc, SQL_HANDLE_STMT, m_statement.Get());
             if (nameLength < name.size() - 1 || name.size() >= kMaxNameRoom)
                 break;
             name.resize(qMin(qMax(name.size() * 2, qsizetype(nameLength) + 1), kMaxNameRoom));
@@ -250,10 +246,10 @@ void CRecordset::BindText()
     }
     m_boundData.resize(total);
     for (qsizetype i = 0; i < count; ++i) {
-        const SQLRETURN rc = SQLBindCol(m_hstmt, SQLUSMALLINT(i + 1), SQL_C_WCHAR, m_boundData.data() + m_boundOffset.at(i),
+        const SQLRETURN rc = SQLBindCol(m_statement.Get(), SQLUSMALLINT(i + 1), SQL_C_WCHAR, m_boundData.data() + m_boundOffset.at(i),
                                         SQLLEN(m_boundChars.at(i) * qsizetype(sizeof(SQLWCHAR))), &m_boundIndicator[i]);
         if (!SQL_SUCCEEDED(rc)) {
-            SQLFreeStmt(m_hstmt, SQL_UNBIND);
+            SQLFreeStmt(m_statement.Get(), SQL_UNBIND);
             return;
         }
     }
@@ -268,20 +264,20 @@ void CRecordset::Fetch()
         // here): it can be cancelled in the driver. Once rows flow, a cancel ends the read between
         // rows instead; SQLite's SQLCancel also closes the cursor, which a running fetch still uses.
         const bool reading = m_control && m_control->IsReading();
-        const CRunControlScope scope(reading ? nullptr : m_control, m_hstmt);
+        const CRunControlScope scope(reading ? nullptr : m_control, m_statement.Get());
         ThrowIfCancelled();
-        rc = SQLFetch(m_hstmt);
+        rc = SQLFetch(m_statement.Get());
     }
     if (rc == SQL_NO_DATA) {
         m_eof = true;
         return;
     }
-    CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+    CDBException::Check(rc, SQL_HANDLE_STMT, m_statement.Get());
 }
 
 void CRecordset::MoveNext()
 {
-    if (m_hstmt == SQL_NULL_HSTMT)
+    if (!m_statement)
         throw CDBException(SQL_ERROR, QStringLiteral("Der Datensatz ist nicht geöffnet."));
     if (m_eof)
         throw CDBException(SQL_ERROR, QStringLiteral("Der Datensatz steht schon am Ende."));
@@ -290,7 +286,7 @@ void CRecordset::MoveNext()
 
 void CRecordset::ThrowBadIndex(int index) const
 {
-    if (m_hstmt == SQL_NULL_HSTMT)
+    if (!m_statement)
         throw CDBException(SQL_ERROR, QStringLiteral("Der Datensatz ist nicht geöffnet."));
     throw CDBException(SQL_ERROR, QStringLiteral("Spalte %1 gibt es im Ergebnis nicht.").arg(index));
 }
@@ -338,12 +334,12 @@ bool CRecordset::ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizet
     buffer.resize(room);
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(m_hstmt, column, cType, buffer.data() + have, SQLLEN((room - have) * unit),
+        const SQLRETURN rc = SQLGetData(m_statement.Get(), column, cType, buffer.data() + have, SQLLEN((room - have) * unit),
                                         &indicator);
         if (rc == SQL_NO_DATA)
             break; // read completely before, or nothing more after the last chunk
         if (!SQL_SUCCEEDED(rc))
-            throw CDBException::FromHandle(rc, SQL_HANDLE_STMT, m_hstmt);
+            throw CDBException::FromHandle(rc, SQL_HANDLE_STMT, m_statement.Get());
         if (indicator == SQL_NULL_DATA) {
             buffer.resize(0);
             return true;
@@ -406,10 +402,10 @@ bool CRecordset::ReadFixed(int index, SQLSMALLINT cType, T& target)
 {
     const SQLUSMALLINT column = SQLUSMALLINT(CheckIndex(index) + 1);
     SQLLEN indicator = 0;
-    const SQLRETURN rc = SQLGetData(m_hstmt, column, cType, &target, SQLLEN(sizeof target), &indicator);
+    const SQLRETURN rc = SQLGetData(m_statement.Get(), column, cType, &target, SQLLEN(sizeof target), &indicator);
     if (rc == SQL_NO_DATA)
         return true;
-    CDBException::Check(rc, SQL_HANDLE_STMT, m_hstmt);
+    CDBException::Check(rc, SQL_HANDLE_STMT, m_statement.Get());
     return indicator == SQL_NULL_DATA;
 }
 

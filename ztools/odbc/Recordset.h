@@ -2,6 +2,7 @@
 
 #include "odbc/DBVariant.h"
 #include "odbc/FieldInfo.h"
+#include "odbc/OdbcHandle.h"
 
 #include <QByteArray>
 #include <QList>
@@ -45,7 +46,7 @@ public:
     // After a successful Execute: describes the result and stands on its first row.
     void OpenResult();
     virtual void Close();
-    bool IsOpen() const { return m_hstmt != SQL_NULL_HSTMT; }
+    bool IsOpen() const { return bool(m_statement); }
     bool IsEOF() const { return m_eof; }
     void MoveNext();
 
@@ -61,7 +62,7 @@ public:
     void GetFieldValue(const QString& name, CDBVariant& value, SQLSMALLINT cType = SQL_C_DEFAULT);
 
     CDatabase* GetDatabase() const { return m_database; }
-    SQLHSTMT GetHSTMT() const { return m_hstmt; }
+    SQLHSTMT GetHSTMT() const { return m_statement.Get(); }
 
 protected:
     // Read the cell completely into the given buffer, reusing its memory; answer true for NULL
@@ -72,7 +73,7 @@ protected:
 
     int CheckIndex(int index) const
     {
-        if (m_hstmt == SQL_NULL_HSTMT || index < 0 || index >= m_fields.size())
+        if (!m_statement || index < 0 || index >= m_fields.size())
             ThrowBadIndex(index);
         return index;
     }
@@ -95,7 +96,7 @@ private:
 
     CDatabase* m_database;
     CRunControl* m_control = nullptr;
-    SQLHSTMT m_hstmt = SQL_NULL_HSTMT;
+    COdbcHandle m_statement{SQL_HANDLE_STMT};
     bool m_eof = true;
     QList<CODBCFieldInfo> m_fields;
     QList<qsizetype> m_firstRead; // units per column for the first SQLGetData

@@ -7,24 +7,25 @@
 
 #include <memory>
 
-// Connections that a script run opens itself, with a user and password given up front: user and
-// system data sources through SQLConnect (nothing in the credentials is parsed), file data sources
-// through their connect string with the credentials in braces. Keyed like the registry, by the
-// data source's display string.
+class CZDatabase;
+
+// Connections that a test's script run opens itself, with a user and password given up front and
+// without the program's registry, its dialogs or its configuration. Keyed like the registry, by
+// the data source's display string.
 class CDirectConnections : public CSQLConnections
 {
 public:
     CDirectConnections(const QString& user = QString(), const QString& password = QString());
     ~CDirectConnections() override;
 
-    CDatabase* GetDatabase(const CZDSN& dsn) override;
+    CZDatabase* GetDatabase(const CZDSN& dsn) override;
     QString GetKeywords(const CZDSN& dsn) override;
     QString GetDBMSName(const CZDSN& dsn) override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
-    bool ExecuteSQL(CDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
+    bool ExecuteSQL(CZDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,
                     CZReport& report) override;
-    void RefreshCatalog(CDatabase* database) override;
+    void RefreshCatalog(CZDatabase* database) override;
     // Straight from the driver's catalog; no columns are known without a catalog cache.
     QStringList GetTableNames(const CZDSN& dsn) override;
 
@@ -34,10 +35,9 @@ public:
     int GetCatalogRefreshCount() const { return m_refreshes; }
 
 private:
-    struct Connection;
     QString m_user;
     QString m_password;
-    QHash<QString, std::shared_ptr<Connection>> m_open;
+    QHash<QString, std::shared_ptr<CZDatabase>> m_open;
     QString m_lastError;
     int m_refreshes = 0;
 };
