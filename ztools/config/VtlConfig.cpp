@@ -258,6 +258,20 @@ QString CVtlConfig::DefaultPath()
     return LE::MAKROS::Makro(QStringLiteral("$(.ConfigDir)/vtl.config"));
 }
 
+bool CVtlConfig::IsConfigurationFile(const QString& path, QString& reason)
+{
+    std::shared_ptr<pugi::xml_document> document;
+    switch (readDocument(path, document, reason)) {
+    case FileState::Readable:
+        return true;
+    case FileState::Missing:
+        reason = QFileInfo::exists(path) ? QStringLiteral("die Datei ist leer") : QStringLiteral("die Datei existiert nicht");
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool CVtlConfig::Open()
 {
     m_document.reset();
@@ -421,6 +435,11 @@ QString CVtlConfig::GetTime() const
 }
 
 QString CVtlConfig::GetLoginName() const
+{
+    return CurrentLoginName();
+}
+
+QString CVtlConfig::CurrentLoginName()
 {
     std::vector<char> buffer(16384);
     passwd entry {};

@@ -42,6 +42,10 @@ public:
     CXml Find(const QString& path, bool create);
 
     static QString DefaultPath();
+    // Whether a file reads as a configuration document; when not, reason says why (German).
+    static bool IsConfigurationFile(const QString& path, QString& reason);
+    // The operating-system user (at most 260 characters), empty when it cannot be told.
+    static QString CurrentLoginName();
     static QString RootName() { return QStringLiteral("vtl.config"); }
 
 protected:
