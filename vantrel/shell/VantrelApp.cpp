@@ -12,6 +12,7 @@
 #include "catalog/ZConnections.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
+#include "settings/SqlSnippetManager.h"
 #include "shell/AboutDlg.h"
 #include "shell/AppScriptConnections.h"
 #include "shell/DSNManager.h"
@@ -58,7 +59,8 @@ QString DocumentsFolder()
 }
 
 CVantrelApp::CVantrelApp(const QStringList& arguments)
-    : m_arguments(arguments), m_connections(std::make_unique<CZConnections>()),
+    : m_arguments(arguments), m_snippets(std::make_unique<CSqlSnippetManager>()),
+      m_connections(std::make_unique<CZConnections>()),
       m_pluginKernel(std::make_unique<CZPluginKernel>()),
       m_scriptConnections(std::make_unique<CAppScriptConnections>(*this, *m_connections))
 {
@@ -389,11 +391,15 @@ void CVantrelApp::CloseScriptWindows()
 void CVantrelApp::LoadSnippets()
 {
     Step(QStringLiteral("LoadSnippets"));
+    m_snippets->SetConfigFile(m_options.GetConfigFile());
+    m_snippets->Load();
+    for (const QString& problem : m_snippets->GetProblems())
+        SendWarningReport(problem);
 }
 
 int CVantrelApp::GetSnippetCount() const
 {
-    return 0;
+    return m_snippets->GetCount();
 }
 
 bool CVantrelApp::DeclareContextMakros(bool declare)
@@ -749,7 +755,7 @@ CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
     return docTemplate ? docTemplate->OpenDocumentFile(path, visible) : nullptr;
 }
 
-CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool)
+CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool run)
 {
     CZDocument* document = OpenScript(QString(), true);
     auto* script = qobject_cast<CScriptDocument*>(document);
@@ -758,7 +764,7 @@ CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool)
     if (dsn.IsValid())
         script->SetDSN(dsn);
     if (!text.isEmpty())
-        script->SetText(text, false);
+        script->SetText(text, run);
     return document;
 }
 
