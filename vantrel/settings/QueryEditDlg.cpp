@@ -134,8 +134,12 @@ void CQueryEditDlg::accept()
         ui.Message(QStringLiteral("Bitte geben Sie SQL-Anweisung für Ihre Abfrage ein!"), CZReport::KindError);
         return;
     }
+    // A product's text equal to the default would only repeat it, also when the product has a text
+    // of its own that the lookup finds first.
     QString existing;
-    if (m_catalogue.GetText(name, product, existing) && existing == text) {
+    QString fallback;
+    if ((m_catalogue.GetText(name, product, existing) && existing == text)
+        || (!CQuery::IsDefault(product) && m_catalogue.GetText(name, QString(), fallback) && fallback == text)) {
         ui.Message(QStringLiteral("Die Abfrage existiert bereits.\n\nDiese Meldung erhalten Sie auch dann, wenn die "
                                   "angegebene SQL-Anweisung der Default-Abfrage (gültig für alle DBMS) von '%1' "
                                   "entspricht. Hierdurch wird das Speichern redundanter Daten vermieden.")

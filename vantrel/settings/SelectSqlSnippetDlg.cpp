@@ -48,6 +48,7 @@ CSelectSqlSnippetDlg::CSelectSqlSnippetDlg(const CSqlSnippetManager& manager, co
 
     auto* layout = new QVBoxLayout(Body());
     auto* listLabel = new QLabel(QStringLiteral("Verfügbare SQL-Snippets für '%1':").arg(product));
+    listLabel->setObjectName(QStringLiteral("productLabel"));
     listLabel->setBuddy(m_list);
     layout->addWidget(listLabel);
     layout->addWidget(m_list, 1);
