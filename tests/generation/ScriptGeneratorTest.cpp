@@ -1,6 +1,7 @@
 #include "catalog/Schema.h"
 #include "catalog/ScriptGenerator.h"
 #include "catalog/ZDatabase.h"
+#include "support/OdbcBackends.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -14,17 +15,6 @@
 namespace {
 
 using vtltest::TestEnvironment;
-
-struct Backend
-{
-    const char* name;
-    bool postgres;
-};
-
-void PrintTo(const Backend& backend, std::ostream* out)
-{
-    *out << backend.name;
-}
 
 // ORDERS(ID, NAME) as the simplest table, CUSTOMER_ORDER with a foreign key to it, and on
 // PostgreSQL a mixed-case table, a function with a return value and a procedure.
@@ -64,13 +54,15 @@ QString WithValues(QString text, const QHash<QString, QString>& values)
     return text;
 }
 
-class ScriptGeneratorTest : public ::testing::TestWithParam<Backend>
+class ScriptGeneratorTest : public ::testing::TestWithParam<vtltest::OdbcBackend>
 {
 protected:
+    bool IsPostgres() const { return GetParam().pgDsn != nullptr; }
+
     void SetUp() override
     {
         const auto& env = TestEnvironment::get();
-        if (GetParam().postgres) {
+        if (IsPostgres()) {
             VTL_REQUIRE_POSTGRES();
             m_connect = env.pgConnectString();
             m_dsn = QString::fromLatin1(vtltest::kPgDsn);
@@ -79,9 +71,9 @@ protected:
             m_connect = TestEnvironment::sqliteConnectString(env.sqliteDatabase());
             m_dsn = QString::fromLatin1(vtltest::kSqliteDsn);
         }
-        ASSERT_EQ(vtltest::execDirect(m_connect, SetupStatements(GetParam().postgres)), QString());
+        ASSERT_EQ(vtltest::execDirect(m_connect, SetupStatements(IsPostgres())), QString());
         m_database = std::make_unique<CZDatabase>(USER_DSN(m_dsn));
-        if (GetParam().postgres)
+        if (IsPostgres())
             m_database->SetFilters(QStringLiteral("vtl_gen"), QString());
         ASSERT_TRUE(m_database->OpenEx(m_connect, CDatabase::noOdbcDialog));
         ASSERT_TRUE(m_database->GetSchema());
@@ -91,7 +83,7 @@ protected:
     void TearDown() override
     {
         m_database.reset();
-        if (m_ready && GetParam().postgres)
+        if (m_ready && IsPostgres())
             vtltest::execDirect(m_connect, {QStringLiteral("DROP SCHEMA IF EXISTS vtl_gen CASCADE")});
     }
 
@@ -114,7 +106,7 @@ protected:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QStringList arguments{QStringLiteral("--dsn"), m_dsn, QStringLiteral("--output"), QStringLiteral("csv")};
-        if (GetParam().postgres) {
+        if (IsPostgres()) {
             const auto& env = TestEnvironment::get();
             environment.insert(QStringLiteral("VTL_UID"), env.pgUser());
             environment.insert(QStringLiteral("VTL_PWD"), env.pgPassword());
@@ -138,7 +130,7 @@ TEST_P(ScriptGeneratorTest, StatementsForOrdersWithoutQuotes)
     m_database->SetAlwaysQuote(false);
     const CScriptGenerator generator(*m_database);
     // The driver's own spelling of the table: PostgreSQL folds the unquoted name to lower case.
-    const QString table = GetParam().postgres ? QStringLiteral("orders") : QStringLiteral("ORDERS");
+    const QString table = IsPostgres() ? QStringLiteral("orders") : QStringLiteral("ORDERS");
     const QStringList columns = Columns(table);
     ASSERT_EQ(columns.size(), 2);
     const QString id = columns.at(0);
@@ -146,7 +138,7 @@ TEST_P(ScriptGeneratorTest, StatementsForOrdersWithoutQuotes)
     const QString idValue = generator.Placeholder(table, id);
     const QString nameValue = generator.Placeholder(table, name);
     // The type information of each column: the driver's type name and size, and quotes for text.
-    const QString intType = GetParam().postgres ? QStringLiteral("int4, 10") : QStringLiteral("integer, 9");
+    const QString intType = IsPostgres() ? QStringLiteral("int4, 10") : QStringLiteral("integer, 9");
     EXPECT_EQ(idValue, QStringLiteral("<%1, %2>").arg(id, intType));
     EXPECT_EQ(nameValue, QStringLiteral("'<%1, varchar, 255>'").arg(name));
 
@@ -173,7 +165,7 @@ TEST_P(ScriptGeneratorTest, StatementsForOrdersWithoutQuotes)
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, c.expected);
 
-    if (!GetParam().postgres) {
+    if (!IsPostgres()) {
         EXPECT_EQ(generator.Placeholder(QStringLiteral("attachment"), QStringLiteral("content")), QStringLiteral("???"));
         EXPECT_EQ(generator.Insert(QStringLiteral("attachment"), {QStringLiteral("content")}),
                   QStringLiteral("INSERT INTO attachment\n           ( content)\n     VALUES\n           ( ?\?\?)"));
@@ -184,7 +176,7 @@ TEST_P(ScriptGeneratorTest, QuotedStatementsRunAsTheyStandOnceTheValuesAreFilled
 {
     m_database->SetAlwaysQuote(true);
     const CScriptGenerator generator(*m_database);
-    const QString p = GetParam().postgres ? QStringLiteral("vtl_gen.") : QString();
+    const QString p = IsPostgres() ? QStringLiteral("vtl_gen.") : QString();
     const QString table = QStringLiteral("customer_order");
     const QStringList columns = Columns(table);
     ASSERT_EQ(columns, QStringList({"id", "order_id", "note"}));
@@ -192,7 +184,7 @@ TEST_P(ScriptGeneratorTest, QuotedStatementsRunAsTheyStandOnceTheValuesAreFilled
               QStringLiteral("SELECT \"id\",\n       \"order_id\",\n       \"note\"\n  FROM \"customer_order\""));
 
     const QHash<QString, QString> values{{"id", "7"}, {"order_id", "1"}, {"note", "Eilig"}};
-    const QString prefix = GetParam().postgres ? QStringLiteral("SET search_path TO vtl_gen;\n") : QString();
+    const QString prefix = IsPostgres() ? QStringLiteral("SET search_path TO vtl_gen;\n") : QString();
     QString script = prefix + QStringLiteral("INSERT INTO %1ORDERS VALUES (1, 'Erste');\n").arg(p);
     script += WithValues(generator.Insert(table, columns), values) + QStringLiteral(";\n");
     // The UPDATE ends in a comment: its delimiter goes on a line of its own.
@@ -207,7 +199,7 @@ TEST_P(ScriptGeneratorTest, QuotedStatementsRunAsTheyStandOnceTheValuesAreFilled
 
 TEST_P(ScriptGeneratorTest, MixedCaseTableNeedsItsQuotes)
 {
-    if (!GetParam().postgres)
+    if (!IsPostgres())
         GTEST_SKIP() << "SQLite keeps names as written";
     m_database->SetAlwaysQuote(false);
     const CScriptGenerator generator(*m_database);
@@ -223,7 +215,7 @@ TEST_P(ScriptGeneratorTest, MixedCaseTableNeedsItsQuotes)
 
 TEST_P(ScriptGeneratorTest, CallHoldsTheParametersOnly)
 {
-    if (!GetParam().postgres)
+    if (!IsPostgres())
         GTEST_SKIP() << "SQLite has no procedures";
     const CScriptGenerator generator(*m_database);
     m_database->GetSchema()->Refresh();
@@ -233,8 +225,8 @@ TEST_P(ScriptGeneratorTest, CallHoldsTheParametersOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScriptGeneratorTest,
-                         ::testing::Values(Backend{"SQLite", false}, Backend{"PostgreSQL", true}),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+                         ::testing::Values(vtltest::kOdbcBackends[0], vtltest::kOdbcBackends[1]),
+                         vtltest::OdbcBackendName);
 
 TEST(ScriptGenerator, PlaceholderFromTypeInformation)
 {

@@ -70,11 +70,11 @@ void CQueryManager2::StoreBuiltIns()
 
 bool CQueryManager2::Save() const
 {
-    CVtlConfig config(m_configFile, false);
-    if (!config.Open())
-        return false;
-    CXml section = config.GetNode(SectionName(), true);
-    section.RemoveChildren();
+    return CVtlConfig::RewriteSection(m_configFile, SectionName(), [this](CXml& section) { Write(section); });
+}
+
+void CQueryManager2::Write(CXml& section) const
+{
     const auto append = [&section](const QString& name, const QString& product, const QString& text) {
         CXml element = section.AppendChild(QStringLiteral("query"));
         element.SetAttribute(QStringLiteral("name"), name);
@@ -95,8 +95,6 @@ bool CQueryManager2::Save() const
     }
     for (const CXml& entry : m_foreign)
         section.AppendCopy(entry);
-    config.SetModified(true);
-    return config.Close();
 }
 
 bool CQueryManager2::Store(const QString& name, const QString& product, const QString& text)

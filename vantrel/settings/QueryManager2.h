@@ -44,6 +44,7 @@ public:
 
 private:
     void StoreBuiltIns();
+    void Write(CXml& section) const;
 
     QString m_configFile;
     QMap<QString, CQuery> m_queries;

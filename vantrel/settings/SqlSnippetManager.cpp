@@ -87,11 +87,11 @@ CSqlSnippet& CSqlSnippetManager::FindOrAppend(const QString& name)
 
 bool CSqlSnippetManager::Save() const
 {
-    CVtlConfig config(m_configFile, false);
-    if (!config.Open())
-        return false;
-    CXml section = config.GetNode(SectionName(), true);
-    section.RemoveChildren();
+    return CVtlConfig::RewriteSection(m_configFile, SectionName(), [this](CXml& section) { Write(section); });
+}
+
+void CSqlSnippetManager::Write(CXml& section) const
+{
     for (const auto& snippet : m_snippets) {
         CXml element = section.AppendChild(QStringLiteral("sqlsnippet"));
         element.SetAttribute(QStringLiteral("name"), snippet->GetName());
@@ -108,8 +108,6 @@ bool CSqlSnippetManager::Save() const
     }
     for (const CXml& foreign : m_foreign)
         section.AppendCopy(foreign);
-    config.SetModified(true);
-    return config.Close();
 }
 
 const CSqlSnippet* CSqlSnippetManager::GetAt(int index) const

@@ -43,6 +43,7 @@ public:
 
 private:
     CSqlSnippet& FindOrAppend(const QString& name);
+    void Write(CXml& section) const;
 
     QString m_configFile;
     std::vector<std::unique_ptr<CSqlSnippet>> m_snippets;

@@ -258,6 +258,18 @@ QString CVtlConfig::DefaultPath()
     return LE::MAKROS::Makro(QStringLiteral("$(.ConfigDir)/vtl.config"));
 }
 
+bool CVtlConfig::RewriteSection(const QString& file, const QString& section, const std::function<void(CXml&)>& fill)
+{
+    CVtlConfig config(file, false);
+    if (!config.Open())
+        return false;
+    CXml node = config.GetNode(section, true);
+    node.RemoveChildren();
+    fill(node);
+    config.SetModified(true);
+    return config.Close();
+}
+
 bool CVtlConfig::IsConfigurationFile(const QString& path, QString& reason)
 {
     std::shared_ptr<pugi::xml_document> document;
