@@ -1,6 +1,7 @@
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/Schema.h"
 #include "catalog/SchemaBrowserCommands.h"
+#include "catalog/SelectColumnsDlg.h"
 #include "catalog/ZDatabase.h"
 #include "config/PathName.h"
 #include "engine/ReportReceiver.h"
@@ -15,8 +16,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -49,7 +54,9 @@ protected:
     void SetUp() override
     {
         const QString connect = TestEnvironment::sqliteConnectString(m_dir.filePath(QStringLiteral("lager.db")));
-        ASSERT_EQ(vtltest::execDirect(connect, {QStringLiteral("CREATE TABLE lager(artikel TEXT, menge INTEGER)")}), QString());
+        ASSERT_EQ(vtltest::execDirect(connect, {QStringLiteral("CREATE TABLE lager(artikel TEXT, menge INTEGER)"),
+                                                QStringLiteral("CREATE TABLE kunde(nr INTEGER, name TEXT)")}),
+                  QString());
         ASSERT_TRUE(m_database.OpenEx(connect, CDatabase::noOdbcDialog));
         m_database.SetAlwaysQuote(false);
         ASSERT_TRUE(m_database.GetSchema()->Refresh());
@@ -147,6 +154,28 @@ TEST_F(ScriptCommandsTest, SelectInANewWindowIsAWholeScriptThatOpenRuns)
     EXPECT_FALSE(m_windows.at(0).run);
     EXPECT_EQ(m_windows.at(1).text, script);
     EXPECT_TRUE(m_windows.at(1).run);
+}
+
+// The statement is for the table that the column dialog shows at OK, with its alias; Cancel ends it.
+TEST_F(ScriptCommandsTest, ColumnDialogChoosesTableColumnsAndAlias)
+{
+    m_options.m_schemaBrowser.m_showSelectColDlg = true;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CSelectColumnsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetTable(), QStringLiteral("lager"));
+        dialog->GetTableBox()->setCurrentText(QStringLiteral("kunde"));
+        dialog->GetChosenList()->item(0)->setSelected(true);
+        dialog->GetButton(QStringLiteral("remove"))->click();
+        dialog->findChild<QLineEdit*>(QStringLiteral("alias"))->setText(QStringLiteral("k"));
+        dialog->accept();
+    });
+    ASSERT_TRUE(Run(SchemaCmd::SelectClipboard));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("SELECT k.name\n  FROM kunde AS k"));
+
+    QTimer::singleShot(0, [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
+    EXPECT_FALSE(Run(SchemaCmd::InsertWindow));
+    EXPECT_TRUE(m_windows.isEmpty());
 }
 
 TEST_F(ScriptCommandsTest, FileIsWrittenOrTheUserLearnsWhyNot)

@@ -60,11 +60,13 @@ bool CScriptCommands::Execute(int command, const CZDSN& dsn, CZODBCObject* objec
     }
     if (command == SchemaCmd::Execute) {
         const auto* procedure = dynamic_cast<const CODBCProcedures*>(object);
-        CZDatabase* database = m_host.database(dsn);
-        const CDatabaseHold hold(database, this);
-        if (!procedure || !hold)
+        QString text;
+        if (!procedure || !WithDatabase(dsn, [&text, procedure](CZDatabase& database) {
+                text = CScriptGenerator(database).Call(procedure->GetProcedureName());
+                return true;
+            }))
             return false;
-        m_host.newQuery(dsn, CScriptGenerator(*database).Call(procedure->GetProcedureName()), false);
+        m_host.newQuery(dsn, text, false);
         return true;
     }
     const auto* table = dynamic_cast<const CODBCTable*>(object);
@@ -103,37 +105,45 @@ bool CScriptCommands::Emit(Statement statement, Output output, const CZDSN& dsn,
     return true;
 }
 
-bool CScriptCommands::Generate(Statement statement, const CZDSN& dsn, QString& table, QString& text)
+bool CScriptCommands::WithDatabase(const CZDSN& dsn, const std::function<bool(CZDatabase&)>& use)
 {
     CZDatabase* database = m_host.database(dsn);
     if (!database || !database->GetSchema())
         return false;
+    // A running script has the connection to itself; the catalog is read once it is done.
     const CDatabaseHold hold(database, this);
     if (!hold) {
         SendWarningReport(CSchemaBrowserBar::BusyText(dsn));
         return false;
     }
-    const CScriptGenerator generator(*database);
-    if (statement == Delete) {
-        text = generator.Delete(table);
+    return use(*database);
+}
+
+bool CScriptCommands::Generate(Statement statement, const CZDSN& dsn, QString& table, QString& text)
+{
+    return WithDatabase(dsn, [&](CZDatabase& database) {
+        const CScriptGenerator generator(database);
+        if (statement == Delete) {
+            text = generator.Delete(table);
+            return true;
+        }
+        QStringList columns;
+        QString alias;
+        if (!ChooseColumns(database, table, columns, alias))
+            return false;
+        switch (statement) {
+        case Select:
+            text = generator.Select(table, columns, alias);
+            break;
+        case Insert:
+            text = generator.Insert(table, columns);
+            break;
+        default:
+            text = generator.Update(table, columns);
+            break;
+        }
         return true;
-    }
-    QStringList columns;
-    QString alias;
-    if (!ChooseColumns(*database, table, columns, alias))
-        return false;
-    switch (statement) {
-    case Select:
-        text = generator.Select(table, columns, alias);
-        break;
-    case Insert:
-        text = generator.Insert(table, columns);
-        break;
-    default:
-        text = generator.Update(table, columns);
-        break;
-    }
-    return true;
+    });
 }
 
 bool CScriptCommands::ChooseColumns(CZDatabase& database, QString& table, QStringList& columns, QString& alias)

@@ -43,6 +43,9 @@ public:
     bool SaveToFile(const QString& text);
 
 private:
+    // Runs `use` on the open database object of the data source while no script can use it; false
+    // without one, or (with a warning) while a running script holds it.
+    bool WithDatabase(const CZDSN& dsn, const std::function<bool(CZDatabase&)>& use);
     bool Emit(Statement statement, Output output, const CZDSN& dsn, const QString& table);
     // The chosen columns of the table and an alias; false when the user cancels.
     bool ChooseColumns(CZDatabase& database, QString& table, QStringList& columns, QString& alias);
