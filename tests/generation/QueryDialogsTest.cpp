@@ -29,6 +29,7 @@ protected:
                    "<query name=\"Zählen\">SELECT count(*) FROM t</query>"
                    "<query name=\"Zählen\" dbms=\"EXCEL\">SELECT count(*) FROM [t]</query>"
                    "<query name=\"Alle\">SELECT * FROM t</query>"
+                   "<query name=\"Zeit\">SELECT now()</query>"
                    "</queries></vtl.config>");
     }
 
@@ -67,7 +68,8 @@ TEST_F(QueryDialogsTest, ListIsSortedByNameWithOneRowPerText)
     CQueryManagerDlg dialog(nullptr, m_path);
     EXPECT_EQ(Rows(dialog.GetList()), QStringList({"Alle|" + kDefault + "|SELECT * FROM t",
                                                    "Zählen|" + kDefault + "|SELECT count(*) FROM t",
-                                                   "Zählen|EXCEL|SELECT count(*) FROM [t]"}));
+                                                   "Zählen|EXCEL|SELECT count(*) FROM [t]",
+                                                   "Zeit|" + kDefault + "|SELECT now()"}));
 }
 
 TEST_F(QueryDialogsTest, EditRulesAndTheirMessages)
@@ -118,14 +120,15 @@ TEST_F(QueryDialogsTest, OkSavesAndCancelDoesNot)
     }
     {
         CQueryManagerDlg dialog(nullptr, m_path);
-        EXPECT_EQ(dialog.GetList()->topLevelItemCount(), 3) << "cancelled: nothing saved";
+        EXPECT_EQ(dialog.GetList()->topLevelItemCount(), 4) << "cancelled: nothing saved";
         dialog.GetList()->setCurrentItem(dialog.GetList()->topLevelItem(0));
         dialog.OnDelete();
         dialog.accept();
     }
     CQueryManagerDlg dialog(nullptr, m_path);
     EXPECT_EQ(Rows(dialog.GetList()), QStringList({"Zählen|" + kDefault + "|SELECT count(*) FROM t",
-                                                   "Zählen|EXCEL|SELECT count(*) FROM [t]"}));
+                                                   "Zählen|EXCEL|SELECT count(*) FROM [t]",
+                                                   "Zeit|" + kDefault + "|SELECT now()"}));
 }
 
 TEST_F(QueryDialogsTest, ResetAsksOnlyAfterAChange)
@@ -136,10 +139,10 @@ TEST_F(QueryDialogsTest, ResetAsksOnlyAfterAChange)
     m_ui.answer = CZUserInterface::AnswerYes;
     dialog.GetList()->setCurrentItem(dialog.GetList()->topLevelItem(0));
     dialog.OnDelete();
-    EXPECT_EQ(dialog.GetList()->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.GetList()->topLevelItemCount(), 3);
     dialog.OnReset();
     EXPECT_EQ(m_ui.questions.last(), QStringLiteral("Möchten Sie alle Werte wieder zurücksetzen?"));
-    EXPECT_EQ(dialog.GetList()->topLevelItemCount(), 3);
+    EXPECT_EQ(dialog.GetList()->topLevelItemCount(), 4);
     EXPECT_FALSE(dialog.IsChanged());
 }
 

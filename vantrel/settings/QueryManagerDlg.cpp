@@ -5,6 +5,7 @@
 #include "resources/Artwork.h"
 #include "settings/QueryEditDlg.h"
 
+#include <QCollator>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -74,8 +75,11 @@ void CQueryManagerDlg::Fill(const QString& name, const QString& product)
 {
     m_list->clear();
     QList<CQueryManager2::Row> rows = m_catalogue.GetRows();
-    std::stable_sort(rows.begin(), rows.end(), [](const CQueryManager2::Row& a, const CQueryManager2::Row& b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    // German order: "Zählen" before "Zeitvergleich".
+    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&collator](const CQueryManager2::Row& a, const CQueryManager2::Row& b) {
+        return collator.compare(a.name, b.name) < 0;
     });
     for (const CQueryManager2::Row& row : rows) {
         auto* item = new QTreeWidgetItem(m_list, {row.name, row.product, row.text});
