@@ -61,6 +61,7 @@ CQueryEditDlg::CQueryEditDlg(CQueryManager2& catalogue, bool isNew, QWidget* par
     layout->addWidget(sqlGroup, 1);
     layout->addWidget(m_note);
     layout->addWidget(buttons);
+    SetStart(QString(), QString(), QString());
 }
 
 void CQueryEditDlg::SetStart(const QString& name, const QString& product, const QString& text)
@@ -85,13 +86,6 @@ void CQueryEditDlg::SetStart(const QString& name, const QString& product, const 
     if (m_product->findText(m_startProduct) < 0)
         m_product->addItem(m_startProduct);
     Reset();
-}
-
-int CQueryEditDlg::exec()
-{
-    if (windowTitle().isEmpty())
-        SetStart(QString(), QString(), QString());
-    return CZDialog::exec();
 }
 
 void CQueryEditDlg::Reset()

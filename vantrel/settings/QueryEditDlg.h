@@ -16,7 +16,7 @@ class CQueryEditDlg : public CZDialog
 public:
     CQueryEditDlg(CQueryManager2& catalogue, bool isNew, QWidget* parent = nullptr);
 
-    // Before exec: what the dialog starts from.
+    // Before exec: what the dialog starts from (empty until then).
     void SetStart(const QString& name, const QString& product, const QString& text);
 
     QString GetName() const;
@@ -29,7 +29,6 @@ public:
 
     void Reset();
     void accept() override;
-    int exec() override;
 
 private:
     CQueryManager2& m_catalogue;
