@@ -2,7 +2,9 @@
 #include "ZDSN.h"
 #include "catalog/LoginDlg.h"
 #include "catalog/SchemaBrowserBar.h"
+#include "catalog/SelectColumnsDlg.h"
 #include "catalog/ZConnections.h"
+#include "catalog/ZDatabase.h"
 #include "engine/Makros.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
@@ -33,7 +35,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QStandardItem>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -789,22 +793,72 @@ TEST_F(MainFrameTest, QtsOwnTextsAreGerman)
     EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText), QStringLiteral("Strg+N"));
 }
 
-TEST_F(MainFrameTest, CommandsOfLaterDialogsSayTheyAreNotThereYet)
+TEST_F(MainFrameTest, SnippetAndSavedQueryCommandsOpenTheirDialogs)
 {
     const struct {
         int command;
-        const char* what;
+        const char* title;
     } cases[] = {
-        {Cmd::Snippets, "Die Verwaltung der SQL-Snippets"},
+        {Cmd::Snippets, "SQL-Snippets verwalten"},
+        {Cmd::SavedQueries, "Gespeicherte Abfragen"},
     };
     for (const auto& c : cases) {
-        app->ui.messages.clear();
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
         EXPECT_TRUE(frame->ExecuteCommand(c.command));
-        EXPECT_EQ(app->ui.messages, QStringList{CMainFrame::NotAvailableText(QString::fromUtf8(c.what))});
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
     }
     // Without a connection the commands that need one are off.
     EXPECT_FALSE(frame->ExecuteCommand(Cmd::DataTypes));
     EXPECT_FALSE(frame->ExecuteCommand(Cmd::Disconnect));
+}
+
+// A table of the schema browser: "SELECT in" "Neues Abfrage-Editor-Fenster" asks for the columns and
+// opens a new window for the data source with the whole script around the SELECT; "Zwischenablage"
+// gets the bare statement.
+TEST_F(MainFrameTest, BrowserTableCommandsWriteTheSelect)
+{
+    const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
+    ASSERT_EQ(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(vtltest::TestEnvironment::get().sqliteDatabase()),
+                                  {QStringLiteral("DROP TABLE IF EXISTS gen_orders"),
+                                   QStringLiteral("CREATE TABLE gen_orders(ID INTEGER, NAME TEXT, NOTE TEXT)")}),
+              QString());
+    ASSERT_TRUE(app->Connect(dsn, true));
+    ASSERT_TRUE(app->Connections().GetDatabase(dsn)->RefreshCatalog());
+    CSchemaBrowserBar* browser = frame->GetSchemaBrowser();
+    CSchemaTree& tree = browser->Tree();
+    QStandardItem* folder = CSchemaTree::FindChild(tree.FindDSN(dsn), CSchemaTree::TypeFolder);
+    QStandardItem* table = folder ? CSchemaTree::FindChild(folder, CSchemaTree::Table, QStringLiteral("gen_orders")) : nullptr;
+    ASSERT_NE(table, nullptr);
+    browser->SelectItem(table);
+
+    const auto watch = WhenModal<CSelectColumnsDlg>([](CSelectColumnsDlg* dialog) {
+        // Keep ID and NAME.
+        dialog->GetChosenList()->item(2)->setSelected(true);
+        dialog->GetButton(QStringLiteral("remove"))->click();
+        dialog->accept();
+    });
+    ASSERT_TRUE(browser->Execute(SchemaCmd::SelectWindow));
+    CSQLChildFrame* window = frame->GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetDocument()->GetDSN(), dsn);
+    const QString text = Editor(window)->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("-- Verbindung direkt aufbauen\nCONNECT USER_DSN \"VtlSqlite\";\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("-- Datenbank-Operation\nSELECT \"ID\",\n       \"NAME\"\n  FROM \"gen_orders\";\n\n")))
+        << text.toStdString();
+
+    app->Options().m_schemaBrowser.m_showSelectColDlg = false;
+    ASSERT_TRUE(browser->Execute(SchemaCmd::SelectClipboard));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("SELECT \"ID\",\n       \"NAME\",\n       \"NOTE\"\n  FROM \"gen_orders\""));
+    app->Options().m_logInOut.m_quitConnections = 1;
+    app->Disconnect(dsn);
 }
 
 TEST_F(MainFrameTest, TheActiveDataSourceFollowsTheWindowInFrontFromTheStart)

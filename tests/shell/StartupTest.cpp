@@ -206,6 +206,28 @@ TEST_F(StartupTest, ReportsOfStartupReachTheConsoleOnlyOnceTheFrameExists)
     app.ExitInstance();
 }
 
+TEST_F(StartupTest, SnippetsAreLoadedAndCountedWithWhatCouldNotBeRead)
+{
+    QDir().mkpath(configDir);
+    QFile config(configDir + QStringLiteral("/vtl.config"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<vtl.config><snippets><sqlsnippet name=\"A\"><sql>SELECT 1</sql></sqlsnippet>"
+                 "<sqlsnippet name=\"B\"><sql dbms=\"SQLite\">SELECT 2</sql></sqlsnippet><kaputt/>"
+                 "</snippets></vtl.config>");
+    config.close();
+    TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    const CConsoleLog& log = app.MainFrame()->GetConsole()->Log();
+    QStringList texts;
+    for (int i = 0; i < log.GetCount(); ++i)
+        texts.append(log.GetRow(i).text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Es wurden 2 SQL-Snippets gefunden."))) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Das Element <kaputt> in <snippets> wurde nicht verstanden; es bleibt in "
+                                              "der Konfigurationsdatei erhalten.")))
+        << texts.join('\n').toStdString();
+    app.ExitInstance();
+}
+
 TEST_F(StartupTest, StatusMessagesReachTheStatusBar)
 {
     TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);

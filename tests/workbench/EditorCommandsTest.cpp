@@ -12,6 +12,8 @@
 #include "catalog/ZConnections.h"
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
+#include "settings/SelectSqlSnippetDlg.h"
+#include "settings/SqlSnippetManager.h"
 #include "shell/GotoLineDlg.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -301,9 +304,48 @@ TEST_F(EditorCommands, TheContextMenuHoldsTheViewsCommandsInGerman)
     EXPECT_TRUE(menu->isVisible());
     menu->close();
 
-    // An entry acts on the editor: the snippet entry says it is not there yet.
+}
+
+// Ctrl+I offers the snippets for the connection's database system (SQLite) and inserts the chosen
+// one's own text, unexpanded, at the caret; the dialog previews it with the macros expanded.
+TEST_F(EditorCommands, CtrlIInsertsTheSnippetOfTheDatabaseSystemAtTheCaret)
+{
+    const QString config = dir.filePath(QStringLiteral("snippets.config"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<vtl.config><snippets>"
+               "<sqlsnippet name=\"Zählen\"><sql>SELECT count(*) FROM x</sql>"
+               "<sql dbms=\"SQLite\">SELECT count(*) FROM $(.TableName)</sql></sqlsnippet>"
+               "<sqlsnippet name=\"Nur Oracle\"><sql dbms=\"Oracle\">SELECT 1 FROM dual</sql></sqlsnippet>"
+               "</snippets></vtl.config>");
+    file.close();
+    CSqlSnippetManager snippets;
+    snippets.SetConfigFile(config);
+    ASSERT_TRUE(snippets.Load());
+    options.snippets = &snippets;
+    Open();
+    LE::MAKROS::DeclareMakro(QStringLiteral(".TableName"), QStringLiteral("lager"));
+    ctrl()->setText(QStringLiteral("-- vorher\n\n-- nachher"));
+    ctrl()->setCursorPosition(1, 0);
+
+    QStringList offered;
+    QString preview;
+    WithDialog<CSelectSqlSnippetDlg>([&offered, &preview](CSelectSqlSnippetDlg& dialog) {
+        for (int i = 0; i < dialog.GetList()->count(); ++i)
+            offered.append(dialog.GetList()->item(i)->text());
+        preview = dialog.GetPreview()->toPlainText();
+        dialog.accept();
+    });
     QTest::keyClick(ctrl(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Die SQL-Snippets sind in dieser Version noch nicht verfügbar.")});
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Zählen")});
+    EXPECT_EQ(preview, QStringLiteral("SELECT count(*) FROM lager"));
+    EXPECT_EQ(ctrl()->text(), QStringLiteral("-- vorher\nSELECT count(*) FROM $(.TableName)\n-- nachher"));
+
+    // Cancel inserts nothing.
+    WithDialog<CSelectSqlSnippetDlg>([](CSelectSqlSnippetDlg& dialog) { dialog.reject(); });
+    QTest::keyClick(ctrl(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(ctrl()->text(), QStringLiteral("-- vorher\nSELECT count(*) FROM $(.TableName)\n-- nachher"));
+    frame.reset();
 }
 
 TEST_F(EditorCommands, GoToLineMovesTheCaretWithinTheText)

@@ -138,6 +138,7 @@ void CZDatabase::ClearFacts()
     m_odbcVersion.clear();
     m_keywords.clear();
     m_identifierQuote.clear();
+    m_identifierCase = 0;
 }
 
 void CZDatabase::ReadFacts()
@@ -153,6 +154,9 @@ void CZDatabase::ReadFacts()
     if (m_identifierQuote.trimmed().isEmpty())
         m_identifierQuote.clear();
     m_keywords = GetInfoText(GetHDBC(), SQL_KEYWORDS, 10000).replace(QLatin1Char(','), QLatin1Char(' ')).toLower();
+    SQLUSMALLINT identifierCase = 0;
+    if (SQL_SUCCEEDED(SQLGetInfo(GetHDBC(), SQL_IDENTIFIER_CASE, &identifierCase, sizeof identifierCase, nullptr)))
+        m_identifierCase = identifierCase;
 }
 
 void CZDatabase::SetFilters(const QString& schema, const QString& catalog)
@@ -209,9 +213,22 @@ QString CZDatabase::QuoteIdentifier(const QString& name) const
 {
     if (m_identifierQuote.isEmpty())
         return name;
-    if (m_alwaysQuote || name.contains(QLatin1Char('-')) || name.contains(QLatin1Char(' ')))
+    if (m_alwaysQuote || name.contains(QLatin1Char('-')) || name.contains(QLatin1Char(' ')) || FoldsCase(name))
         return m_identifierQuote + name + m_identifierQuote;
     return name;
+}
+
+bool CZDatabase::FoldsCase(const QString& name) const
+{
+    // A data source that stores unquoted names in one case would look for another table.
+    switch (m_identifierCase) {
+    case SQL_IC_LOWER:
+        return name != name.toLower();
+    case SQL_IC_UPPER:
+        return name != name.toUpper();
+    default:
+        return false;
+    }
 }
 
 void CZDatabase::WriteInfo(CZRegistry& info) const

@@ -40,7 +40,8 @@ public:
     // that a result it may have (GetResultColumnCount) can be read.
     bool ExecuteSQL(const QString& sql, CRecordset& statement, long& rowCount);
 
-    // The name in identifier quotes when it needs them, or always when SetAlwaysQuote is on.
+    // The name in identifier quotes when it needs them (a blank or "-" in it, or letters the data
+    // source would fold to its case when unquoted), or always when SetAlwaysQuote is on.
     QString QuoteIdentifier(const QString& name) const;
     // "DBMS", "DBMS Version", "ODBC Treiber", "ODBC Version".
     void WriteInfo(CZRegistry& info) const;
@@ -83,6 +84,7 @@ protected:
 
 private:
     void ReadFacts();
+    bool FoldsCase(const QString& name) const;
     void ClearFacts();
 
     CZDSN m_dsn;
@@ -91,6 +93,8 @@ private:
     QString m_odbcVersion;
     QString m_keywords;
     QString m_identifierQuote;
+    // SQLGetInfo SQL_IDENTIFIER_CASE: how the data source stores unquoted names.
+    int m_identifierCase = 0;
     QString m_schema;
     QString m_catalog;
     CZReport m_report{CZReport::KindInformation};

@@ -80,6 +80,7 @@ QList<FrameCommand> MakeTable()
         Frame(Options, "&Optionen..."),
         Frame(Plugins, "&Plugins..."),
         Frame(Snippets, "SQL-Snippets verwalten..."),
+        Frame(SavedQueries, "Gespeicherte Abfragen..."),
         Frame(Makros, "Makros...", {QStringLiteral("Alt+F11")}),
         Frame(OpenWorkingDir, "$(.WorkingDir) öffnen"),
         Frame(OpenConfigDir, "$(.ConfigDir) öffnen"),

@@ -11,12 +11,15 @@
 #include "resources/CommandIcons.h"
 #include "settings/OptionsDlg.h"
 #include "settings/PluginsDlg.h"
+#include "settings/QueryManagerDlg.h"
+#include "settings/SqlSnippetDlg.h"
 #include "shell/ApplicationLook.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/ConsoleBar.h"
 #include "shell/DSNManager.h"
 #include "shell/FrameCommands.h"
+#include "shell/ScriptCommands.h"
 #include "shell/SearchCommands.h"
 #include "shell/ToolbarCustomizeDlg.h"
 #include "shell/UserToolsDlg.h"
@@ -284,6 +287,7 @@ void CMainFrame::BuildCommands()
     On(Cmd::Options, [this] { OnOptions(); });
     On(Cmd::Plugins, [this] { OnPlugins(); });
     On(Cmd::Snippets, [this] { OnSnippets(); });
+    On(Cmd::SavedQueries, [this] { OnSavedQueries(); });
     On(Cmd::Makros, [this] {
         // A script view inserts the chosen macro; elsewhere the list is only shown.
         const QKeySequence key = m_actions.value(Cmd::Makros)->shortcut();
@@ -363,7 +367,7 @@ void CMainFrame::BuildMenus()
                        Cmd::NewDataSource, Cmd::OdbcAdministrator, Cmd::FileDSNFolder});
 
     QMenu* tools = bar->addMenu(QStringLiteral("E&xtras"));
-    AddCommands(tools, {Cmd::Options, Cmd::Plugins, Cmd::Snippets, Cmd::Makros, 0, Cmd::OpenWorkingDir,
+    AddCommands(tools, {Cmd::Options, Cmd::Plugins, Cmd::Snippets, Cmd::SavedQueries, Cmd::Makros, 0, Cmd::OpenWorkingDir,
                         Cmd::OpenConfigDir, Cmd::OpenMediaDir, Cmd::OpenPluginDir, Cmd::OpenConfigFile, 0});
     m_toolsMenu = tools->addMenu(QStringLiteral("Exte&rne Tools"));
     m_toolsMenu->setObjectName(QStringLiteral("UserToolsMenu"));
@@ -476,18 +480,6 @@ bool CMainFrame::HasActiveConnection() const
     return dsn.IsValid() && m_app.IsConnected(dsn);
 }
 
-QString CMainFrame::NotAvailableText(const QString& what)
-{
-    return QStringLiteral("%1 steht in dieser Version noch nicht zur Verfügung.").arg(what);
-}
-
-namespace {
-void TellNotAvailable(const QString& what)
-{
-    CZUserInterface::Current().Message(CMainFrame::NotAvailableText(what), CZReport::KindInformation);
-}
-}
-
 void CMainFrame::OnOptions()
 {
     COptionsDlg::Run(this, m_app.Options());
@@ -500,7 +492,14 @@ void CMainFrame::OnPlugins()
 
 void CMainFrame::OnSnippets()
 {
-    TellNotAvailable(QStringLiteral("Die Verwaltung der SQL-Snippets"));
+    CSqlSnippetDlg dialog(m_app.Snippets(), [this] { return OpenConfigFile(); }, this);
+    dialog.exec();
+}
+
+void CMainFrame::OnSavedQueries()
+{
+    CQueryManagerDlg dialog(this, m_app.Options().GetConfigFile());
+    dialog.exec();
 }
 
 void CMainFrame::OnDataTypes()
@@ -655,9 +654,12 @@ void CMainFrame::DeleteDataSource(const CZDSN& dsn)
     RefreshDataSources();
 }
 
-void CMainFrame::GenerateScript(int, const CZDSN&, CZODBCObject*)
+void CMainFrame::GenerateScript(int command, const CZDSN& dsn, CZODBCObject* object)
 {
-    TellNotAvailable(QStringLiteral("Die Skript-Erzeugung aus dem Schema-Browser"));
+    CScriptCommands::Host host;
+    host.database = [this](const CZDSN& source) { return GetDatabase(source); };
+    host.newQuery = [this](const CZDSN& source, const QString& text, bool run) { m_app.NewQuery(source, text, run); };
+    CScriptCommands(m_app.Options(), m_app.Snippets(), host, this).Execute(command, dsn, object);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1028,6 +1030,7 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     windowOptions.console = options.m_console;
     windowOptions.editor = options.m_editor;
     windowOptions.saveDocuments = [&app = m_app] { return app.Options().m_logInOut.m_saveDocuments; };
+    windowOptions.snippets = &m_app.Snippets();
     CZPluginKernel& kernel = m_app.PluginKernel();
     // Each window gets observers of its own from every loaded plug-in, in plug-in order.
     const CSQLChildFrame::ObserverFactory observers = [&kernel] {

@@ -125,15 +125,15 @@ public:
     // F6 and Shift+F6: the focus goes to the next or the previous pane of the window in front.
     void MoveToPane(int step);
 
-    // The dialogs that other parts of the program bring: each says for now that it is not there.
+    // The dialogs of the menu "E&xtras" and the data source commands.
     void OnSchemaBrowserDialog();
     void OnOptions();
     void OnPlugins();
     void OnSnippets();
+    void OnSavedQueries();
     void OnDataTypes();
     void OnOdbcInfo();
     void OnNewDataSource();
-    static QString NotAvailableText(const QString& what);
 
     // What the schema browser asks of the program.
     CZDatabase* GetDatabase(const CZDSN& dsn) const override;
@@ -148,8 +148,7 @@ public:
     void NewDataSource(const QString& driver, int dsnType) override;
     void EditDataSource(const CZDSN& dsn) override;
     void DeleteDataSource(const CZDSN& dsn) override;
-    // The scripts made from catalog objects come with their own part of the program; until then
-    // the user is told that they are not there yet.
+    // The scripts, snippets and saved queries made from catalog objects (CScriptCommands).
     void GenerateScript(int command, const CZDSN& dsn, CZODBCObject* object) override;
 
     // The state of bars and panes, and the placement, for the settings store.

@@ -13,6 +13,7 @@
 #include "catalog/ZConnections.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
+#include "settings/SqlSnippetManager.h"
 #include "shell/AboutDlg.h"
 #include "shell/DSNManager.h"
 #include "shell/MainFrame.h"
@@ -52,7 +53,8 @@ constexpr int kSplashTime = 3500;
 }
 
 CVantrelApp::CVantrelApp(const QStringList& arguments)
-    : m_arguments(arguments), m_connections(std::make_unique<CZConnections>()),
+    : m_arguments(arguments), m_snippets(std::make_unique<CSqlSnippetManager>()),
+      m_connections(std::make_unique<CZConnections>()),
       m_connectionService(std::make_unique<CConnectionService>(*m_connections)),
       m_pluginKernel(std::make_unique<CZPluginKernel>()),
       m_scriptConnections(std::make_unique<CRegistryConnections>(*m_connectionService))
@@ -375,11 +377,15 @@ void CVantrelApp::CloseScriptWindows()
 void CVantrelApp::LoadSnippets()
 {
     Step(QStringLiteral("LoadSnippets"));
+    m_snippets->SetConfigFile(m_options.GetConfigFile());
+    m_snippets->Load();
+    for (const QString& problem : m_snippets->GetProblems())
+        SendWarningReport(problem);
 }
 
 int CVantrelApp::GetSnippetCount() const
 {
-    return 0;
+    return m_snippets->GetCount();
 }
 
 bool CVantrelApp::DeclareContextMakros(bool declare)
@@ -677,7 +683,7 @@ CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
     return docTemplate ? docTemplate->OpenDocumentFile(path, visible) : nullptr;
 }
 
-CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool)
+CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool run)
 {
     CZDocument* document = OpenScript(QString(), true);
     auto* script = qobject_cast<CScriptDocument*>(document);
@@ -686,7 +692,7 @@ CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool)
     if (dsn.IsValid())
         script->SetDSN(dsn);
     if (!text.isEmpty())
-        script->SetText(text, false);
+        script->SetText(text, run);
     return document;
 }
 

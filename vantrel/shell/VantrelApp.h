@@ -17,6 +17,7 @@ class CMainFrame;
 class CZConnectionInfo;
 class CScriptDocument;
 class CConnectionService;
+class CSqlSnippetManager;
 class CRegistryConnections;
 class CZConnections;
 class CZDesktopConnectUI;
@@ -84,6 +85,7 @@ public:
 
     CSettingsStore& Settings() { return m_settings; }
     COptionsManager& Options() { return m_options; }
+    CSqlSnippetManager& Snippets() const { return *m_snippets; }
     const CZCommandLineInfo& CommandLine() const { return m_commandLine; }
     bool IsNoRegistry() const { return m_noRegistry; }
     CMainFrame* MainFrame() const { return m_frame.get(); }
@@ -164,6 +166,7 @@ private:
     CSettingsStore m_settings;
     QString m_settingsFile;
     COptionsManager m_options;
+    std::unique_ptr<CSqlSnippetManager> m_snippets;
     QString m_configDir;
     bool m_noRegistry = false;
     bool m_showSplash = true;

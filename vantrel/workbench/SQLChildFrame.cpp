@@ -73,6 +73,8 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     host.dsnRemoved = [this](const CZDSN& dsn) { FillDataSources(dsn); };
     host.connectionChanged = [this] { UpdateStatus(); };
     host.info = [this](const QString& text) { Info(text, 0); };
+    host.dbmsName = [this] { return Connections().GetDBMSName(GetDocumentDSN()); };
+    host.snippets = m_options.snippets;
     m_view = new CSQLView(m_document.get(), host, m_options.editor, this);
     setCentralWidget(m_view);
 

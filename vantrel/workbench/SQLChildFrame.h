@@ -18,6 +18,7 @@
 class CGridBar;
 class COutputBar;
 class CSQLDoc;
+class CSqlSnippetManager;
 class CSQLView;
 class QAction;
 class QComboBox;
@@ -43,6 +44,8 @@ public:
         QString configFile;
         // The exit option "SaveDocuments" as it stands when the window closes (none: ask).
         std::function<int()> saveDocuments;
+        // The program's SQL snippets (none: the editor offers none).
+        const CSqlSnippetManager* snippets = nullptr;
     };
     // Creates the observers of the loaded plug-ins for a new window, in plug-in order.
     using ObserverFactory = std::function<QList<CZRecordsetObserver*>()>;

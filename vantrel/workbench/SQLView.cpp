@@ -5,6 +5,8 @@
 #include "engine/UserInterface.h"
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/SelectColumnsDlg.h"
+#include "settings/SelectSqlSnippetDlg.h"
+#include "settings/SqlSnippetManager.h"
 #include "shell/DateTimeDlg.h"
 #include "shell/GotoLineDlg.h"
 #include "ui/MakroDlg.h"
@@ -700,8 +702,11 @@ void CSQLView::OnInsertColumns()
 
 void CSQLView::OnInsertSnippet()
 {
-    CZUserInterface::Current().Message(QStringLiteral("Die SQL-Snippets sind in dieser Version noch nicht verfügbar."),
-                                       CZReport::KindInformation);
+    static const CSqlSnippetManager none;
+    CSelectSqlSnippetDlg dialog(m_host.snippets ? *m_host.snippets : none,
+                                m_host.dbmsName ? m_host.dbmsName() : QString(), this);
+    if (dialog.exec() == QDialog::Accepted && !dialog.GetText().isEmpty())
+        InsertText(dialog.GetText());
 }
 
 void CSQLView::OnGoToLine()

@@ -11,6 +11,7 @@
 #include <functional>
 
 class CSQLDoc;
+class CSqlSnippetManager;
 class QAction;
 class QMenu;
 class QTimer;
@@ -53,6 +54,9 @@ public:
         std::function<void()> connectionChanged;
         // Information through the window's reader (detail kept).
         std::function<void(const QString& text)> info;
+        // The database system's name of the open connection; empty without one.
+        std::function<QString()> dbmsName;
+        const CSqlSnippetManager* snippets = nullptr;
     };
 
     CSQLView(CSQLDoc* document, const Host& host, const COptionsEditor& options, QWidget* parent = nullptr);
@@ -104,6 +108,7 @@ public:
     void OnInsertColumns();
     static QString ColumnListText(const QString& prefix, const QStringList& columns,
                                   const std::function<QString(const QString&)>& quote);
+    // The snippet chosen for the open connection's database system, at the caret.
     void OnInsertSnippet();
     // Asks for a line number and moves the caret there.
     void OnGoToLine();

@@ -258,6 +258,32 @@ QString CVtlConfig::DefaultPath()
     return LE::MAKROS::Makro(QStringLiteral("$(.ConfigDir)/vtl.config"));
 }
 
+bool CVtlConfig::RewriteSection(const QString& file, const QString& section, const std::function<void(CXml&)>& fill)
+{
+    CVtlConfig config(file, false);
+    if (!config.Open())
+        return false;
+    CXml node = config.GetNode(section, true);
+    node.RemoveChildren();
+    fill(node);
+    config.SetModified(true);
+    return config.Close();
+}
+
+bool CVtlConfig::IsConfigurationFile(const QString& path, QString& reason)
+{
+    std::shared_ptr<pugi::xml_document> document;
+    switch (readDocument(path, document, reason)) {
+    case FileState::Readable:
+        return true;
+    case FileState::Missing:
+        reason = QFileInfo::exists(path) ? QStringLiteral("die Datei ist leer") : QStringLiteral("die Datei existiert nicht");
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool CVtlConfig::Open()
 {
     m_document.reset();
@@ -421,6 +447,11 @@ QString CVtlConfig::GetTime() const
 }
 
 QString CVtlConfig::GetLoginName() const
+{
+    return CurrentLoginName();
+}
+
+QString CVtlConfig::CurrentLoginName()
 {
     std::vector<char> buffer(16384);
     passwd entry {};

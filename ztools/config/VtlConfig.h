@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 
 namespace pugi {
@@ -42,6 +44,13 @@ public:
     CXml Find(const QString& path, bool create);
 
     static QString DefaultPath();
+    // Rewrites one section of the file (created when missing): its children are removed, `fill`
+    // writes the new ones, then the file is saved. False when it cannot be opened or saved.
+    static bool RewriteSection(const QString& file, const QString& section, const std::function<void(CXml&)>& fill);
+    // Whether a file reads as a configuration document; when not, reason says why (German).
+    static bool IsConfigurationFile(const QString& path, QString& reason);
+    // The operating-system user (at most 260 characters), empty when it cannot be told.
+    static QString CurrentLoginName();
     static QString RootName() { return QStringLiteral("vtl.config"); }
 
 protected:

@@ -57,6 +57,14 @@ CXml CXml::AppendChild(const QString& name)
     return child ? CXml(m_document, child.internal_object()) : CXml();
 }
 
+CXml CXml::AppendCopy(const CXml& element)
+{
+    if (!m_node || !element.m_node)
+        return CXml();
+    pugi::xml_node copy = pugi::xml_node(m_node).append_copy(pugi::xml_node(element.m_node));
+    return copy ? CXml(m_document, copy.internal_object()) : CXml();
+}
+
 void CXml::RemoveChildren()
 {
     if (!m_node)

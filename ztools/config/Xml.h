@@ -27,6 +27,8 @@ public:
     // The first child element of that name; appended when missing and create is set.
     CXml GetChild(const QString& name, bool create = false);
     CXml AppendChild(const QString& name);
+    // A deep copy of an element of any tree, appended as the last child.
+    CXml AppendCopy(const CXml& element);
     void RemoveChildren();
 
     bool HasAttribute(const QString& name) const;
