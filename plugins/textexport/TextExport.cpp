@@ -152,8 +152,10 @@ int CTextExport::OnRSRCmd(CZRecordsetReader* reader, CDatabase*, const QString& 
     if (flag || encoding) {
         if (flag && OnOff(third, *flag))
             return CZRecordsetReader::CMD_OK;
-        if (encoding && (Is(third, "UTF8") || Is(third, "LATIN1"))) {
-            m_utf8 = Is(third, "UTF8");
+        // The command's own names, and the ones the settings page shows.
+        const bool utf8 = Is(third, "UTF8") || Is(third, "UTF-8");
+        if (encoding && (utf8 || Is(third, "LATIN1") || Is(third, "ISO-8859-1") || Is(third, "ISO 8859-1"))) {
+            m_utf8 = utf8;
             EncodeSeparators();
             return CZRecordsetReader::CMD_OK;
         }

@@ -153,6 +153,9 @@ TEST(TextExportPlugin, CommandsChangeTheRunStateUntilTheNextPhase)
         {"TEXTEXPORT COLNAMES maybe", CZRecordsetReader::CMD_ERROR},
         {"TEXTEXPORT QUOTE ON", CZRecordsetReader::CMD_OK},
         {"TEXTEXPORT encoding Utf8", CZRecordsetReader::CMD_OK},
+        {"TEXTEXPORT ENCODING \"ISO 8859-1\"", CZRecordsetReader::CMD_OK},
+        {"TEXTEXPORT ENCODING ISO-8859-1", CZRecordsetReader::CMD_OK},
+        {"TEXTEXPORT ENCODING utf-8", CZRecordsetReader::CMD_OK},
         {"TEXTEXPORT ENCODING UTF-16", CZRecordsetReader::CMD_ERROR},
     };
     for (const auto& c : cases)
