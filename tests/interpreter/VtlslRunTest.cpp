@@ -1,4 +1,5 @@
 // vtlsl as a user runs it: a separate process with its exit status, standard output and error.
+#include "engine/AddressSanitizer.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -571,6 +572,9 @@ TEST_F(VtlslRun, MaxRowsFromTheCommandLine)
 // Running out of memory ends the run with an error, not the program with std::terminate.
 TEST_F(VtlslRun, OutOfMemoryEndsTheRunWithAnError)
 {
+#ifdef VTL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer cannot start under a limit of the address space";
+#endif
     // A macro of 1 MiB used 4,000 times: 8 GB of text, beyond the address space allowed here.
     const QString script = WriteScript(QStringLiteral("DEFINE MAKRO gross \"%1\";\nMESSAGE \"%2\";\nMESSAGE danach;")
                                            .arg(QString(1 << 20, QLatin1Char('x')), QStringLiteral("$(gross)").repeated(4000)));

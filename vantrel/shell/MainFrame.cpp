@@ -114,6 +114,8 @@ CMainFrame::CMainFrame(CVantrelApp& app)
 
 CMainFrame::~CMainFrame()
 {
+    // Hiding the widgets below tells the application of focus changes; by then this is no frame.
+    disconnect(qApp, nullptr, this, nullptr);
     if (GetMainReportReceiver() == this)
         SetMainReportReceiver(nullptr);
     if (GetMainStatusReceiver() == this)
