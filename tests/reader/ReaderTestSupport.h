@@ -4,6 +4,7 @@
 #include "engine/RecordsetReader.h"
 #include "engine/UserInterface.h"
 #include "odbc/FieldInfo.h"
+#include "support/FakeUserInterface.h"
 
 #include <QList>
 #include <QString>
@@ -84,32 +85,16 @@ private:
     QString m_tag;
 };
 
-// A user-interface service with scripted answers; installed for its lifetime.
-class ScriptedUserInterface : public CZUserInterface
+// The shared fake's scripted answers, and a property sheet that records what it was shown.
+class ScriptedUserInterface : public FakeUserInterface
 {
 public:
-    ScriptedUserInterface() { SetCurrent(this); }
-    ~ScriptedUserInterface() override { SetCurrent(nullptr); }
-
-    int answer = AnswerNo;
-    QStringList questions;
-    QStringList messages;
     int sheetAnswer = AnswerOk;
     int sheetEndPage = 0;
     QString sheetTitle;
     QList<CZPropertyPage*> sheetPages;
     int sheetStartPage = -1;
 
-    int Question(const QString& text) override
-    {
-        questions.append(text);
-        return answer;
-    }
-    int Message(const QString& text, int) override
-    {
-        messages.append(text);
-        return AnswerOk;
-    }
     int PropertySheet(const QString& title, const QList<CZPropertyPage*>& pages, QWidget*, int& activePage) override
     {
         sheetTitle = title;

@@ -307,7 +307,7 @@ TEST_F(FrameExtrasTest, ToolReceivesTheExpandedWorkingDirectoryAsOneArgument)
 
 TEST(UserToolsDlgTest, EditsACopyAndKeepsBadInputForTheUser)
 {
-    FakeUserInterface ui;
+    ShellUserInterface ui;
     CZUserInterface::SetCurrent(&ui);
     CZUserToolsManager tools(32936, 32941);
     CMainFrame::AddStandardTools(tools);

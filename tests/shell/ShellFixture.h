@@ -2,6 +2,7 @@
 
 #include "engine/UserInterface.h"
 #include "shell/VantrelApp.h"
+#include "support/FakeUserInterface.h"
 
 #include <QDir>
 #include <QStringList>
@@ -9,33 +10,19 @@
 
 #include <gtest/gtest.h>
 
-// Answers questions as told and remembers what was asked.
-class FakeUserInterface : public CZUserInterface
+// The shared fake, and the save question of a closing script: the next of saveAnswers, Cancel when
+// none is left.
+class ShellUserInterface : public FakeUserInterface
 {
 public:
-    int Question(const QString& text) override
-    {
-        questions.append(text);
-        return answer;
-    }
-    int Message(const QString& text, int) override
-    {
-        messages.append(text);
-        return AnswerOk;
-    }
-    void Beep(int) override {}
-    // The save question of a closing script: the next of saveAnswers, Cancel when none is left.
     int QuestionYesNoCancel(const QString& text) override
     {
         saveQuestions.append(text);
         return saveAnswers.isEmpty() ? AnswerCancel : saveAnswers.takeFirst();
     }
 
-    int answer = AnswerNo;
     QList<int> saveAnswers;
     QStringList saveQuestions;
-    QStringList questions;
-    QStringList messages;
 };
 
 // The program with its registry and plug-in steps recorded, no splash window, and the user
@@ -54,7 +41,7 @@ public:
     void GetDataSourceCounts(int& user, int& system, int& file) const override { user = system = file = 0; }
 
     int openConnections = 0;
-    FakeUserInterface ui;
+    ShellUserInterface ui;
 
 protected:
     void InitToolkit() override
