@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sql.h>
@@ -10,7 +11,9 @@
 #include <arpa/inet.h>
 #include <clocale>
 #include <cstdlib>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +24,10 @@ namespace {
 
 std::unique_ptr<TestEnvironment> g_env;
 std::unique_ptr<QTemporaryDir> g_dir;
+
+// The process's own database on the server, made when a test first asks for the server.
+std::once_flag g_pgOnce;
+bool g_pgReady = false;
 
 void setEnv(const char* name, const QString& value)
 {
@@ -66,7 +73,13 @@ void TestEnvironment::setUp()
     env.m_pgPort = envText("VTL_PG_PORT", "0").toInt();
     env.m_pgUser = envText("VTL_PG_USER", "vtl");
     env.m_pgPassword = envText("VTL_PG_PASSWORD");
-    env.m_pgDatabase = envText("VTL_PG_DATABASE", "vtltest");
+    env.m_pgServerDatabase = envText("VTL_PG_DATABASE", "vtltest");
+    // Test processes run side by side against one server: each works in a database of its own,
+    // so that fixed table, schema and view names of one cannot meet those of another.
+    env.m_pgDatabase = QStringLiteral("%1_%2_%3")
+                           .arg(env.m_pgServerDatabase)
+                           .arg(::getpid())
+                           .arg(QRandomGenerator::system()->generate() % 1000000);
 
     for (const QString& dir : {env.home(), env.odbcSysIniDir(), env.fileDsnDir(), env.home() + "/.config",
                                env.home() + "/.local/share", env.home() + "/.cache", env.home() + "/Documents",
@@ -88,12 +101,22 @@ void TestEnvironment::setUp()
     setEnv("LANG", QStringLiteral("C.UTF-8"));
     setEnv("LC_ALL", QStringLiteral("C.UTF-8"));
     std::setlocale(LC_ALL, "");
+    // Programs the tests start reach the same database.
+    setEnv("VTL_PG_DATABASE", env.m_pgDatabase);
 
     env.writeOdbcFiles();
 }
 
 void TestEnvironment::tearDown()
 {
+    if (g_env && g_pgReady) {
+        // FORCE: connections that the tests kept open to the end must not keep it.
+        const QString error = execDirect(g_env->serverConnectString(),
+                                         {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(g_env->m_pgDatabase)});
+        if (!error.isEmpty())
+            std::fprintf(stderr, "cannot drop the test database %s: %s\n", qPrintable(g_env->m_pgDatabase),
+                         qPrintable(error));
+    }
     g_env.reset();
     g_dir.reset();
 }
@@ -157,7 +180,30 @@ bool TestEnvironment::postgresRequired() const
     return envText("VTL_REQUIRE_PG") == QLatin1String("1");
 }
 
+QString TestEnvironment::serverConnectString() const
+{
+    return QStringLiteral("DRIVER={%1};Servername=%2;Port=%3;Database=%4;UID=%5;PWD={%6}")
+        .arg(QLatin1String(kPgDriver), m_pgHost)
+        .arg(m_pgPort)
+        .arg(m_pgServerDatabase, m_pgUser, m_pgPassword);
+}
+
 bool TestEnvironment::postgresAvailable() const
+{
+    if (!serverAnswers())
+        return false;
+    std::call_once(g_pgOnce, [this] {
+        const QString error =
+            execDirect(serverConnectString(), {QStringLiteral("CREATE DATABASE %1").arg(m_pgDatabase)});
+        g_pgReady = error.isEmpty();
+        if (!g_pgReady)
+            std::fprintf(stderr, "cannot make the test database %s: %s\n", qPrintable(m_pgDatabase),
+                         qPrintable(error));
+    });
+    return g_pgReady;
+}
+
+bool TestEnvironment::serverAnswers() const
 {
     if (m_pgPort <= 0)
         return false;

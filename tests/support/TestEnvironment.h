@@ -45,18 +45,22 @@ public:
     QString freshSqliteFile(const QString& name) const;
     static QString sqliteConnectString(const QString& databasePath);
 
+    // Whether the server answers; the first call makes the process's own database on it.
     bool postgresAvailable() const;
     bool postgresRequired() const;
     QString pgHost() const { return m_pgHost; }
     int pgPort() const { return m_pgPort; }
     QString pgUser() const { return m_pgUser; }
     QString pgPassword() const { return m_pgPassword; }
+    // The process's own database (see postgresAvailable).
     QString pgDatabase() const { return m_pgDatabase; }
     // "DSN=VtlPg;UID=...;PWD=..."
     QString pgConnectString(const QString& dsn = QString::fromLatin1(kPgDsn)) const;
 
 private:
     void writeOdbcFiles() const;
+    bool serverAnswers() const;
+    QString serverConnectString() const;
 
     QString m_root;
     QString m_pgHost;
@@ -64,6 +68,7 @@ private:
     QString m_pgUser;
     QString m_pgPassword;
     QString m_pgDatabase;
+    QString m_pgServerDatabase;
 };
 
 // Runs statements on a fresh connection with the plain ODBC API, for setting up fixtures.
