@@ -50,11 +50,11 @@ bool IsqlConnects(const QString& dsn)
 {
     QProcess isql;
     isql.start(QStringLiteral("isql"), {QStringLiteral("-b"), dsn});
-    if (!isql.waitForStarted(5000))
+    if (!isql.waitForStarted(60000))
         return false;
     isql.write("SELECT 1\n");
     isql.closeWriteChannel();
-    return isql.waitForFinished(10000) && isql.exitCode() == 0;
+    return isql.waitForFinished(60000) && isql.exitCode() == 0;
 }
 
 class DataSourceWriterTest : public ::testing::Test

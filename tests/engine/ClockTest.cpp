@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace {
@@ -27,11 +28,15 @@ TEST(Clock, TextForm)
 
 TEST(Clock, MeasuresElapsedTime)
 {
+    // Against a clock around it: at least the time slept, at most the time outside.
+    QElapsedTimer outside;
+    outside.start();
     CZClock clock(1);
-    QThread::msleep(30);
+    QThread::msleep(30); // the time to measure
     clock.StopTime();
+    const qint64 outer = outside.elapsed();
     EXPECT_GE(clock.GetElapsedTime(), 25);
-    EXPECT_LT(clock.GetElapsedTime(), 5000);
+    EXPECT_LE(clock.GetElapsedTime(), outer + 1);
     clock.Reset();
     EXPECT_EQ(clock.GetElapsedTime(), 0);
     EXPECT_EQ(CZClock(0).GetElapsedTime(), 0);

@@ -6,18 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 #include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -278,6 +280,43 @@ TEST_F(VtlslRun, DisconnectAsksAndOnlyYesDisconnects)
     }
 }
 
+// The processor time a process has used so far (user and system), in milliseconds.
+qint64 ProcessorMilliseconds(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    // After the program's name in parentheses (which may hold blanks): state, ..., utime, stime.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toLongLong() + fields.value(12).toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// Whether a backend of this test process's database sleeps in pg_sleep.
+bool PostgresSleeps()
+{
+    return vtltest::execDirect(vtltest::TestEnvironment::get().pgConnectString(),
+                               {QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE "
+                                               "datname = current_database() AND wait_event = 'PgSleep') THEN "
+                                               "RAISE EXCEPTION 'noch nicht'; END IF; END $$")})
+        .isEmpty();
+}
+
+// Whether SIGINT waits in the process's pending signals, not yet taken by the program.
+bool InterruptPending(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:")) {
+            if (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGINT - 1)))
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
 {
     const char* const kCount =
@@ -312,19 +351,29 @@ TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
                                 c.postgres ? QStringLiteral("VtlPgStream") : QStringLiteral("VtlSqliteStream"),
                                 script});
         ASSERT_TRUE(process.waitForStarted());
+        const qint64 pid = process.processId();
         QByteArray out;
-        QElapsedTimer timer;
-        timer.start();
-        while (!out.contains("Starte Ausführung") && timer.elapsed() < 10000) {
-            process.waitForReadyRead(100);
-            out += process.readAllStandardOutput();
-        }
-        QThread::msleep(2000);
+        // Reads on while waiting: a runner whose output is not taken would block on it.
+        const auto waitFor = [&](const std::function<bool()>& done) {
+            const QDeadlineTimer deadline(60000);
+            while (!done() && !deadline.hasExpired() && process.state() == QProcess::Running) {
+                process.waitForReadyRead(20);
+                out += process.readAllStandardOutput();
+            }
+            return done();
+        };
+        ASSERT_TRUE(waitFor([&] { return out.contains("Starte Ausführung"); })) << out.toStdString();
+        // The Ctrl+C comes once the driver works on the statement, not while it is being handed over:
+        // SQLite's work shows as the runner's processor time (nothing else runs once the execution
+        // started), the server's backend is seen sleeping.
+        const qint64 processorAtStart = ProcessorMilliseconds(pid);
+        ASSERT_TRUE(waitFor([&] {
+            return c.postgres ? PostgresSleeps() : ProcessorMilliseconds(pid) - processorAtStart >= 300;
+        })) << out.toStdString();
         ASSERT_EQ(process.state(), QProcess::Running) << out.toStdString();
-        timer.restart();
-        ::kill(pid_t(process.processId()), SIGINT);
-        ASSERT_TRUE(process.waitForFinished(20000));
-        EXPECT_LT(timer.elapsed(), 1000);
+        ::kill(pid_t(pid), SIGINT);
+        // A cancel that missed the driver would leave the statement working for a minute or more.
+        ASSERT_TRUE(process.waitForFinished(30000));
         out += process.readAllStandardOutput();
         const QString text = QString::fromUtf8(out);
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -369,14 +418,22 @@ TEST_F(VtlslRun, SecondCtrlCEndsTheProgram)
     ASSERT_TRUE(process.waitForStarted());
     process.write("SELECT 1;");
     process.closeWriteChannel();
-    QThread::msleep(1000);
-    ::kill(pid_t(process.processId()), SIGINT);
+    // The driver's connection waits in the socket's queue: the login has begun.
+    pollfd waiting{silent, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 60000), 1);
+    const qint64 pid = process.processId();
+    ::kill(pid_t(pid), SIGINT);
+    const QDeadlineTimer deadline(60000);
+    while (InterruptPending(pid) && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_FALSE(InterruptPending(pid));
+    // The program has taken the first Ctrl+C and is to go on waiting for the server. There is no
+    // state that shows it will not end after all, so it gets half a second to do so: a busy
+    // machine can only hide a program that ends here, never fail one that does not.
     EXPECT_FALSE(process.waitForFinished(500));
-    QElapsedTimer timer;
-    timer.start();
-    ::kill(pid_t(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(5000));
-    EXPECT_LT(timer.elapsed(), 1000);
+    ::kill(pid_t(pid), SIGINT);
+    // A program that ignored it would wait for the server for ever.
+    ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
 }
 

@@ -61,8 +61,12 @@ TEST(ExecuteProgram, StartsTheProgramWithItsParametersAndDoesNotWait)
     ASSERT_TRUE(dir.isValid());
     const QString script = dir.filePath(QStringLiteral("marker.sh"));
     const QString marker = dir.filePath(QStringLiteral("marker"));
+    const QString gate = dir.filePath(QStringLiteral("gate"));
+    // The program writes only once the test opens the gate (or after a minute): a command that
+    // waited for it would find the marker written.
     WriteFile(script,
-              "#!/bin/sh\nsleep 1\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+              "#!/bin/sh\ni=0\nwhile [ ! -e \"$(dirname \"$0\")/gate\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
               "mv \"$0.tmp\" \"$(dirname \"$0\")/marker\"\n",
               true);
 
@@ -72,10 +76,11 @@ TEST(ExecuteProgram, StartsTheProgramWithItsParametersAndDoesNotWait)
         QStringLiteral("EXECUTE PROGRAM \"%1\" \"eins \\\"zwei drei\\\" ;touch$IFS/tmp/x `id` $(HOME)\"").arg(script);
     EXPECT_EQ(reader.Cmd(nullptr, command, 1), 1);
     EXPECT_EQ(reader.Cmd(nullptr, command, 0), 1);
-    EXPECT_FALSE(QFile::exists(marker)); // the script sleeps before it writes: nobody waited
+    EXPECT_FALSE(QFile::exists(marker)); // nobody waited
     EXPECT_TRUE(window.reports.isEmpty());
 
-    const QDeadlineTimer deadline(15000);
+    WriteFile(gate, "", false);
+    const QDeadlineTimer deadline(60000);
     while (!QFile::exists(marker) && !deadline.hasExpired())
         QThread::msleep(20);
     QFile file(marker);

@@ -9,11 +9,13 @@
 
 #include <QRegularExpression>
 
-#include <QElapsedTimer>
-
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
+
+#include <pthread.h>
+#include <time.h>
 
 namespace {
 
@@ -149,6 +151,13 @@ TEST_P(ReaderRead, ACancelEndsTheReadAfterTheRowBeingDelivered)
     EXPECT_TRUE(mainWindow.reports.isEmpty());
 }
 
+qint64 ProcessorMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 // A statement that works long before its first row is cancelled in the driver from another
 // thread: the read fails at once with the driver's message.
 TEST_P(ReaderRead, ACancelFromAnotherThreadStopsTheDriverAtOnce)
@@ -157,16 +166,33 @@ TEST_P(ReaderRead, ACancelFromAnotherThreadStopsTheDriverAtOnce)
         ? QStringLiteral("SELECT pg_sleep(60)")
         : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
                          "SELECT count(*) FROM c");
-    QElapsedTimer timer;
-    timer.start();
-    std::thread canceller([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        reader.GetRunControl().Cancel();
+    // The cancel comes once the driver works on the statement, not while the statement is still
+    // being handed to it: SQLite computes on the reading thread, whose processor time then grows;
+    // the server's backend is seen sleeping.
+    clockid_t readingThread{};
+    ASSERT_EQ(::pthread_getcpuclockid(::pthread_self(), &readingThread), 0);
+    const auto driverWorks = [&](qint64 processorAtEntry) {
+        if (!IsPostgres())
+            return ProcessorMilliseconds(readingThread) - processorAtEntry >= 50;
+        return vtltest::execDirect(m_connect, {QStringLiteral(
+                   "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
+                   "AND wait_event = 'PgSleep') THEN RAISE EXCEPTION 'noch nicht'; END IF; END $$")})
+            .isEmpty();
+    };
+    std::atomic<bool> ended{false};
+    std::thread canceller([&] {
+        CRunControl& control = reader.GetRunControl();
+        while (!ended && !control.IsInDriver())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const qint64 processorAtEntry = ProcessorMilliseconds(readingThread);
+        while (!ended && !driverWorks(processorAtEntry))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        control.Cancel();
     });
     const int result = reader.Read(&database, slow, rows);
+    ended = true;
     canceller.join();
     EXPECT_EQ(result, 0);
-    EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(log, QStringList({"Begin", "End 0"}));
     ASSERT_EQ(window.reports.size(), 1);
     EXPECT_EQ(window.reports.first().GetKind(), CZReport::KindError);

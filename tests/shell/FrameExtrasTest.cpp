@@ -288,7 +288,7 @@ TEST_F(FrameExtrasTest, ToolReceivesTheExpandedWorkingDirectoryAsOneArgument)
     frame.GetAction(32938)->trigger();
     QElapsedTimer wait;
     wait.start();
-    while (!QFile::exists(output) && wait.elapsed() < 5000)
+    while (!QFile::exists(output) && wait.elapsed() < 60000)
         QThread::msleep(10);
     QFile result(output);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << "the tool did not run";

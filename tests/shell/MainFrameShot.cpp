@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         }
     });
     dialogs.start(100);
-    QTimer::singleShot(30000, &frame, [&] {
+    QTimer::singleShot(120000, &frame, [&] {
         const CSQLChildFrame* window = frame.GetCurrentWindow();
         Fail(QStringLiteral("the run did not end:\n")
              + (window ? window->GetOutputBar()->GetEdit()->toPlainText() : QStringLiteral("(no window)")));

@@ -10,6 +10,7 @@
 #include "shell/ConsoleBar.h"
 #include "shell/KeyboardMapDlg.h"
 #include "shell/MainFrame.h"
+#include "shell/ScriptDocument.h"
 #include "shell/ToolbarCustomizeDlg.h"
 #include "shell/WindowListDlg.h"
 #include "support/TestEnvironment.h"
@@ -121,10 +122,7 @@ protected:
 
     CSQLChildFrame* NewWindow(const CZDSN& dsn = CZDSN(), const QString& text = QString())
     {
-        CZDocument* document = app->NewQuery(dsn, text, false);
-        EXPECT_NE(document, nullptr);
-        Settle();
-        return frame->GetCurrentWindow();
+        return InFront(app->NewQuery(dsn, text, false));
     }
 
     QString WriteScript(const QString& name, const QString& text)
@@ -138,14 +136,21 @@ protected:
 
     CSQLChildFrame* OpenScript(const QString& name, const QString& text)
     {
-        EXPECT_NE(app->OpenDocumentFile(WriteScript(name, text)), nullptr);
-        Settle();
-        return frame->GetCurrentWindow();
+        return InFront(app->OpenDocumentFile(WriteScript(name, text)));
     }
 
-    // The commands follow the state once the events of the moment are handled, as between two
-    // key presses of a user.
-    static void Settle() { QTest::qWait(20); }
+    // The window of a new document, once it is the frame's current one.
+    CSQLChildFrame* InFront(CZDocument* document)
+    {
+        auto* script = qobject_cast<CScriptDocument*>(document);
+        EXPECT_NE(script, nullptr);
+        if (!script)
+            return frame->GetCurrentWindow();
+        EXPECT_TRUE(vtltest::WaitFor([this, script] {
+            return script->GetWindow() && frame->GetCurrentWindow() == script->GetWindow();
+        }));
+        return frame->GetCurrentWindow();
+    }
     // A modal dialog of the run (the connect's progress) leaves the main window inactive here,
     // where no window manager gives the activation back.
     void Activate()

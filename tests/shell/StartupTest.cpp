@@ -500,9 +500,13 @@ TEST_F(StartupTest, ScriptConnectAndDisconnectTakeTheProgramsOwnCommands)
         CSQLChildFrame* window = document->GetWindow();
         // The window is not in front here, so the command goes in as the F5 key would send it.
         window->GetView()->FindAction(QStringLiteral("run"))->trigger();
-        EXPECT_TRUE(vtltest::WaitFor([window] { return !window->GetView()->IsRunPending() && !window->IsRunning(); }));
-        QTest::qWait(50);
-        return window->GetOutputBar()->GetEdit()->toPlainText();
+        const auto output = [window] { return window->GetOutputBar()->GetEdit()->toPlainText(); };
+        EXPECT_TRUE(vtltest::WaitFor([window, output] {
+            return !window->GetView()->IsRunPending() && !window->IsRunning()
+                && (output().contains(QStringLiteral("Ausführung erfolgreich beendet"))
+                    || output().contains(QStringLiteral("Ausführung abgebrochen")));
+        })) << output().toStdString();
+        return output();
     };
 
     // The user keeps the connection: the script hears that it could not be closed.

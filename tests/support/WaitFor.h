@@ -7,8 +7,9 @@
 
 namespace vtltest {
 
-// Lets the event loop run until `done` holds or the time is up; the last answer of `done`.
-inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000)
+// Lets the event loop run until `done` holds or the time is up; the last answer of `done`. The
+// limit is for a state that never comes: generous, since a loaded machine may be slow to reach it.
+inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 30000)
 {
     QElapsedTimer clock;
     clock.start();

@@ -36,7 +36,7 @@ TEST(UserToolTest, ExpandsMacrosAndStartsWithoutShell)
     ASSERT_TRUE(tool.Invoke());
     QElapsedTimer wait;
     wait.start();
-    while (!QFile::exists(dir.path() + QStringLiteral("/a;touch b")) && wait.elapsed() < 5000)
+    while (!QFile::exists(dir.path() + QStringLiteral("/a;touch b")) && wait.elapsed() < 60000)
         QThread::msleep(10);
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/made.txt")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/a;touch b")));
@@ -60,10 +60,11 @@ TEST(ThreadTest, PausesContinuesAndStops)
     while (steps.load() < 10)
         QThread::msleep(1);
     thread->Pause();
-    QThread::msleep(20);
     const int paused = steps.load();
+    // At most the step that was under way when the pause came. A paused worker shows no state to
+    // wait for, so it gets a moment to make steps it must not make; a busy machine can only hide
+    // such steps, never fail a sound pause.
     QThread::msleep(50);
-    // At most the step that was under way when the pause came.
     EXPECT_LE(steps.load(), paused + 1);
     thread->Resume();
     while (steps.load() < paused + 10)
@@ -273,11 +274,15 @@ TEST(ViewTest, StopwatchAndHelpTitleOfItsDocument)
     {
     };
     Bare view;
+    // The stopwatch against a clock around it: at least the time slept, at most the time outside.
+    QElapsedTimer outside;
+    outside.start();
     view.StartTime();
-    QThread::msleep(30);
+    QThread::msleep(30); // the time to measure
     view.StopTime();
+    const qint64 outer = outside.elapsed();
     EXPECT_GE(view.GetElapsedTime(), 30);
-    EXPECT_LT(view.GetElapsedTime(), 5000);
+    EXPECT_LE(view.GetElapsedTime(), outer + 1);
 
     EXPECT_EQ(view.GetHelpTitle(), QString()) << "no document, no help";
     CZDocument document;

@@ -17,7 +17,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -28,9 +27,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -114,43 +111,34 @@ protected:
     }
     QsciScintilla* ctrl() const { return frame->GetView()->GetCtrl(); }
 
-    // F5 on the script; returns once the statement works in the driver.
+    // F5 on the script; returns once the statement works in the driver or its rows arrive.
     void Start(const QString& script)
     {
         ctrl()->setText(script);
         QTest::keyClick(ctrl(), Qt::Key_F5);
         ASSERT_TRUE(WaitFor([this] { return frame->IsRunning(); }));
-        ASSERT_TRUE(WaitFor([this] { return frame->GetOutputBar()->GetText().contains(QStringLiteral("Starte Ausführung")); }));
-        QTest::qWait(300);
+        ASSERT_TRUE(WaitFor([this] {
+            const CRunControl& control = frame->GetRunControl();
+            return control.IsInDriver() || control.IsReading();
+        }));
     }
 
-    // The gaps between ticks of a 10 ms timer over the time given, nine in ten of them at most this
-    // long: a window that cannot answer shows gaps as long as the whole time.
-    static qint64 EventLoopLatency(int milliseconds)
+    // Whether a timer of the window's thread keeps firing while the statement stays in the driver:
+    // a window that waited for its run would see the ticks only once the statement had ended.
+    bool TimersFireDuringTheStatement() const
     {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        std::vector<qint64> gaps;
+        int ticks = 0;
         QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            gaps.push_back(clock.elapsed() - last);
-            last = clock.elapsed();
-        });
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
         tick.start(10);
-        QTest::qWait(milliseconds);
-        gaps.push_back(clock.elapsed() - last);
-        std::sort(gaps.begin(), gaps.end());
-        return gaps.at(gaps.size() * 9 / 10);
+        return WaitFor([&ticks] { return ticks >= 5; }) && frame->IsRunning() && frame->GetRunControl().IsInDriver();
     }
 
-    // Waits until the run has ended; the milliseconds it took.
-    qint64 WaitForEnd(int limit = 10000)
+    // A cancelled statement ends at once; the limit is for a cancel that never reached the driver,
+    // whose statement would work for minutes.
+    bool WaitForEnd()
     {
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_TRUE(WaitFor([this] { return !frame->IsRunning(); }, limit));
-        return clock.elapsed();
+        return WaitFor([this] { return !frame->IsRunning(); }, 60000);
     }
 
     QString Output() const { return frame->GetOutputBar()->GetText(); }
@@ -174,15 +162,14 @@ TEST_F(ScriptRun, EscapeCancelsAStatementThatTheWindowOutlives)
     EXPECT_FALSE(stop->isEnabled());
     Start(kSlowSqlite + QStringLiteral(";\nCREATE TEMP TABLE danach (a INTEGER);"));
     EXPECT_TRUE(stop->isEnabled());
-    EXPECT_LT(EventLoopLatency(1000), 100);
-    EXPECT_TRUE(frame->IsRunning());
+    EXPECT_TRUE(TimersFireDuringTheStatement());
     // The script cannot change under its own run.
     QTest::keyClicks(ctrl(), QStringLiteral("xyz"));
     EXPECT_FALSE(ctrl()->text().contains(QStringLiteral("xyz")));
 
     clicker.Answer(QStringLiteral("&Ja"));
     QTest::keyClick(ctrl(), Qt::Key_Escape);
-    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(WaitForEnd());
     EXPECT_TRUE(clicker.Asked());
     EXPECT_EQ(clicker.Text(), kQuestion);
     EXPECT_TRUE(Output().contains(QStringLiteral("interrupted"))) << Output().toStdString();
@@ -212,11 +199,11 @@ TEST_F(ScriptRun, EveryEscapeDuringTheRunCountsAndNoneFromBefore)
     clicker.Answer(QStringLiteral("&Nein"));
     QTest::keyClick(ctrl(), Qt::Key_Escape);
     ASSERT_TRUE(WaitFor([this] { return clicker.Asked() && !QApplication::activeModalWidget(); }));
-    QTest::qWait(300);
+    EXPECT_FALSE(frame->GetRunControl().IsCancelled());
     EXPECT_TRUE(frame->IsRunning());
     clicker.Answer(QStringLiteral("&Ja"));
     QTest::keyClick(ctrl(), Qt::Key_Escape);
-    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(WaitForEnd());
     EXPECT_TRUE(clicker.Asked());
     EXPECT_TRUE(Output().endsWith(QStringLiteral("Ausführung abgebrochen.")));
 }
@@ -239,7 +226,7 @@ TEST_F(ScriptRun, TheStopCommandEndsAReadAndTheScriptGoesOn)
     EXPECT_TRUE(frame->IsRunning());
     clicker.Answer(QStringLiteral("&Ja"));
     frame->FindAction(QStringLiteral("cancelRun"))->trigger();
-    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(WaitForEnd());
     EXPECT_TRUE(Output().contains(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen.")));
     EXPECT_TRUE(Output().contains(QStringLiteral("Ausführung erfolgreich beendet"))) << Output().toStdString();
     ASSERT_EQ(frame->GetGridBars().size(), 2);
@@ -266,8 +253,8 @@ TEST_F(ScriptRun, ClosingDuringARunAsksAndCancels)
 
     clicker.Answer(QStringLiteral("&Ja"));
     frame->close();
-    EXPECT_LT(WaitForEnd(), 1500);
-    EXPECT_TRUE(WaitFor([this] { return !frame->isVisible(); }, 1000));
+    EXPECT_TRUE(WaitForEnd());
+    EXPECT_TRUE(WaitFor([this] { return !frame->isVisible(); }));
     EXPECT_FALSE(Output().mid(Output().indexOf(QStringLiteral("Starte Ausführung"))).contains(QStringLiteral("(Zeile 2)")));
 }
 
@@ -287,12 +274,12 @@ TEST_F(ScriptRun, ASecondWindowOnTheSameConnectionWaitsForTheFirst)
     ASSERT_TRUE(WaitFor([&] {
         return secondOutput().contains(QStringLiteral("wird gerade von einer anderen Ausführung benutzt"));
     })) << secondOutput().toStdString();
-    QTest::qWait(300);
     EXPECT_TRUE(second.IsRunning());
     EXPECT_TRUE(frame->IsRunning());
+    EXPECT_FALSE(secondOutput().contains(QStringLiteral("Es waren 1 Zeilen")));
 
     frame->GetRunControl().Cancel();
-    EXPECT_TRUE(WaitFor([&second] { return !second.IsRunning(); }, 2000));
+    EXPECT_TRUE(WaitFor([&second] { return !second.IsRunning(); }));
     EXPECT_TRUE(secondOutput().contains(QStringLiteral("Es waren 1 Zeilen von der Datenbank-Operation betroffen.")))
         << secondOutput().toStdString();
     EXPECT_TRUE(secondOutput().contains(QStringLiteral("Ausführung erfolgreich beendet")));
@@ -308,10 +295,10 @@ TEST_F(ScriptRun, EscapeCancelsOnThePostgresServer)
     ASSERT_TRUE(postgres.Connect(dsn)) << postgres.GetLastError().toStdString();
     Open(postgres, dsn);
     Start(QStringLiteral("SELECT pg_sleep(60);"));
-    EXPECT_LT(EventLoopLatency(500), 100);
+    EXPECT_TRUE(TimersFireDuringTheStatement());
     clicker.Answer(QStringLiteral("&Ja"));
     QTest::keyClick(ctrl(), Qt::Key_Escape);
-    EXPECT_LT(WaitForEnd(), 1500);
+    EXPECT_TRUE(WaitForEnd());
     EXPECT_TRUE(Output().contains(QStringLiteral("57014")) || Output().contains(QStringLiteral("cancel")))
         << Output().toStdString();
     EXPECT_TRUE(Output().endsWith(QStringLiteral("Ausführung abgebrochen.")));

@@ -64,23 +64,33 @@ int main(int argc, char** argv)
     frame.activateWindow();
 
     int status = 1;
-    QTimer::singleShot(300, &frame, [&] {
+    // The picture is taken once the run has ended, however long a busy machine takes for it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &frame, [&] {
+        if (frame.IsRunning() || frame.GetView()->IsRunPending())
+            return;
+        poll.stop();
+        frame.UpdateStatus();
+        const QList<CGridBar*> grids = frame.GetGridBars();
+        const QPixmap shot = frame.grab();
+        if (grids.isEmpty() || grids.first()->GetModel()->rowCount() == 0)
+            Fail(QStringLiteral("no filled grid:\n") + frame.GetOutputBar()->GetText());
+        else if (!shot.save(output))
+            Fail(QStringLiteral("cannot save ") + output);
+        else {
+            std::printf("%s\n%d grids, screenshot %s\n", frame.GetOutputBar()->GetText().toUtf8().constData(),
+                        int(grids.size()), output.toUtf8().constData());
+            status = 0;
+        }
+        app.quit();
+    });
+    QTimer::singleShot(0, &frame, [&] {
         frame.GetView()->OnRun();
-        QTimer::singleShot(3000, &frame, [&] {
-            frame.UpdateStatus();
-            const QList<CGridBar*> grids = frame.GetGridBars();
-            const QPixmap shot = frame.grab();
-            if (grids.isEmpty() || grids.first()->GetModel()->rowCount() == 0)
-                Fail(QStringLiteral("no filled grid:\n") + frame.GetOutputBar()->GetText());
-            else if (!shot.save(output))
-                Fail(QStringLiteral("cannot save ") + output);
-            else {
-                std::printf("%s\n%d grids, screenshot %s\n", frame.GetOutputBar()->GetText().toUtf8().constData(),
-                            int(grids.size()), output.toUtf8().constData());
-                status = 0;
-            }
-            app.quit();
-        });
+        poll.start(50);
+    });
+    QTimer::singleShot(120000, &frame, [&] {
+        Fail(QStringLiteral("the run did not end:\n") + frame.GetOutputBar()->GetText());
+        app.quit();
     });
     app.exec();
     vtltest::TestEnvironment::tearDown();

@@ -276,7 +276,7 @@ TEST_F(Search, EscapeHidesTheDialogAndTheOwnerGetsTheFocusBack)
     ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog()));
     QTest::keyClick(Dialog()->GetTextBox()->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(Dialog()->isVisible());
-    EXPECT_TRUE(vtltest::WaitFor([window] { return Ctrl(window)->hasFocus(); }, 2000));
+    EXPECT_TRUE(vtltest::WaitFor([window] { return Ctrl(window)->hasFocus(); }));
 }
 
 TEST_F(Search, AClosedWindowTakesTheDialogAwayAndAnotherWindowGetsItBack)
@@ -287,9 +287,9 @@ TEST_F(Search, AClosedWindowTakesTheDialogAwayAndAnotherWindowGetsItBack)
     ASSERT_EQ(Dialog()->GetSearchSpace(), first->GetView());
 
     ASSERT_TRUE(main->GetMdiArea()->currentSubWindow()->close());
-    QTest::qWait(0);
+    // The window goes once its deferred deletion has run.
+    EXPECT_TRUE(vtltest::WaitFor([this] { return Dialog()->GetSearchSpace() == nullptr; }));
     EXPECT_FALSE(Dialog()->isVisible());
-    EXPECT_EQ(Dialog()->GetSearchSpace(), nullptr);
     // OK now searches nothing instead of a window that is gone.
     Dialog()->OnSearch();
     EXPECT_TRUE(ui.messages.isEmpty());

@@ -27,6 +27,12 @@ void CRunControl::Leave()
     m_statement = SQL_NULL_HSTMT;
 }
 
+bool CRunControl::IsInDriver() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_statement != SQL_NULL_HSTMT;
+}
+
 void CRunControl::Cancel()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);

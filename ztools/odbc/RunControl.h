@@ -36,10 +36,12 @@ public:
     void Stop();
 
     bool IsCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
+    // Any thread: a statement of the run is inside a driver call (between Enter and Leave).
+    bool IsInDriver() const;
     bool IsStopped() const { return m_stopped.load(std::memory_order_relaxed); }
 
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     SQLHSTMT m_statement = SQL_NULL_HSTMT;
     std::atomic<bool> m_reading{false};
     std::atomic<bool> m_cancelled{false};
