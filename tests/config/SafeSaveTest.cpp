@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <functional>
 #include <vector>
 #include <cstdio>
 #include <sys/resource.h>
@@ -192,6 +193,75 @@ TEST_F(SafeSave, InterleavedSavesKeepEachOthersSections)
     ASSERT_TRUE(check.Open());
     EXPECT_EQ(check.GetChildren(QStringLiteral("options")).GetItem(0).GetAttributeInt(QStringLiteral("MaxRows"), 0), 88);
     EXPECT_EQ(check.GetChildren(QStringLiteral("connections")).GetLength(), 1);
+}
+
+// A writer whose picture of a section is not what the file holds by the time it saves: another
+// writer changed that section meanwhile, or the file could not be read when the writer opened it
+// (caught while another program rewrote it in place). Writing the section over would lose what
+// the file holds; the save fails, says so, and keeps the changes.
+TEST_F(SafeSave, SectionChangedSinceItWasReadIsNotOverwritten)
+{
+    const struct {
+        const char* name;
+        // Runs between the writer's Open and its save.
+        std::function<void()> meanwhile;
+        // Runs before the writer's Open.
+        std::function<void()> before;
+    } cases[] = {
+        {"another writer changed the section",
+         [this] {
+             CVtlConfig other(path(), false);
+             ASSERT_TRUE(other.Open());
+             other.GetNode(QStringLiteral("options"), true).GetChildren().first().SetAttributeInt(QStringLiteral("MaxRows"), 99);
+             other.SetModified(true);
+             ASSERT_TRUE(other.Close());
+         },
+         {}},
+        {"the file was empty when the writer opened it",
+         [this] { write(path(), m_before); },
+         [this] { write(path(), QByteArray()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(path(), m_before);
+        if (c.before)
+            c.before();
+        CVtlConfig writer(path(), false);
+        ASSERT_TRUE(writer.Open());
+        c.meanwhile();
+        const QByteArray onDisk = read(path());
+        m_console.reports.clear();
+        writer.GetNode(QStringLiteral("options"), true).AppendChild(QStringLiteral("editor"));
+        writer.SetModified(true);
+        EXPECT_FALSE(writer.Close());
+        EXPECT_EQ(read(path()), onDisk);
+        EXPECT_TRUE(writer.IsModified());
+        EXPECT_FALSE(writer.GetNode(QStringLiteral("options"), false).GetChild(QStringLiteral("editor")).IsNull());
+        ASSERT_EQ(m_console.reports.size(), 1);
+        EXPECT_EQ(m_console.reports.first().GetMessageText(),
+                  QStringLiteral("Die Konfigurationsdatei '%1' konnte nicht gespeichert werden: Der Abschnitt 'options' "
+                                 "wurde inzwischen von einem anderen Programm geändert")
+                      .arg(path()));
+    }
+}
+
+// The owner of a section rewrites it as a whole from what it holds: that wins over what another
+// writer saved there between the rewrite's reading and its save.
+TEST_F(SafeSave, RewrittenSectionReplacesWhatOthersSavedThere)
+{
+    ASSERT_TRUE(CVtlConfig::RewriteSection(path(), QStringLiteral("options"), [this](CXml& section) {
+        CVtlConfig other(path(), false);
+        ASSERT_TRUE(other.Open());
+        other.GetNode(QStringLiteral("options"), true).AppendChild(QStringLiteral("fremd"));
+        other.SetModified(true);
+        ASSERT_TRUE(other.Close());
+        section.AppendChild(QStringLiteral("grid")).SetAttributeInt(QStringLiteral("MaxRows"), 5);
+    }));
+    CVtlConfig check(path(), true);
+    ASSERT_TRUE(check.Open());
+    const CXmlList options = check.GetChildren(QStringLiteral("options"));
+    ASSERT_EQ(options.GetLength(), 1);
+    EXPECT_EQ(options.GetItem(0).GetAttributeInt(QStringLiteral("MaxRows"), 0), 5);
 }
 
 // Processes that each save a section of their own, one entry per save, all at the same time.
