@@ -77,4 +77,32 @@ TEST_F(FileLockTest, BusyWriterThatKeepsReplacingTheFileIsWaitedFor)
     EXPECT_TRUE(done);
 }
 
+
+// Readers share the lock with each other, not with a saver; a reader of a missing file learns
+// that it is missing and creates nothing.
+TEST_F(FileLockTest, ReadersShareTheLockButNotWithASaver)
+{
+    QString error;
+    CZFileLock reader;
+    EXPECT_FALSE(reader.Lock(path(), 200, error, CZFileLock::Mode::Shared));
+    EXPECT_TRUE(reader.IsMissing());
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path()));
+
+    const int held = holdLock(name());
+    EXPECT_FALSE(reader.Lock(path(), 200, error, CZFileLock::Mode::Shared));
+    EXPECT_FALSE(reader.IsMissing());
+    EXPECT_EQ(error, QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert"));
+    ::close(held);
+
+    ASSERT_TRUE(reader.Lock(path(), 200, error, CZFileLock::Mode::Shared)) << error.toStdString();
+    CZFileLock second;
+    EXPECT_TRUE(second.Lock(path(), 200, error, CZFileLock::Mode::Shared)) << error.toStdString();
+    CZFileLock saver;
+    EXPECT_FALSE(saver.Lock(path(), 200, error));
+    second.Unlock();
+    reader.Unlock();
+    EXPECT_TRUE(saver.Lock(path(), 200, error)) << error.toStdString();
+}
+
 }

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <functional>
+#include <vector>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -193,46 +195,182 @@ TEST_F(SafeSave, InterleavedSavesKeepEachOthersSections)
     EXPECT_EQ(check.GetChildren(QStringLiteral("connections")).GetLength(), 1);
 }
 
-TEST_F(SafeSave, TwoProcessesSavingDifferentSectionsLoseNothing)
+// A writer whose picture of a section is not what the file holds by the time it saves: another
+// writer changed that section meanwhile, or the file could not be read when the writer opened it
+// (caught while another program rewrote it in place). Writing the section over would lose what
+// the file holds; the save fails, says so, and keeps the changes.
+TEST_F(SafeSave, SectionChangedSinceItWasReadIsNotOverwritten)
 {
-    constexpr int kSaves = 150;
-    const auto saver = [this](const char* section) {
-        return inChild([this, section] {
-            for (int i = 0; i < kSaves; ++i) {
+    const struct {
+        const char* name;
+        // Runs between the writer's Open and its save.
+        std::function<void()> meanwhile;
+        // Runs before the writer's Open.
+        std::function<void()> before;
+    } cases[] = {
+        {"another writer changed the section",
+         [this] {
+             CVtlConfig other(path(), false);
+             ASSERT_TRUE(other.Open());
+             other.GetNode(QStringLiteral("options"), true).GetChildren().first().SetAttributeInt(QStringLiteral("MaxRows"), 99);
+             other.SetModified(true);
+             ASSERT_TRUE(other.Close());
+         },
+         {}},
+        {"the file was empty when the writer opened it",
+         [this] { write(path(), m_before); },
+         [this] { write(path(), QByteArray()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(path(), m_before);
+        if (c.before)
+            c.before();
+        CVtlConfig writer(path(), false);
+        ASSERT_TRUE(writer.Open());
+        c.meanwhile();
+        const QByteArray onDisk = read(path());
+        m_console.reports.clear();
+        writer.GetNode(QStringLiteral("options"), true).AppendChild(QStringLiteral("editor"));
+        writer.SetModified(true);
+        EXPECT_FALSE(writer.Close());
+        EXPECT_EQ(read(path()), onDisk);
+        EXPECT_TRUE(writer.IsModified());
+        EXPECT_FALSE(writer.GetNode(QStringLiteral("options"), false).GetChild(QStringLiteral("editor")).IsNull());
+        ASSERT_EQ(m_console.reports.size(), 1);
+        EXPECT_EQ(m_console.reports.first().GetMessageText(),
+                  QStringLiteral("Die Konfigurationsdatei '%1' konnte nicht gespeichert werden: Der Abschnitt 'options' "
+                                 "wurde inzwischen von einem anderen Programm geändert")
+                      .arg(path()));
+    }
+}
+
+// The owner of a section rewrites it as a whole from what it holds: that wins over what another
+// writer saved there between the rewrite's reading and its save.
+TEST_F(SafeSave, RewrittenSectionReplacesWhatOthersSavedThere)
+{
+    ASSERT_TRUE(CVtlConfig::RewriteSection(path(), QStringLiteral("options"), [this](CXml& section) {
+        CVtlConfig other(path(), false);
+        ASSERT_TRUE(other.Open());
+        other.GetNode(QStringLiteral("options"), true).AppendChild(QStringLiteral("fremd"));
+        other.SetModified(true);
+        ASSERT_TRUE(other.Close());
+        section.AppendChild(QStringLiteral("grid")).SetAttributeInt(QStringLiteral("MaxRows"), 5);
+    }));
+    CVtlConfig check(path(), true);
+    ASSERT_TRUE(check.Open());
+    const CXmlList options = check.GetChildren(QStringLiteral("options"));
+    ASSERT_EQ(options.GetLength(), 1);
+    EXPECT_EQ(options.GetItem(0).GetAttributeInt(QStringLiteral("MaxRows"), 0), 5);
+}
+
+// Processes that each save a section of their own, one entry per save, all at the same time.
+// Every save that reports success must have its entry in the file, in order; the children write
+// the numbers of their successful saves to a file of their own to say so.
+struct SaveRace
+{
+    int processes = 2;
+    int saves = 150;
+    // Under a load the lock's time limit may run out; then a save fails and says so, which the
+    // hand-run stress allows, but it must still not lose anything.
+    bool everySaveSucceeds = true;
+};
+
+class ConcurrentSave : public SafeSave
+{
+protected:
+    QString successLog(int process) const { return m_dir.filePath(QStringLiteral("saved-%1.log").arg(process)); }
+
+    pid_t startSaver(int process, int saves)
+    {
+        const QString section = QStringLiteral("saver%1").arg(process);
+        const QByteArray log = QFile::encodeName(successLog(process));
+        return inChild([this, section, saves, log] {
+            std::FILE* out = std::fopen(log.constData(), "w");
+            if (!out)
+                return 3;
+            int failed = 0;
+            for (int i = 0; i < saves; ++i) {
                 CVtlConfig config(path(), false);
                 if (!config.Open())
                     return 1;
-                config.GetNode(QLatin1String(section), true).AppendChild(QStringLiteral("n")).SetAttributeInt(
-                    QStringLiteral("i"), i);
+                config.GetNode(section, true).AppendChild(QStringLiteral("n")).SetAttributeInt(QStringLiteral("i"), i);
                 config.SetModified(true);
-                if (!config.Close()) {
-                    // Tells the parent's log why, when a save fails in this child.
+                if (config.Close()) {
+                    std::fprintf(out, "%d\n", i);
+                    std::fflush(out);
+                } else {
+                    ++failed;
+                    // Tells the parent's log why a save failed in this child.
                     if (!m_console.reports.isEmpty())
                         std::fprintf(stderr, "%s\n", qPrintable(m_console.reports.last().GetMessageText()));
-                    return 2;
                 }
             }
-            return 0;
+            std::fclose(out);
+            return failed == 0 ? 0 : 2;
         }, false);
-    };
-    const pid_t first = saver("queries");
-    const pid_t second = saver("snippets");
-    for (const pid_t pid : {first, second}) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    CVtlConfig check(path(), true);
-    ASSERT_TRUE(check.Open());
-    for (const char* section : {"queries", "snippets"}) {
-        const QList<CXml> saved = check.GetChildren(QLatin1String(section)).Nodes();
-        ASSERT_EQ(saved.size(), kSaves) << section;
-        for (int i = 0; i < kSaves; ++i)
-            EXPECT_EQ(saved.at(i).GetAttributeInt(QStringLiteral("i"), -1), i) << section;
+
+    void race(const SaveRace& run)
+    {
+        std::vector<pid_t> children;
+        for (int p = 0; p < run.processes; ++p)
+            children.push_back(startSaver(p, run.saves));
+        for (int p = 0; p < run.processes; ++p) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(children[size_t(p)], &status, 0), children[size_t(p)]);
+            ASSERT_TRUE(WIFEXITED(status));
+            if (run.everySaveSucceeds)
+                EXPECT_EQ(WEXITSTATUS(status), 0) << "saver " << p;
+            else
+                EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2) << "saver " << p;
+        }
+        CVtlConfig check(path(), true);
+        ASSERT_TRUE(check.Open());
+        int lost = 0;
+        int succeeded = 0;
+        for (int p = 0; p < run.processes; ++p) {
+            QList<int> reported;
+            for (const QByteArray& line : read(successLog(p)).split('\n')) {
+                if (!line.isEmpty())
+                    reported.append(line.toInt());
+            }
+            QList<int> kept;
+            for (const CXml& entry : check.GetChildren(QStringLiteral("saver%1").arg(p)).Nodes())
+                kept.append(entry.GetAttributeInt(QStringLiteral("i"), -1));
+            // The figures for whoever runs the stress by hand.
+            std::printf("saver %d: %lld saves reported success, %lld entries in the file\n", p,
+                        static_cast<long long>(reported.size()), static_cast<long long>(kept.size()));
+            EXPECT_EQ(kept, reported) << "saver " << p;
+            succeeded += int(reported.size());
+            for (const int i : reported)
+                lost += kept.contains(i) ? 0 : 1;
+        }
+        std::printf("saves: %d reported success, %d of them lost\n", succeeded, lost);
+        EXPECT_EQ(check.GetChildren(QStringLiteral("options")).GetItem(0).GetAttributeInt(QStringLiteral("MaxRows"), 0), 77);
+        EXPECT_TRUE(leftovers().isEmpty());
     }
-    EXPECT_EQ(check.GetChildren(QStringLiteral("options")).GetItem(0).GetAttributeInt(QStringLiteral("MaxRows"), 0), 77);
-    EXPECT_TRUE(leftovers().isEmpty());
+};
+
+TEST_F(ConcurrentSave, TwoProcessesSavingDifferentSectionsLoseNothing)
+{
+    race(SaveRace{});
+}
+
+// The long run for a loaded machine, by hand only (scripts/stress-config-saves.sh):
+// VTL_CONFIG_STRESS=<processes>x<saves>.
+TEST_F(ConcurrentSave, StressFromTheEnvironment)
+{
+    const QStringList figures = qEnvironmentVariable("VTL_CONFIG_STRESS").split(QLatin1Char('x'));
+    if (figures.size() != 2)
+        GTEST_SKIP() << "VTL_CONFIG_STRESS=<processes>x<saves> is not set";
+    SaveRace run;
+    run.processes = figures.at(0).toInt();
+    run.saves = figures.at(1).toInt();
+    run.everySaveSucceeds = false;
+    ASSERT_GT(run.processes, 0);
+    ASSERT_GT(run.saves, 0);
+    race(run);
 }
 
 // Tests run as root, who may write anyway: what counts is that the user took the write bits away.

@@ -1,11 +1,25 @@
 #include "shell/SettingsStore.h"
 
+#include "engine/ReportReceiver.h"
+
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 QString Key(const QString& section, const QString& key)
 {
     return section + u'/' + key;
+}
+
+// QSettings reads its file as soon as it is made: a FIFO there would wait for a writer for ever,
+// a device be read without end. Only a regular file (or none yet) is a store.
+bool IsUsableStoreFile(const QString& file)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(file).constData(), &info) != 0 || S_ISREG(info.st_mode);
 }
 }
 
@@ -14,6 +28,14 @@ CSettingsStore::~CSettingsStore() = default;
 
 void CSettingsStore::Open(const QString& file)
 {
+    m_settings.reset();
+    const QString name = file.isEmpty() ? DefaultFileName() : file;
+    if (!IsUsableStoreFile(name)) {
+        SendWarningReport(QStringLiteral("Die Einstellungsdatei '%1' ist keine gewöhnliche Datei und wird weder gelesen "
+                                         "noch geschrieben. Es gelten die Voreinstellungen.")
+                              .arg(name));
+        return;
+    }
     if (file.isEmpty())
         m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                                  QStringLiteral("Kelvaro"), QStringLiteral("Vantrel"));
@@ -79,6 +101,7 @@ QString CSettingsStore::FileName() const
 
 QString CSettingsStore::DefaultFileName()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvaro"), QStringLiteral("Vantrel"))
-        .fileName();
+    // Where QSettings puts a user's ini store on Unix, told without making one (which reads it).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Kelvaro/Vantrel.ini");
 }

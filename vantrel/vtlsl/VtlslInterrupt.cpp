@@ -3,6 +3,7 @@
 #include "odbc/RunControl.h"
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +19,15 @@ sigset_t WatchedSignals()
     return signals;
 }
 
+// Outside a run there is nothing to wind down: reading the script or the configuration, loading
+// plug-ins, or tearing down after the run.
+[[noreturn]] void EndNow()
+{
+    static const char text[] = "vtlsl: Abgebrochen.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, sizeof text - 1);
+    ::_exit(1);
+}
+
 }
 
 void CVtlslInterrupt::BlockInterrupts()
@@ -26,7 +36,7 @@ void CVtlslInterrupt::BlockInterrupts()
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
-CVtlslInterrupt::CVtlslInterrupt(CRunControl& control) : m_control(control)
+CVtlslInterrupt::CVtlslInterrupt()
 {
     m_started = pthread_create(&m_thread, nullptr, &CVtlslInterrupt::Watch, this) == 0;
 }
@@ -39,6 +49,18 @@ CVtlslInterrupt::~CVtlslInterrupt()
     pthread_join(m_thread, nullptr);
 }
 
+CVtlslInterrupt::Run::Run(CVtlslInterrupt& interrupt, CRunControl& control) : m_interrupt(interrupt)
+{
+    const std::lock_guard<std::mutex> lock(m_interrupt.m_mutex);
+    m_interrupt.m_control = &control;
+}
+
+CVtlslInterrupt::Run::~Run()
+{
+    const std::lock_guard<std::mutex> lock(m_interrupt.m_mutex);
+    m_interrupt.m_control = nullptr;
+}
+
 void* CVtlslInterrupt::Watch(void* self)
 {
     auto* owner = static_cast<CVtlslInterrupt*>(self);
@@ -48,6 +70,9 @@ void* CVtlslInterrupt::Watch(void* self)
         int signal = 0;
         if (sigwait(&signals, &signal) != 0 || signal == QuitSignal)
             return nullptr;
+        const std::lock_guard<std::mutex> lock(owner->m_mutex);
+        if (!owner->m_control)
+            EndNow();
         if (interrupted) {
             // The second Ctrl+C: the program ends now, as the default action ends it.
             std::signal(SIGINT, SIG_DFL);
@@ -59,6 +84,6 @@ void* CVtlslInterrupt::Watch(void* self)
             return nullptr;
         }
         interrupted = true;
-        owner->m_control.Stop();
+        owner->m_control->Stop();
     }
 }

@@ -24,9 +24,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +89,18 @@ void ApplyOptions(CVtlslRunner& runner, const VtlslOptions& options)
     runner.SetOdbcKeywords(CSQLInterpreter::OdbcKeywordsFrom(editor.m_keywords));
 }
 
+// unsetenv only takes the entry out of the list; its bytes stay in the environment the process
+// was started with, which /proc/<pid>/environ shows for as long as it runs. The value is
+// overwritten there first.
+void WipeEnvironmentValue(const char* name)
+{
+    const size_t length = std::strlen(name);
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=')
+            explicit_bzero(*entry + length + 1, std::strlen(*entry + length + 1));
+    }
+}
+
 constexpr qint64 kMaxScriptBytes = qint64(256) << 20;
 
 bool ReadScript(const QString& name, QString& text, QString& path, bool& tooLarge)
@@ -120,12 +134,15 @@ int RunProgram(int argc, char** argv)
     ::prctl(PR_SET_DUMPABLE, 0);
     const QString user = qEnvironmentVariable("VTL_UID");
     QString password = qEnvironmentVariable("VTL_PWD");
+    WipeEnvironmentValue("VTL_PWD");
     qunsetenv("VTL_UID");
     qunsetenv("VTL_PWD");
     // A closed pipe is a failed write to report, not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
-    // Before any thread exists: Ctrl+C is waited for by a thread of its own.
+    // Before any thread exists: Ctrl+C is waited for by a thread of its own, from here on, so that
+    // it ends vtlsl also while the script, the configuration or a plug-in is still being read.
     CVtlslInterrupt::BlockInterrupts();
+    CVtlslInterrupt interrupt;
     QCoreApplication app(argc, argv);
     VtlslOptions options;
     QString error;
@@ -148,6 +165,14 @@ int RunProgram(int argc, char** argv)
         return UsageError(QStringLiteral("Das Skript '%1' kann nicht gelesen werden.").arg(options.script));
     }
 
+    // Reports from here on reach standard error, also what reading the settings has to say.
+    CVtlslConsole console;
+    const struct ConsoleReceiver {
+        explicit ConsoleReceiver(CZReportReceiver* receiver) { SetMainReportReceiver(receiver); }
+        ~ConsoleReceiver() { SetMainReportReceiver(nullptr); }
+        ConsoleReceiver(const ConsoleReceiver&) = delete;
+        ConsoleReceiver& operator=(const ConsoleReceiver&) = delete;
+    } receiver(&console);
     DeclareProgramMakros(options);
 
     CZDSN dsn;
@@ -156,8 +181,6 @@ int RunProgram(int argc, char** argv)
 
     CVtlslUserInterface userInterface(options.yes);
     CZUserInterface::SetCurrent(&userInterface);
-    CVtlslConsole console;
-    SetMainReportReceiver(&console);
 
     // Declared before the window so that it outlives the observers it hands out.
     CZPluginKernel kernel;
@@ -178,7 +201,7 @@ int RunProgram(int argc, char** argv)
     CVtlslPlugins plugins(kernel, runner);
     plugins.Load(options.plugins);
     plugins.Attach();
-    const CVtlslInterrupt interrupt(runner.GetRunControl());
+    const CVtlslInterrupt::Run stopping(interrupt, runner.GetRunControl());
 
     int status = 0;
     if (dsn.IsValid() && !connections.Connect(dsn)) {

@@ -1,5 +1,7 @@
 #include "config/FileLock.h"
 
+#include "config/SafeFile.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -30,9 +32,11 @@ QString busyText()
 
 }
 
-bool CZFileLock::Lock(const QString& path, int timeoutMs, QString& error)
+bool CZFileLock::Lock(const QString& path, int timeoutMs, QString& error, Mode mode)
 {
     Unlock();
+    m_missing = false;
+    const bool exclusive = mode == Mode::Exclusive;
     const QByteArray name = QFile::encodeName(path);
     // The time limit is for a holder that never lets go. Others that keep saving replace the
     // file each time, and each replacement starts the wait anew: under load a busy writer may
@@ -49,13 +53,36 @@ bool CZFileLock::Lock(const QString& path, int timeoutMs, QString& error)
     };
     progressed();
     for (;;) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        // A folder or a socket cannot even be opened; say what it is instead of why not.
+        struct stat kind {};
+        if (::stat(name.constData(), &kind) == 0 && !S_ISREG(kind.st_mode)) {
+            error = NotRegularFileText();
+            return false;
+        }
+        // Without O_NONBLOCK a FIFO would wait here for a writer that never comes.
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (exclusive ? O_CREAT : 0), 0600);
         if (fd < 0) {
+            if ((errno == ENOENT || errno == ENOTDIR) && !exclusive) {
+                m_missing = true;
+                return false;
+            }
             error = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+            error = NotRegularFileText();
+            ::close(fd);
+            return false;
+        }
+        // Readers read through this handle, and a regular file never makes them wait anyway.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        while (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {
+                // A file system without locks: a reader can only read the file as it is.
+                if (!exclusive) {
+                    m_fd = fd;
+                    return true;
+                }
                 error = QString::fromLocal8Bit(std::strerror(errno));
                 ::close(fd);
                 return false;
@@ -79,6 +106,10 @@ bool CZFileLock::Lock(const QString& path, int timeoutMs, QString& error)
             return true;
         }
         ::close(fd);
+        if (!exclusive && ::access(name.constData(), F_OK) != 0 && errno == ENOENT) {
+            m_missing = true;
+            return false;
+        }
         if (progressed())
             clock.restart();
         if (clock.elapsed() > timeoutMs) {

@@ -34,6 +34,17 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
+// The file that a save of path replaces: a link is followed, through any number of links, to where
+// the file really lives, so the link stays a link. A link to nothing names the file to create.
+QFileInfo replacedFile(const QString& path)
+{
+    const QFileInfo link(path);
+    if (!link.isSymLink())
+        return QFileInfo(link.absoluteFilePath());
+    const QString canonical = link.canonicalFilePath();
+    return QFileInfo(canonical.isEmpty() ? link.symLinkTarget() : canonical);
+}
+
 void syncFolder(const QByteArray& folder)
 {
     // Makes the rename itself durable; a failure here leaves a consistent file either way.
@@ -49,10 +60,16 @@ void syncFolder(const QByteArray& folder)
 bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error,
                      const std::function<void(const QString&)>& beforeReplace)
 {
-    // A linked file is replaced where it really lives, so the link stays a link.
-    const QFileInfo link(path);
-    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const QFileInfo info = replacedFile(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    // Only a regular file is replaced: a device, a FIFO, a socket or a folder under the name is
+    // something the user put there on purpose, and renaming over it would destroy it.
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = NotRegularFileText();
+        return false;
+    }
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     QByteArray temp = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + TemporaryFilePattern(info.fileName()));
 
@@ -69,8 +86,7 @@ bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error
     };
 
     // Keep the rights of the file we replace; a new file is for its owner only.
-    struct stat old {};
-    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    const mode_t mode = exists ? (old.st_mode & 07777) : 0600;
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
     if (!writeAll(fd, data.constData(), data.size()))
@@ -113,10 +129,14 @@ QString TemporaryFilePattern(const QString& path)
     return QStringLiteral(".") + QFileInfo(path).fileName() + QStringLiteral(".tmp-XXXXXX");
 }
 
+QString NotRegularFileText()
+{
+    return QStringLiteral("Die Datei ist keine gewöhnliche Datei, sondern ein Gerät, eine Pipe, ein Socket oder ein Ordner");
+}
+
 void RemoveLeftoverTemporaries(const QString& path)
 {
-    const QFileInfo link(path);
-    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    const QFileInfo info = replacedFile(path);
     const QString pattern = TemporaryFilePattern(info.fileName());
     const QString prefix = pattern.chopped(6);
     const QDir folder = info.absoluteDir();

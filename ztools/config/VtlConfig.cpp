@@ -143,19 +143,13 @@ bool tooDeep(const pugi::xml_document& document)
 
 enum class FileState { Missing, Readable, Unreadable };
 
-// The file as a configuration document; an empty file counts as missing.
-FileState readDocument(const QString& path, std::shared_ptr<pugi::xml_document>& document, QString& reason)
+// A configuration is text that people and this program write; anything larger (a runaway file,
+// a link to /dev/zero) is refused before it fills the memory.
+constexpr qint64 kMaxConfigBytes = qint64(64) << 20;
+
+// The text of a configuration file as a document; only white space counts as missing.
+FileState parseDocument(const QByteArray& data, std::shared_ptr<pugi::xml_document>& document, QString& reason)
 {
-    document.reset();
-    QFile file(path);
-    if (!file.exists())
-        return FileState::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = QStringLiteral("die Datei kann nicht gelesen werden");
-        return FileState::Unreadable;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
     if (onlyWhiteSpace(data))
         return FileState::Missing;
     auto parsed = std::make_shared<pugi::xml_document>();
@@ -176,6 +170,44 @@ FileState readDocument(const QString& path, std::shared_ptr<pugi::xml_document>&
     setDeclaration(*parsed);
     document = std::move(parsed);
     return FileState::Readable;
+}
+
+// Reads the file that the lock was granted on, through the lock's own handle: reopening the name
+// could catch a newer or an older file than the one the lock vouches for.
+FileState readLocked(const CZFileLock& lock, std::shared_ptr<pugi::xml_document>& document, QString& reason)
+{
+    document.reset();
+    QFile file;
+    if (!file.open(lock.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        reason = QStringLiteral("die Datei kann nicht gelesen werden");
+        return FileState::Unreadable;
+    }
+    const QByteArray data = file.read(kMaxConfigBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        reason = QStringLiteral("die Datei kann nicht gelesen werden");
+        return FileState::Unreadable;
+    }
+    if (data.size() > kMaxConfigBytes) {
+        reason = QStringLiteral("größer als %1 MB").arg(kMaxConfigBytes >> 20);
+        return FileState::Unreadable;
+    }
+    return parseDocument(data, document, reason);
+}
+
+// The file as a configuration document, read under a shared lock: never while a save is between
+// reading and replacing it. An empty file counts as missing.
+FileState readDocument(const QString& path, std::shared_ptr<pugi::xml_document>& document, QString& reason)
+{
+    document.reset();
+    CZFileLock lock;
+    QString error;
+    if (!lock.Lock(path, kLockTimeoutMs, error, CZFileLock::Mode::Shared)) {
+        if (lock.IsMissing())
+            return FileState::Missing;
+        reason = error == NotRegularFileText() ? error : QStringLiteral("die Datei kann nicht gelesen werden (%1)").arg(error);
+        return FileState::Unreadable;
+    }
+    return readLocked(lock, document, reason);
 }
 
 // The sections of a root in their order, keyed by name and the number of same-named ones before.
@@ -200,18 +232,46 @@ QByteArray serialized(pugi::xml_node node)
 }
 
 // The sections that this instance changed since it read the file replace theirs in `current`;
-// the sections that other writers changed meanwhile stay as they are there.
-void mergeChangedSections(pugi::xml_node ours, pugi::xml_node current, const QHash<QString, QByteArray>& opened)
+// the sections that other writers changed meanwhile stay as they are there. A section that both
+// changed cannot be merged: its name goes to conflicts and `current` stays untouched. The section
+// named `replaced` is rewritten as a whole by its owner and replaces theirs regardless.
+void mergeChangedSections(pugi::xml_node ours, pugi::xml_node current, const QHash<QString, QByteArray>& opened,
+                          const QString& replaced, QStringList& conflicts)
 {
     QHash<QString, pugi::xml_node> theirs;
     for (const auto& [key, node] : sections(current))
         theirs.insert(key, node);
+    // Theirs still as this instance read it (or absent as it was then)?
+    const auto unchanged = [&](const QString& key) {
+        const auto there = theirs.constFind(key);
+        const auto before = opened.constFind(key);
+        if (there == theirs.cend() || before == opened.cend())
+            return there == theirs.cend() && before == opened.cend();
+        return serialized(there.value()) == before.value();
+    };
+    const QString replacedKey = replaced + QStringLiteral("#0");
+    QList<std::pair<QString, pugi::xml_node>> changed;
     QSet<QString> present;
     for (const auto& [key, node] : sections(ours)) {
         present.insert(key);
         const auto before = opened.constFind(key);
         if (before != opened.cend() && before.value() == serialized(node))
             continue;
+        if (key != replacedKey && !unchanged(key))
+            conflicts.append(QString(key).section(QLatin1Char('#'), 0, 0));
+        changed.append({key, node});
+    }
+    QStringList removed;
+    for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
+        if (present.contains(it.key()) || !theirs.contains(it.key()))
+            continue;
+        if (!unchanged(it.key()))
+            conflicts.append(QString(it.key()).section(QLatin1Char('#'), 0, 0));
+        removed.append(it.key());
+    }
+    if (!conflicts.isEmpty())
+        return;
+    for (const auto& [key, node] : changed) {
         const auto there = theirs.constFind(key);
         if (there != theirs.cend()) {
             current.insert_copy_before(node, there.value());
@@ -220,11 +280,8 @@ void mergeChangedSections(pugi::xml_node ours, pugi::xml_node current, const QHa
             current.append_copy(node);
         }
     }
-    for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
-        const auto there = theirs.constFind(it.key());
-        if (!present.contains(it.key()) && there != theirs.cend())
-            current.remove_child(there.value());
-    }
+    for (const QString& key : removed)
+        current.remove_child(theirs.value(key));
 }
 
 // The user took away the right to write: no write bit at all, or none for us.
@@ -263,6 +320,7 @@ bool CVtlConfig::RewriteSection(const QString& file, const QString& section, con
     CVtlConfig config(file, false);
     if (!config.Open())
         return false;
+    config.m_replacedSection = section;
     CXml node = config.GetNode(section, true);
     node.RemoveChildren();
     fill(node);
@@ -348,27 +406,35 @@ bool CVtlConfig::Save()
             QStringLiteral("Die Konfigurationsdatei '%1' konnte nicht gespeichert werden: %2").arg(m_path, reason));
         return false;
     };
+    // One save at a time, across processes: each one writes its own changes onto what the last
+    // one left. The lock also refuses what is not a regular file, before anything else is said.
+    CZFileLock lock;
+    QString error;
+    if (!lock.Lock(m_path, kLockTimeoutMs, error))
+        return fail(error);
     if (isWriteProtected(m_path)) {
         SendErrorReport(QStringLiteral("Die Konfigurationsdatei '%1' ist schreibgeschützt. Die Änderungen wurden nicht "
                                        "gespeichert.")
                             .arg(m_path));
         return false;
     }
-    // One save at a time, across processes: each one writes its own changes onto what the last
-    // one left.
-    CZFileLock lock;
-    QString error;
-    if (!lock.Lock(m_path, kLockTimeoutMs, error))
-        return fail(error);
     RemoveLeftoverTemporaries(m_path);
 
     std::shared_ptr<pugi::xml_document> current;
     QString reason;
-    const FileState state = readDocument(m_path, current, reason);
+    const FileState state = readLocked(lock, current, reason);
     std::shared_ptr<pugi::xml_document> target = m_document;
     if (state == FileState::Readable) {
+        QStringList conflicts;
         mergeChangedSections(m_document->document_element(), current->document_element(),
-                             m_opened ? *m_opened : QHash<QString, QByteArray>());
+                             m_opened ? *m_opened : QHash<QString, QByteArray>(), m_replacedSection, conflicts);
+        // Writing ours over theirs would lose what the other writer saved; keeping theirs would
+        // lose ours. Neither happens silently: the changes stay here and the user is told.
+        if (!conflicts.isEmpty()) {
+            conflicts.removeDuplicates();
+            return fail(QStringLiteral("Der Abschnitt '%1' wurde inzwischen von einem anderen Programm geändert")
+                            .arg(conflicts.join(QStringLiteral("', '"))));
+        }
         target = current;
     }
     m_unreadable = state == FileState::Unreadable;

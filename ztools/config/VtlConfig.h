@@ -17,7 +17,9 @@ class xml_document;
 // The configuration file "vtl.config". Instances are short-lived: open, read or rewrite one
 // section, close (which saves). Nothing is cached between two instances. A save locks the file,
 // reads it again and writes only the sections this instance changed onto it, so sections that
-// other owners or other running copies of the program wrote meanwhile are kept.
+// other owners or other running copies of the program wrote meanwhile are kept. A section that
+// another writer changed since this instance read it is not overwritten: the save fails, says so
+// and keeps the changes. Reading waits for a save under way, so it sees whole files only.
 // Copies share one parsed tree.
 class CVtlConfig
 {
@@ -45,7 +47,8 @@ public:
 
     static QString DefaultPath();
     // Rewrites one section of the file (created when missing): its children are removed, `fill`
-    // writes the new ones, then the file is saved. False when it cannot be opened or saved.
+    // writes the new ones, then the file is saved. False when it cannot be opened or saved. The
+    // section's new content replaces whatever another writer saved there meanwhile.
     static bool RewriteSection(const QString& file, const QString& section, const std::function<void(CXml&)>& fill);
     // Whether a file reads as a configuration document; when not, reason says why (German).
     static bool IsConfigurationFile(const QString& path, QString& reason);
@@ -74,4 +77,6 @@ private:
     // The file existed but could not be read as a configuration: it is kept before it is replaced.
     bool m_unreadable = false;
     QString m_unreadableReason;
+    // Rewritten as a whole by RewriteSection: its owner's content wins over what others saved.
+    QString m_replacedSection;
 };
