@@ -12,6 +12,14 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -334,6 +342,82 @@ TEST_F(VtlslOutput, QuietRunsAndReadableMessages)
                 EXPECT_FALSE(failed.out.contains("Ausführung")) << failed.out.toStdString();
             }
         }
+    }
+}
+
+// Peak resident memory of a vtlsl run in KiB, its output thrown away; -1 when it failed.
+long PeakKib(const QStringList& arguments)
+{
+    const QByteArray program = (qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl")).toLocal8Bit();
+    QByteArrayList words{program};
+    for (const QString& argument : arguments)
+        words.append(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// Memory stays flat however many rows come, on the data sources as users have them: SQLite without
+// StepAPI (as the program writes a new one), PostgreSQL with the driver's defaults. Both drivers
+// would read the whole result first; vtlsl asks them to stream.
+TEST_F(VtlslOutput, MemoryDoesNotFollowTheRowCount)
+{
+    const QString setup = QStringLiteral(
+        "DROP TABLE IF EXISTS vtl_viele;\n"
+        "CREATE TABLE vtl_viele (id INTEGER, a TEXT, b TEXT, c REAL, d TEXT);\n"
+        "INSERT INTO vtl_viele WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+        "SELECT i, 'Kunde ' || i || ' Müller aus der Straße', 'München ' || (i % 997), i * 1.25, "
+        "'2024-01-01 00:00:00' FROM n;");
+    ASSERT_EQ(Vtlsl({QStringLiteral("-d"), QStringLiteral("VtlSqlite"), QStringLiteral("-q"), QStringLiteral("-c"), setup}).status, 0);
+    const struct
+    {
+        const char* dsn;
+        bool postgres;
+        const char* query;
+    } backends[] = {
+        {"VtlSqlite", false, "SELECT * FROM vtl_viele LIMIT %1;"},
+        {"VtlPg", true,
+         "SELECT i, 'Kunde ' || i || ' Müller aus der Straße' AS a, 'München ' || (i % 997) AS b, i * 1.25 AS c, "
+         "now() AS d FROM generate_series(1, %1) i;"},
+    };
+    for (const auto& b : backends) {
+        SCOPED_TRACE(b.dsn);
+        if (b.postgres && !vtltest::TestEnvironment::get().postgresAvailable()) {
+            VTL_REQUIRE_POSTGRES();
+            continue;
+        }
+        if (b.postgres) {
+            const auto& env = vtltest::TestEnvironment::get();
+            qputenv("VTL_UID", env.pgUser().toUtf8());
+            qputenv("VTL_PWD", env.pgPassword().toUtf8());
+        }
+        // The format does not matter here: the driver's buffer would (bench/run-vtlsl.sh measures each).
+        const auto peak = [&](int rows) {
+            return PeakKib({QStringLiteral("-d"), QString::fromLatin1(b.dsn), QStringLiteral("-o"), QStringLiteral("csv"),
+                            QStringLiteral("-c"), QString::fromUtf8(b.query).arg(rows)});
+        };
+        const long small = peak(30000);
+        const long large = peak(300000);
+        ASSERT_GT(small, 0);
+        ASSERT_GT(large, 0);
+        EXPECT_LE(double(large), 1.5 * double(small)) << small << " KiB against " << large << " KiB";
+        qunsetenv("VTL_UID");
+        qunsetenv("VTL_PWD");
     }
 }
 
