@@ -6,7 +6,7 @@
 # data sources as users have them: SQLite as the program writes a new one (StepAPI=0), PostgreSQL
 # with the driver's defaults (no UseDeclareFetch).
 # Called by bench/run.sh (VTL_BUILD_DIR, VTL_BENCH_ROUNDS); VTL_BENCH_VTLSL_ROWS (default 1000000),
-# VTL_BENCH_VTLSL_BIG_ROWS (default 5000000).
+# VTL_BENCH_VTLSL_BIG_ROWS (default 5000000), VTL_BENCH_VTLSL_MEMORY=0 leaves the memory table out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -110,6 +110,7 @@ speed "SQLite (DSN StepAPI=0)" BenchSqlite "DRIVER=SQLite3;Database=$work/bench.
 speed "PostgreSQL (driver defaults)" BenchPg "DSN=BenchPg;UID=$VTL_PG_USER;PWD=$VTL_PG_PASSWORD;UseDeclareFetch=1;Fetch=1000" \
     /usr/lib/postgresql/15/bin/psql -X -q --csv -h "$VTL_PG_HOST" -p "$VTL_PG_PORT" -U "$VTL_PG_USER" -d "$VTL_PG_DATABASE" -c "$sql"
 
+[ "${VTL_BENCH_VTLSL_MEMORY:-1}" = 0 ] && exit 0
 # Peak memory: 1/10 of the big count against all of it, every format (text without a row limit).
 times=$((big / rows))
 bigsql="SELECT b.id + $rows * (k.k - 1) AS id, b.name, b.city, b.amount, b.stamp FROM bench b CROSS JOIN (SELECT 1 AS k"

@@ -327,15 +327,17 @@ void CResultPrinter::AppendCsvField(const QString& value, bool isNull)
         m_block += m_nullText;
         return;
     }
-    QString holder;
-    const QString& text = Clean(value, holder, m_replaced);
-    bool quote = text.isEmpty();  // an empty text in quotes, so that it reads back as a text and not as NULL
-    for (const QChar c : text) {
-        if (c == m_settings.separator || c == u'"' || c == u'\n' || c == u'\r') {
+    // One look at each character: whether the field needs quotes, and whether it has surrogates.
+    bool quote = value.isEmpty();  // an empty text in quotes, so that it reads back as a text and not as NULL
+    bool surrogates = false;
+    for (const QChar c : value) {
+        if (c == m_settings.separator || c == u'"' || c == u'\n' || c == u'\r')
             quote = true;
-            break;
-        }
+        else if (c.isSurrogate())
+            surrogates = true;
     }
+    QString holder;
+    const QString& text = surrogates ? Clean(value, holder, m_replaced) : value;
     if (!quote) {
         m_block += text;
         return;
