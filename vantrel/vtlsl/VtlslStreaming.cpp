@@ -1,9 +1,12 @@
 #include "vtlsl/VtlslStreaming.h"
 
+#include "catalog/ZConnections.h"
 #include "engine/StatementSplitter.h"
 #include "workbench/SQLiteStepApi.h"
 
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace VtlslStreaming {
 
@@ -42,6 +45,16 @@ QString Notice(const QString& script)
         "Hinweis: Das Skript enthält eine mit WITH beginnende Anweisung, die Daten ändert. Die Treiber "
         "werden darum nicht auf schrittweises Lesen umgestellt (PostgreSQL: UseDeclareFetch, SQLite: "
         "StepAPI); große Ergebnisse liest der Treiber dann womöglich ganz in den Speicher.");
+}
+
+void Prepare(CZConnections& registry, const QString& script, bool tell)
+{
+    CZConnectOptions options = registry.GetOptions();
+    options.extraAttributes = Attributes(script);
+    registry.SetOptions(options);
+    const QString notice = Notice(script);
+    if (tell && !notice.isEmpty())
+        std::fprintf(stderr, "vtlsl: %s\n", notice.toUtf8().constData());
 }
 
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CZConnections;
+
 // Drivers that read a whole result into memory before the first row by default are asked to
 // stream it: psqlODBC with UseDeclareFetch (a cursor, Fetch rows at a time), the SQLite driver
 // with StepAPI. Both mishandle a statement that begins with WITH and changes data: psqlODBC wraps
@@ -19,5 +21,8 @@ CConnectString Attributes(const QString& script);
 QString Notice(const QString& script);
 
 bool HasWithStatementThatChangesData(const QString& script);
+
+// Every connect of the registry asks for the attributes; with `tell` the notice goes to standard error.
+void Prepare(CZConnections& registry, const QString& script, bool tell);
 
 }

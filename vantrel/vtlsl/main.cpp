@@ -174,11 +174,7 @@ int RunProgram(int argc, char** argv)
     // (a DISCONNECT asks, answered by --yes), but vtlsl never writes the configuration.
     CZConnections registry(nullptr);
     registry.LoadConnections();
-    CZConnectOptions connectOptions = registry.GetOptions();
-    connectOptions.extraAttributes = VtlslStreaming::Attributes(script);
-    registry.SetOptions(connectOptions);
-    if (!options.quiet && options.output != VtlslOptions::OutputNone && !VtlslStreaming::Notice(script).isEmpty())
-        std::fprintf(stderr, "vtlsl: %s\n", qPrintable(VtlslStreaming::Notice(script)));
+    VtlslStreaming::Prepare(registry, script, !options.quiet && options.output != VtlslOptions::OutputNone);
     CConnectionService service(registry);
     service.SetPersistent(false);
     CRegistryConnections connections(service, user, password);
