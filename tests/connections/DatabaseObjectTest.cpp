@@ -125,12 +125,27 @@ TEST(DatabaseObject, ConnectStringsOfEntries)
         {USER_DSN(QStringLiteral("Sales")), QStringLiteral("{anna}"), QStringLiteral("pw"), QString()},
         {SYSTEM_DSN(QStringLiteral("Sales")), QStringLiteral("anna"), QStringLiteral("pw "), QString()},
         {SYSTEM_DSN(QStringLiteral("Sales")), QStringLiteral("anna"), QStringLiteral("a=b"), QString()},
+        // A connect string instead of a name: its pairs, then the login given, over its own.
+        {CZDSN(QStringLiteral("DRIVER=SQLite3;DATABASE=/tmp/a.db"), CZDSN::DSN_NONE), QStringLiteral("anna"),
+         QStringLiteral("pw"), QStringLiteral("DRIVER=SQLite3;DATABASE=/tmp/a.db;UID=anna;PWD=pw")},
+        {CZDSN(QStringLiteral("DRIVER={PostgreSQL Unicode};UID=bob"), CZDSN::DSN_NONE), QString(), QString(),
+         QStringLiteral("DRIVER={PostgreSQL Unicode};UID=bob")},
+        {CZDSN(QStringLiteral("DRIVER={PostgreSQL Unicode};UID=bob;Password=x"), CZDSN::DSN_NONE), QStringLiteral("anna"),
+         QStringLiteral("pw"), QStringLiteral("DRIVER={PostgreSQL Unicode};UID=anna;PWD=pw")},
     };
     for (const Case& c : cases) {
         const CZConnectionInfo entry = Entry(c.dsn, c.user, c.password);
         EXPECT_EQ(CZDatabase::BuildConnectString(entry), c.expected) << c.user.toStdString() << " / " << c.password.toStdString();
         EXPECT_EQ(CZDatabase::UsesSeparateArguments(entry), c.expected.isEmpty());
     }
+    // Attributes a caller adds (vtlsl asks drivers to stream) come last and win over the data source's.
+    EXPECT_EQ(CZDatabase::BuildConnectString(Entry(USER_DSN(QStringLiteral("Sales")), QStringLiteral("anna"), QStringLiteral("pw")),
+                                             CConnectString::Parse(QStringLiteral("StepAPI=1;UseDeclareFetch=1"))),
+              QStringLiteral("DSN=Sales;UID=anna;PWD=pw;StepAPI=1;UseDeclareFetch=1"));
+    EXPECT_EQ(CZDatabase::BuildConnectString(Entry(CZDSN(QStringLiteral("DRIVER=SQLite3;StepAPI=0"), CZDSN::DSN_NONE), QString(),
+                                                   QString()),
+                                             CConnectString::Parse(QStringLiteral("StepAPI=1"))),
+              QStringLiteral("DRIVER=SQLite3;StepAPI=1"));
 }
 
 TEST(DatabaseObject, PasswordCannotRedirectTheSqliteDatabase)

@@ -81,7 +81,7 @@ TEST_F(VtlslRun, PrintsThePaneLinesAndTheResultTable)
     EXPECT_TRUE(result.out.contains(QStringLiteral("(2 von 3 Zeilen angezeigt)\n")));
     // Only the console's copy of the connect report reaches standard error.
     EXPECT_FALSE(result.err.contains(QStringLiteral("16;"))) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains(QStringLiteral("64;[Benutzer-DSN]: VtlSqlite;Verbindung erfolgreich hergestellt.")))
+    EXPECT_TRUE(result.err.contains(QStringLiteral("vtlsl: [Benutzer-DSN]: VtlSqlite: Verbindung erfolgreich hergestellt.")))
         << result.err.toStdString();
 }
 
@@ -91,7 +91,7 @@ TEST_F(VtlslRun, CsvAndNoneOutput)
     const Result csv = RunVtlsl({QStringLiteral("--output"), QStringLiteral("csv"), QStringLiteral("--dsn"),
                             QStringLiteral("[Benutzer-DSN]: VtlSqlite"), script});
     EXPECT_EQ(csv.status, 0);
-    EXPECT_TRUE(csv.out.contains(QStringLiteral("\nx;y;z\n\"a;b\";;\"c\"\"d\"\n"))) << csv.out.toStdString();
+    EXPECT_EQ(csv.out, QStringLiteral("x;y;z\n\"a;b\";;\"c\"\"d\"\n"));
 
     const Result none = RunVtlsl({QStringLiteral("--output=none"), QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), script});
     EXPECT_EQ(none.status, 0);
@@ -113,7 +113,7 @@ TEST_F(VtlslRun, ExitStatusAndErrorsOnStandardError)
 
     const Result stopped = RunVtlsl({QStringLiteral("-")}, QByteArray("MESSAGE Halt TYPE E;"));
     EXPECT_EQ(stopped.status, 1);
-    EXPECT_TRUE(stopped.err.contains(QStringLiteral("16;;Halt")));  // the console's copy, kind 16
+    EXPECT_TRUE(stopped.err.contains(QStringLiteral("vtlsl: Halt\n"))) << stopped.err.toStdString();  // the console's copy
 
     const Result check = RunVtlsl({QStringLiteral("--check"), QStringLiteral("-")}, QByteArray("SELECT 1; MESSAGE hallo;"));
     EXPECT_EQ(check.status, 0);
@@ -347,7 +347,7 @@ TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
             WriteScript(c.statement + QStringLiteral(";\nCREATE TEMP TABLE danach (a INTEGER);\nSELECT 1;"));
         QProcess process;
         process.setProcessEnvironment(PgLogin());
-        process.start(Vtlsl(), {QStringLiteral("--output"), QStringLiteral("csv"), QStringLiteral("--dsn"),
+        process.start(Vtlsl(), {QStringLiteral("--output"), QStringLiteral("text"), QStringLiteral("--dsn"),
                                 c.postgres ? QStringLiteral("VtlPgStream") : QStringLiteral("VtlSqliteStream"),
                                 script});
         ASSERT_TRUE(process.waitForStarted());
@@ -463,7 +463,7 @@ TEST_F(VtlslRun, NullEmptyTextAndLongColumnNames)
     }
     const Result csv = RunVtlsl({QStringLiteral("--output"), QStringLiteral("csv"), QStringLiteral("--dsn"),
                                  QStringLiteral("VtlSqlite"), script});
-    EXPECT_TRUE(csv.out.contains(QStringLiteral("\nNULL;'';'NULL';%1\n").arg(longName))) << csv.out.toStdString();
+    EXPECT_TRUE(csv.out.startsWith(QStringLiteral("NULL;'';'NULL';%1\n").arg(longName))) << csv.out.toStdString();
 }
 
 // A plug-in's error does not stop the run, but the data did not arrive where the script sent it:
@@ -582,12 +582,12 @@ TEST_F(VtlslRun, OutputOptionsFromTheConfiguration)
     EXPECT_FALSE(result.out.contains(QStringLiteral("antwort"))) << result.out.toStdString();
     EXPECT_FALSE(result.out.contains(QStringLiteral("Starte Ausführung"))) << result.out.toStdString();
     EXPECT_TRUE(result.err.contains(
-        QStringLiteral("(Zeile 2): Es konnte keine Verbindung zur Datenquelle 'GibtEsNicht' aufgebaut werden.")))
+        QStringLiteral("vtlsl: Zeile 2: Es konnte keine Verbindung zur Datenquelle 'GibtEsNicht' aufgebaut werden.")))
         << result.err.toStdString();
 }
 
-// --max-rows sets the row limit of this run over the configuration's; the script's GRIDVIEW MAXROWS
-// still wins from its line on.
+// --max-rows sets the row limit of this run over the configuration's and the script's GRIDVIEW
+// MAXROWS; without it the table keeps the grid's limits.
 TEST_F(VtlslRun, MaxRowsFromTheCommandLine)
 {
     const QString config = dir.filePath(QStringLiteral("config"));
@@ -604,12 +604,13 @@ TEST_F(VtlslRun, MaxRowsFromTheCommandLine)
     const struct {
         QStringList arguments;
         int firstRows;
-    } cases[] = {{{}, 2}, {{QStringLiteral("--max-rows"), QStringLiteral("0")}, 5},
-                 {{QStringLiteral("--max-rows=3")}, 3}};
+        int secondRows;
+    } cases[] = {{{}, 2, 1}, {{QStringLiteral("--max-rows"), QStringLiteral("0")}, 5, 5},
+                 {{QStringLiteral("--max-rows=3")}, 3, 3}};
     for (const auto& c : cases) {
         const Result result = RunVtlsl(QStringList{QStringLiteral("--config-dir"), config, QStringLiteral("--dsn"),
                                                    QStringLiteral("VtlSqlite"), QStringLiteral("--output"),
-                                                   QStringLiteral("csv")}
+                                                   QStringLiteral("text")}
                                            + c.arguments + QStringList{QStringLiteral("-")},
                                        script);
         EXPECT_EQ(result.status, 0) << result.err.toStdString();
@@ -622,7 +623,7 @@ TEST_F(VtlslRun, MaxRowsFromTheCommandLine)
                 (value >= 10 ? second : first).append(line);
         }
         EXPECT_EQ(first.size(), c.firstRows) << c.arguments.join(' ').toStdString() << "\n" << result.out.toStdString();
-        EXPECT_EQ(second.size(), 1) << result.out.toStdString();
+        EXPECT_EQ(second.size(), c.secondRows) << result.out.toStdString();
     }
 }
 

@@ -40,6 +40,40 @@ TEST(VtlslOptions, EveryOption)
     EXPECT_TRUE(Parsed({"--help"}, true).help);
 }
 
+// The short forms psql and sqlite3 users type, the data formats and their row limit.
+TEST(VtlslOptions, ShortFormsAndDataFormats)
+{
+    const VtlslOptions o = Parsed({"-d", "Lager", "-o", "jsonl", "-q", "-c", "SELECT 1;", "--csv-separator", "\\t",
+                                   "--no-header"},
+                                  true);
+    EXPECT_EQ(o.dsn, QStringLiteral("Lager"));
+    EXPECT_EQ(o.output, VtlslOptions::OutputJsonl);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.command, QStringLiteral("SELECT 1;"));
+    EXPECT_TRUE(o.script.isEmpty());
+    EXPECT_EQ(o.csvSeparator, QLatin1Char('\t'));
+    EXPECT_FALSE(o.csvHeader);
+    EXPECT_TRUE(o.IsMachineOutput());
+    EXPECT_TRUE(Parsed({"-h"}, true).help);
+    EXPECT_EQ(Parsed({"--connect", "DRIVER=SQLite3;DATABASE=/tmp/a.db", "--command=SELECT 2;"}, true).connect,
+              QStringLiteral("DRIVER=SQLite3;DATABASE=/tmp/a.db"));
+
+    const struct
+    {
+        QStringList words;
+        int scriptLimit;
+        int limit;
+    } limits[] = {
+        {{"-"}, 150, 150},                              // the text table is a grid
+        {{"-o", "csv", "-"}, 150, 0},                   // data: every row
+        {{"-o", "json", "--max-rows", "5", "-"}, 150, 5},
+        {{"--max-rows", "0", "-"}, 150, 0},             // the command line wins over the script
+        {{"--max-rows", "7", "-"}, 2, 7},
+    };
+    for (const auto& l : limits)
+        EXPECT_EQ(Parsed(l.words, true).RowLimit(l.scriptLimit), l.limit) << l.words.join(' ').toStdString();
+}
+
 TEST(VtlslOptions, UsageErrorsSayWhatIsWrong)
 {
     const struct
@@ -56,6 +90,14 @@ TEST(VtlslOptions, UsageErrorsSayWhatIsWrong)
         {{"--dsn=", "x.sql"}, "erwartet einen nicht leeren Wert"},
         {{"--max-rows", "-1", "x.sql"}, "Die Option --max-rows erwartet eine Zahl ab 0, nicht '-1'."},
         {{"--max-rows=viele", "x.sql"}, "erwartet eine Zahl ab 0"},
+        {{"-c", "SELECT 1;", "x.sql"}, "Es kann nur ein Skript angegeben werden: 'x.sql' oder --command."},
+        {{"-d", "A", "--connect", "DSN=B", "-"}, "Die Optionen --dsn und --connect schließen einander aus."},
+        {{"--connect", "DSN=B;Pwd=x", "-"}, "Das Passwort gehört nicht in --connect"},
+        {{"--connect", "nichts", "-"}, "erwartet eine Verbindungszeichenfolge"},
+        {{"--csv-separator", "ab", "-"}, "erwartet ein einzelnes Zeichen"},
+        {{"--csv-separator", "\"", "-"}, "erwartet ein einzelnes Zeichen"},
+        {{"--no-header=1", "-"}, "Die Option --no-header erwartet keinen Wert."},
+        {{"-o"}, "Die Option --output erwartet einen Wert."},
     };
     for (const auto& c : cases) {
         QString error;

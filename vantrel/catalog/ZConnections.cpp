@@ -159,6 +159,7 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
         m_open.erase(existing);
     database->SetLoginTimeout(m_options.loginTimeout);
     database->SetAlwaysQuote(m_options.quotes);
+    database->SetExtraAttributes(m_options.extraAttributes);
 
     unsigned options = 0;
     if (!noLoginDialog) {

@@ -33,6 +33,10 @@ struct CZConnectOptions
     // must be the mask of the version that wrote them. An attribute "pwdmask" (decimal) of the
     // "connections" element overrides it for files written with another one.
     std::uint8_t legacyPasswordMask = 0x5A;
+    // Attributes every connect adds to its connect string, over what the data source says
+    // (vtlsl asks the drivers to stream results so). A login that goes through SQLConnect with
+    // separate arguments cannot carry them.
+    CConnectString extraAttributes;
 
     static CZConnectOptions FromOptions(const COptionsManager& options);
 };

@@ -23,6 +23,12 @@ bool IsFileSource(const CZDSN& dsn)
     return dsn.IsFileDSN() || dsn.IsMyFileDSN();
 }
 
+// A connect string given instead of a data source name (vtlsl --connect).
+bool IsConnectString(const CZDSN& dsn)
+{
+    return dsn.GetType() == CZDSN::DSN_NONE;
+}
+
 QString GetInfoText(SQLHDBC hdbc, SQLUSMALLINT what, int size, bool* ok = nullptr)
 {
     QByteArray buffer(size, '\0');
@@ -49,29 +55,48 @@ CZDatabase::~CZDatabase()
 
 bool CZDatabase::UsesSeparateArguments(const CZConnectionInfo& entry)
 {
-    if (IsFileSource(entry.m_dsn))
+    if (IsFileSource(entry.m_dsn) || IsConnectString(entry.m_dsn))
         return false;
     return CZConnectionInfo::NeedsSeparateArguments(entry.m_user)
         || CZConnectionInfo::NeedsSeparateArguments(entry.m_password)
         || CZConnectionInfo::NeedsSeparateArguments(entry.m_dsn.GetDSN());
 }
 
-QString CZDatabase::BuildConnectString(const CZConnectionInfo& entry)
+QString CZDatabase::BuildConnectString(const CZConnectionInfo& entry, const CConnectString& extra)
 {
     if (UsesSeparateArguments(entry))
         return QString();
-    // A file data source outside the file-DSN folder is a file all the same: the driver manager
-    // reads it only under FILEDSN.
     CConnectString connect;
     const auto add = [&connect](const QString& key, const QString& value) {
         connect.Append(key, value, CZConnectionInfo::NeedsSeparateArguments(value));
     };
-    add(IsFileSource(entry.m_dsn) ? QStringLiteral("FILEDSN") : QStringLiteral("DSN"), entry.m_dsn.GetDSN());
-    add(QStringLiteral("UID"), entry.m_user);
-    add(QStringLiteral("PWD"), entry.m_password);
+    if (IsConnectString(entry.m_dsn)) {
+        connect = CConnectString::Parse(entry.m_dsn.GetDSN());
+        if (!entry.m_user.isEmpty())
+            connect.Set(QStringLiteral("UID"), entry.m_user);
+        if (!entry.m_password.isEmpty()) {
+            connect.Remove(QStringLiteral("Password"));
+            connect.Set(QStringLiteral("PWD"), entry.m_password);
+        }
+    } else {
+        // A file data source outside the file-DSN folder is a file all the same: the driver
+        // manager reads it only under FILEDSN.
+        add(IsFileSource(entry.m_dsn) ? QStringLiteral("FILEDSN") : QStringLiteral("DSN"), entry.m_dsn.GetDSN());
+        add(QStringLiteral("UID"), entry.m_user);
+        add(QStringLiteral("PWD"), entry.m_password);
+    }
+    for (const CConnectString::Pair& pair : extra.Pairs())
+        connect.Set(pair.key, pair.value);
     QString text = connect.ToString();
     connect.Wipe();
     return text;
+}
+
+QString CZDatabase::ConnectStringRefusal()
+{
+    return QStringLiteral("Benutzer oder Passwort enthalten ';', '{', '}', '=' oder Leerzeichen am Anfang oder Ende. "
+                          "Solche Werte können in einer Verbindungszeichenfolge nicht sicher an jeden Treiber "
+                          "weitergegeben werden; bitte eine Benutzer- oder System-DSN verwenden.");
 }
 
 QString CZDatabase::FileSourceRefusal()
@@ -118,7 +143,14 @@ bool CZDatabase::OpenEntry(CZConnectionInfo& entry, unsigned options)
         entry.ClearPassword();
         throw CDBException(SQL_ERROR, FileSourceRefusal());
     }
-    QString connect = BuildConnectString(entry);
+    if (IsConnectString(entry.m_dsn)
+        && (CZConnectionInfo::NeedsSeparateArguments(entry.m_user)
+            || CZConnectionInfo::NeedsSeparateArguments(entry.m_password))) {
+        // The SQLite driver, for one, does not honour braces: such a value could add attributes.
+        entry.ClearPassword();
+        throw CDBException(SQL_ERROR, ConnectStringRefusal());
+    }
+    QString connect = BuildConnectString(entry, m_extraAttributes);
     const CSecretScope clear(connect);
     entry.ClearPassword();
     return OpenEx(connect, options);

@@ -2,6 +2,7 @@
 
 #include "ZDSN.h"
 #include "engine/Report.h"
+#include "odbc/ConnectString.h"
 #include "odbc/Database.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ public:
 
     // The option "Quotes".
     void SetAlwaysQuote(bool always) { m_alwaysQuote = always; }
+    // Added to the connect string of OpenEntry, over the data source's own values.
+    void SetExtraAttributes(const CConnectString& attributes) { m_extraAttributes = attributes; }
 
     // ODBC schema and catalog filters for catalog calls; an empty filter is none (null).
     void SetFilters(const QString& schema, const QString& catalog);
@@ -65,10 +68,13 @@ public:
     QString GetCatalogFilter() const { return m_catalog; }
 
     // Connect string of an entry for SQLDriverConnect ("%s;UID=%s;PWD=%s"), values that need it
-    // in braces with "}" doubled. Empty when the entry must go through SQLConnect instead.
-    static QString BuildConnectString(const CZConnectionInfo& entry);
+    // in braces with "}" doubled, then the extra attributes. Empty when the entry must go through
+    // SQLConnect instead. A data source of type DSN_NONE is a driver connect string itself
+    // ("DRIVER=...;DATABASE=..."): its pairs come first, a user or password given replaces theirs.
+    static QString BuildConnectString(const CZConnectionInfo& entry, const CConnectString& extra = CConnectString());
     static bool UsesSeparateArguments(const CZConnectionInfo& entry);
     static QString FileSourceRefusal();
+    static QString ConnectStringRefusal();
 
     // The catalog cache of the open connection (null while closed). It is created with the
     // connection's filters when the connection opens, but read only by RefreshCatalog: the open
@@ -100,5 +106,6 @@ private:
     CZReport m_report{CZReport::KindInformation};
     unsigned m_options = 0;
     bool m_alwaysQuote = true;
+    CConnectString m_extraAttributes;
     std::unique_ptr<CZSchema> m_cache;
 };

@@ -20,22 +20,63 @@ void PrintLine(std::FILE* stream, const QString& line)
 
 }
 
+bool VtlslProtocol::IsProblem(const CZReport& report)
+{
+    return report.GetKind() == CZReport::KindError || report.GetKind() == CZReport::KindWarning;
+}
+
+QString VtlslProtocol::ReadableLine(const CZReport& report, bool fromWindow)
+{
+    QString where;
+    if (fromWindow) {
+        if (!report.GetContext().isEmpty())
+            where = QFileInfo(report.GetContext()).fileName();
+        if (!report.GetDetail().isEmpty())
+            where += (where.isEmpty() ? QString() : QStringLiteral(", ")) + report.GetDetail();
+    } else {
+        where = report.GetSource();
+    }
+    QString line = QStringLiteral("vtlsl: ");
+    if (!where.isEmpty())
+        line += where + QLatin1String(": ");
+    if (report.GetKind() == CZReport::KindWarning)
+        line += QLatin1String("Warnung: ");
+    // A report of several lines stays one line of the protocol.
+    line += QString(report.GetMessageText()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
 void CVtlslOutput::OnLineAdded(const QString& line, const CZReport& report)
 {
+    const bool problem = VtlslProtocol::IsProblem(report);
+    if (m_protocol.quiet && !problem)
+        return;
+    if (problem)
+        *m_protocol.lastProblem = report.GetMessageText();
+    if (m_protocol.machine) {
+        PrintLine(stderr, problem ? VtlslProtocol::ReadableLine(report, true) : line);
+        return;
+    }
     PrintLine(stdout, line);
     if (report.GetKind() == CZReport::KindError)
-        PrintLine(stderr, line);
+        PrintLine(stderr, VtlslProtocol::ReadableLine(report, true));
 }
 
 void CVtlslConsole::ReceiveReport(const CZReport& report)
 {
-    PrintLine(stderr, QStringLiteral("%1;%2;%3").arg(report.GetKind()).arg(report.GetSource(), report.GetText()));
+    const bool problem = VtlslProtocol::IsProblem(report);
+    if (m_protocol.quiet && !problem)
+        return;
+    if (problem && !m_protocol.lastProblem->isNull() && *m_protocol.lastProblem == report.GetMessageText()) {
+        *m_protocol.lastProblem = QString();
+        return;
+    }
+    PrintLine(stderr, VtlslProtocol::ReadableLine(report, false));
 }
 
 CVtlslRunner::CVtlslRunner(CSQLConnections& connections, CZReportReceiver* window, const VtlslOptions& options,
                            const QString& documentPath, const CZDSN& dsn)
-    : CSQLInterpreter(connections, window), m_output(options.output), m_nullText(options.nullText),
-      m_documentPath(documentPath)
+    : CSQLInterpreter(connections, window), m_options(options), m_documentPath(documentPath)
 {
     SetDocumentDSN(dsn);
 }
@@ -55,9 +96,11 @@ void CVtlslRunner::SetDocumentDSN(const CZDSN& dsn)
 
 void CVtlslRunner::SendReport(const CZReport& report, int alsoMain)
 {
+    if (!GetRunSettings().outputPane && report.GetKind() == CZReport::KindError) {
+        PrintLine(stderr, VtlslProtocol::ReadableLine(report, true));
+        *m_protocol.lastProblem = report.GetMessageText();
+    }
     CSQLInterpreter::SendReport(report, alsoMain);
-    if (!GetRunSettings().outputPane && report.GetKind() == CZReport::KindError)
-        PrintLine(stderr, report.GetText());
 }
 
 bool CVtlslRunner::Run(const QString& script, bool checkOnly)
@@ -68,11 +111,30 @@ bool CVtlslRunner::Run(const QString& script, bool checkOnly)
 
 CZRecordsetObserver* CVtlslRunner::CreateGrid(const QString&, int maxRows)
 {
-    if (m_output == VtlslOptions::OutputNone)
+    CResultPrinter::Settings settings;
+    switch (m_options.output) {
+    case VtlslOptions::OutputNone:
         return nullptr;
+    case VtlslOptions::OutputText:
+        settings.format = CResultPrinter::Text;
+        break;
+    case VtlslOptions::OutputCsv:
+        settings.format = CResultPrinter::Csv;
+        break;
+    case VtlslOptions::OutputJson:
+        settings.format = CResultPrinter::Json;
+        break;
+    case VtlslOptions::OutputJsonl:
+        settings.format = CResultPrinter::Jsonl;
+        break;
+    }
+    settings.maxRows = maxRows;
+    settings.nullText = m_options.nullText;
+    settings.separator = m_options.csvSeparator;
+    settings.header = m_options.csvHeader;
+    settings.quiet = m_options.quiet;
     std::fflush(stdout);
-    m_printers.push_back(std::make_unique<CResultPrinter>(
-        stdout, m_output == VtlslOptions::OutputCsv ? CResultPrinter::Csv : CResultPrinter::Text, maxRows, m_nullText));
+    m_printers.push_back(std::make_unique<CResultPrinter>(stdout, settings, &m_resultBlocks));
     return m_printers.back().get();
 }
 

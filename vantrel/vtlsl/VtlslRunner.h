@@ -6,15 +6,41 @@
 #include "workbench/OutputPane.h"
 #include "workbench/SQLInterpreter.h"
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
-// The output pane of vtlsl: each line goes to standard output as it comes, errors also to
-// standard error.
+// Where the protocol of a run goes. In the text output its lines go to standard output as the
+// pane shows them (errors also to standard error as readable lines); with a data format standard
+// output carries data only, and the lines go to standard error. Quiet keeps warnings and errors.
+struct VtlslProtocol
+{
+    bool machine = false;
+    bool quiet = false;
+    // An error of the script reaches the window and the console: the console's copy of the error
+    // the window has just printed is left out. Shared by the copies of one run.
+    std::shared_ptr<QString> lastProblem = std::make_shared<QString>();
+
+    explicit VtlslProtocol(const VtlslOptions& options) : machine(options.IsMachineOutput()), quiet(options.quiet) {}
+    VtlslProtocol() = default;
+    // "vtlsl: skript.vtlql, Zeile 3: text" for a report of the window (a script from standard
+    // input has no file name), "vtlsl: source: text" for one of the program.
+    static QString ReadableLine(const CZReport& report, bool fromWindow);
+    static bool IsProblem(const CZReport& report);
+};
+
+// The output pane of vtlsl.
 class CVtlslOutput : public COutputPane
 {
+public:
+    explicit CVtlslOutput(const VtlslProtocol& protocol = VtlslProtocol()) : m_protocol(protocol) {}
+
 protected:
     void OnLineAdded(const QString& line, const CZReport& report) override;
+
+private:
+    VtlslProtocol m_protocol;
 };
 
 // Reports for the window go to its output pane.
@@ -28,11 +54,15 @@ private:
     COutputPane& m_pane;
 };
 
-// Reports for the main window (the console) go to standard error as "kind;source;text".
+// Reports for the main window (the console) go to standard error as readable lines.
 class CVtlslConsole : public CZReportReceiver
 {
 public:
+    explicit CVtlslConsole(const VtlslProtocol& protocol = VtlslProtocol()) : m_protocol(protocol) {}
     void ReceiveReport(const CZReport& report) override;
+
+private:
+    VtlslProtocol m_protocol;
 };
 
 // One script window without a window: its document is the script file (an untitled document with
@@ -44,6 +74,8 @@ public:
                  const QString& documentPath, const CZDSN& dsn);
     ~CVtlslRunner() override;
 
+    // Where its errors go when the output pane is switched off: the run's protocol.
+    void SetProtocol(const VtlslProtocol& protocol) { m_protocol = protocol; }
     // The editor options' keyword list, for EXTENDED CHECK.
     void SetOdbcKeywords(const QStringList& keywords) { m_odbcKeywords = keywords; }
     // RunScript once the window's data source is connected: $(.DBMS) names its database system.
@@ -51,6 +83,7 @@ public:
 
 protected:
     CZRecordsetObserver* CreateGrid(const QString& title, int maxRows) override;
+    int GridRowLimit(int scriptLimit) const override { return m_options.RowLimit(scriptLimit); }
     void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override;
     void Pause(int) override {}
     QString GetDocumentPath() const override { return m_documentPath; }
@@ -65,8 +98,9 @@ protected:
     void SendReport(const CZReport& report, int alsoMain) override;
 
 private:
-    VtlslOptions::Output m_output;
-    std::optional<QString> m_nullText;
+    VtlslOptions m_options;
+    VtlslProtocol m_protocol;
+    int m_resultBlocks = 0;  // result sets written, over the whole run
     QString m_documentPath;
     QStringList m_odbcKeywords;
     std::vector<std::unique_ptr<CResultPrinter>> m_printers;

@@ -7,6 +7,7 @@
 #include "vtlsl/VtlslOptions.h"
 #include "vtlsl/VtlslPlugins.h"
 #include "vtlsl/VtlslRunner.h"
+#include "vtlsl/VtlslStreaming.h"
 #include "vtlsl/VtlslUserInterface.h"
 #include "catalog/ConnectionService.h"
 #include "catalog/RegistryConnections.h"
@@ -156,17 +157,22 @@ int RunProgram(int argc, char** argv)
         return 0;
     }
 
-    QString script;
+    // Data goes out in large blocks; the printers flush at the end of each result set.
+    if (options.IsMachineOutput())
+        std::setvbuf(stdout, nullptr, _IOFBF, size_t(1) << 20);
+
+    QString script = options.command.value_or(QString());
     QString documentPath;
     bool tooLarge = false;
-    if (!ReadScript(options.script, script, documentPath, tooLarge)) {
+    if (!options.command && !ReadScript(options.script, script, documentPath, tooLarge)) {
         if (tooLarge)
             return UsageError(QStringLiteral("Das Skript '%1' ist größer als 256 MB und wird nicht gelesen.").arg(options.script));
         return UsageError(QStringLiteral("Das Skript '%1' kann nicht gelesen werden.").arg(options.script));
     }
 
     // Reports from here on reach standard error, also what reading the settings has to say.
-    CVtlslConsole console;
+    const VtlslProtocol protocol(options);
+    CVtlslConsole console(protocol);
     const struct ConsoleReceiver {
         explicit ConsoleReceiver(CZReportReceiver* receiver) { SetMainReportReceiver(receiver); }
         ~ConsoleReceiver() { SetMainReportReceiver(nullptr); }
@@ -176,7 +182,9 @@ int RunProgram(int argc, char** argv)
     DeclareProgramMakros(options);
 
     CZDSN dsn;
-    if (!options.dsn.isEmpty() && !ResolveDataSource(options.dsn, dsn))
+    if (!options.connect.isEmpty())
+        dsn.Set(CConnectString::Parse(options.connect).ToString(), CZDSN::DSN_NONE);
+    else if (!options.dsn.isEmpty() && !ResolveDataSource(options.dsn, dsn))
         return UsageError(QStringLiteral("Die Datenquelle '%1' ist nicht bekannt.").arg(options.dsn));
 
     CVtlslUserInterface userInterface(options.yes);
@@ -189,13 +197,15 @@ int RunProgram(int argc, char** argv)
     // (a DISCONNECT asks, answered by --yes), but vtlsl never writes the configuration.
     CZConnections registry(nullptr);
     registry.LoadConnections();
+    VtlslStreaming::Prepare(registry, script, !options.quiet && options.output != VtlslOptions::OutputNone);
     CConnectionService service(registry);
     service.SetPersistent(false);
     CRegistryConnections connections(service, user, password);
     ClearSecret(password);
-    CVtlslOutput output;
+    CVtlslOutput output(protocol);
     CVtlslWindow window(output);
     CVtlslRunner runner(connections, &window, options, documentPath, dsn);
+    runner.SetProtocol(protocol);
     ApplyOptions(runner, options);
     runner.AddObserver(&output);
     CVtlslPlugins plugins(kernel, runner);

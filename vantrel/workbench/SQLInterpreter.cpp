@@ -372,11 +372,12 @@ int CSQLInterpreter::RSRBegin(CDatabase* database)
     const int result = CZRecordsetReader::RSRBegin(database);
     if (m_gridView) {
         const QString title = QStringLiteral("Ergebnis %1").arg(m_grids.size() + 1);
-        if (CZRecordsetObserver* grid = CreateGrid(title, m_maxRows)) {
-            if (m_maxRows > 0)
+        const int maxRows = GridRowLimit(m_maxRows);
+        if (CZRecordsetObserver* grid = CreateGrid(title, maxRows)) {
+            if (maxRows > 0)
                 Info(QStringLiteral("Die Anzeige im Grid '%1' wird auf maximal %2 Zeilen begrenzt.")
                          .arg(title)
-                         .arg(m_maxRows),
+                         .arg(maxRows),
                      1);
             m_grids.append(grid);
             AddObserver(grid);

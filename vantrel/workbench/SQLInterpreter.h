@@ -75,6 +75,9 @@ protected:
     // A new result grid with the title and row limit, or null when the window has none. The window
     // owns it; the interpreter adds it to and removes it from the reader.
     virtual CZRecordsetObserver* CreateGrid(const QString& title, int maxRows);
+    // The row limit a new grid gets when the script asks for scriptLimit (0: none); a window
+    // whose caller set a limit of its own answers with that.
+    virtual int GridRowLimit(int scriptLimit) const { return scriptLimit; }
     // The grid's pane comes to the front after its query succeeded.
     virtual void ShowGrid(CZRecordsetObserver* grid);
     // Destroys the grids of the previous run; they have left the reader already.
