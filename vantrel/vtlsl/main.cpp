@@ -179,6 +179,8 @@ int RunProgram(int argc, char** argv)
     plugins.Load(options.plugins);
     plugins.Attach();
     const CVtlslInterrupt interrupt(runner.GetRunControl());
+    // Ctrl+C gives up a connect that waits for a silent server.
+    registry.SetCancelSource(&runner.GetRunControl());
 
     int status = 0;
     if (dsn.IsValid() && !connections.Connect(dsn)) {
@@ -196,6 +198,7 @@ int RunProgram(int argc, char** argv)
         std::fprintf(stderr, "vtlsl: Während der Ausführung meldeten Plugins %d Fehler.\n", runner.GetObserverErrors());
         status = 1;
     }
+    registry.SetCancelSource(nullptr);
     plugins.Detach();
     runner.RemoveObserver(&output);
     kernel.UnloadPlugins();
