@@ -18,6 +18,16 @@ QString SystemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString NotRegularText(mode_t mode)
+{
+    const char* kind = S_ISFIFO(mode) ? "eine benannte Pipe (FIFO)"
+        : S_ISDIR(mode)              ? "ein Verzeichnis"
+        : S_ISSOCK(mode)             ? "ein Socket"
+        : S_ISCHR(mode) || S_ISBLK(mode) ? "eine Gerätedatei"
+                                      : "keine reguläre Datei";
+    return QStringLiteral("Das Exportziel ist %1; exportiert wird nur in reguläre Dateien").arg(QString::fromUtf8(kind));
+}
+
 // Both kinds of advisory lock count: programs use one or the other. False only when another
 // holder has one; a file system without locks does not stop the export.
 // Converts text into room made at the end of the line (`widest` bytes per UTF-16 unit): encode
@@ -67,8 +77,17 @@ bool CExportFile::Open(const QString& path, QString& error)
         Close(ignored);
     }
     const QByteArray name = QFile::encodeName(path);
-    // Not truncated yet: a file that somebody else holds must keep its content.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Only a regular file holds an export that can be read back whole. A pipe would block the open
+    // until a reader comes (and a device or socket keeps nothing), so those are refused before the
+    // open, and again after it in case the name was swapped in between; the open itself never waits.
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = NotRegularText(info.st_mode);
+        return false;
+    }
+    // Not truncated yet: a file that somebody else holds must keep its content. Created with the
+    // user's umask, like any file the user saves.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         error = SystemError(errno);
         return false;
@@ -78,13 +97,13 @@ bool CExportFile::Open(const QString& path, QString& error)
         ::close(fd);
         return false;
     };
-    if (!LockExclusively(fd))
-        return fail(QStringLiteral("Die Datei wird von einem anderen Programm benutzt (gesperrt)"));
-    struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(SystemError(errno));
-    // Devices and pipes have nothing to truncate.
-    if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd, 0) != 0)
+    if (!S_ISREG(info.st_mode))
+        return fail(NotRegularText(info.st_mode));
+    if (!LockExclusively(fd))
+        return fail(QStringLiteral("Die Datei wird von einem anderen Programm benutzt (gesperrt)"));
+    if (info.st_size > 0 && ::ftruncate(fd, 0) != 0)
         return fail(SystemError(errno));
     m_fd = fd;
     m_buffer.resize(kBufferSize);

@@ -177,6 +177,15 @@ int CTextExport::OnRSRBegin(CZRecordsetReader* reader, CDatabase*)
     m_line.clear();
     m_fields = 0;
     m_columns = 0;
+    return m_error;
+}
+
+int CTextExport::OnRSRRecordsetOpened(CZRecordsetReader* reader)
+{
+    // The file is created only once rows can come: a statement that fails or delivers nothing
+    // leaves the last export as it was.
+    if (!m_enabled || m_error)
+        return m_error;
     m_path = LE::MAKROS::Makro(m_fileName);
     QString error;
     if (m_file.Open(m_path, error)) {
@@ -189,23 +198,34 @@ int CTextExport::OnRSRBegin(CZRecordsetReader* reader, CDatabase*)
     return m_error;
 }
 
-int CTextExport::OnRSREnd(CZRecordsetReader* reader, int)
+int CTextExport::OnRSREnd(CZRecordsetReader* reader, int result)
 {
     if (m_enabled && m_file.IsOpen()) {
         m_line.clear();
         QString error;
         if (!m_file.Close(error) && !m_error)
             WriteError(reader, error);
-        if (!m_error)
-            Info(reader, QStringLiteral("%1: Datei '%2' wurde gespeichert.").arg(Tag(), QFileInfo(m_path).absoluteFilePath()),
-                 1);
+        const QString path = QFileInfo(m_path).absoluteFilePath();
+        // A read that was cancelled or broke off leaves the rows so far: the file is there, but
+        // it is not the whole result and must not be taken for it.
+        const bool cancelled = reader && reader->GetRunControl().IsCancelled();
+        if (m_error) {
+            // The write error said what happened to the file.
+        } else if (cancelled) {
+            Warn(reader, IncompleteText(path, QStringLiteral("Die Abfrage wurde abgebrochen")), 1);
+        } else if (!result) {
+            m_error = true;
+            Error(reader, IncompleteText(path, QStringLiteral("Das Ergebnis konnte nicht vollständig gelesen werden")), 1);
+        } else {
+            Info(reader, QStringLiteral("%1: Datei '%2' wurde gespeichert.").arg(Tag(), path), 1);
+        }
     }
     return m_error;
 }
 
-int CTextExport::OnRSRRecordsetOpened(CZRecordsetReader*)
+QString CTextExport::IncompleteText(const QString& path, const QString& reason) const
 {
-    return m_error;
+    return QStringLiteral("%1: Datei '%2' ist unvollständig: %3.").arg(Tag(), path, reason);
 }
 
 int CTextExport::OnRSRRecordsetClosed(CZRecordsetReader*)

@@ -65,6 +65,7 @@ private:
     void WriteLine(CZRecordsetReader* reader);
     void WriteError(CZRecordsetReader* reader, const QString& text);
     QString Tag() const;
+    QString IncompleteText(const QString& path, const QString& reason) const;
 
     CZPlugin* m_plugin;
     mutable CTextExportPP m_page;

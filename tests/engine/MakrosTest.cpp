@@ -1,5 +1,6 @@
 #include "engine/LastError.h"
 #include "engine/Makros.h"
+#include "odbc/RunControl.h"
 #include "support/QtPrinters.h"
 #include "support/ReportCollector.h"
 
@@ -93,6 +94,71 @@ TEST(MakroExpansion, MatchesTryingEveryMacroInOrder)
     }
     for (const auto& [name, value] : definitions)
         DeleteMakro(QString::fromUtf8(name));
+}
+
+// A table of its own where each macro doubles the text of the next one: depth d gives 2^d times
+// the last value.
+CZMakros& DoublingChain(CZMakros& table, int depth, const QString& last)
+{
+    for (int i = 0; i < depth; ++i)
+        table.DeclareMakro(QStringLiteral("D%1").arg(i), QStringLiteral("$(D%1)$(D%1)").arg(i + 1));
+    table.DeclareMakro(QStringLiteral("D%1").arg(depth), last);
+    return table;
+}
+
+TEST(MakroExpansion, DoublingMacrosExpandWholeUpToTheLimitAndStopThere)
+{
+    CZMakros small(0);
+    QString result;
+    EXPECT_EQ(DoublingChain(small, 10, QStringLiteral("abcdefgh")).Expand(QStringLiteral("<$(D0)>"), QString(), result, nullptr),
+              CZMakros::Expansion::Done);
+    EXPECT_EQ(result, QLatin1Char('<') + QStringLiteral("abcdefgh").repeated(1024) + QLatin1Char('>'));
+
+    // 2^24 times 8 characters is twice the limit: the expansion ends with the error, not after
+    // building the text (or filling the memory).
+    CZMakros deep(0);
+    DoublingChain(deep, 24, QStringLiteral("abcdefgh"));
+    EXPECT_EQ(deep.Expand(QStringLiteral("SELECT '$(D0)'"), QString(), result, nullptr), CZMakros::Expansion::TooLarge);
+    // The plain form gives the text back as written.
+    EXPECT_EQ(deep.Expand(QStringLiteral("SELECT '$(D0)'"), QString()), QStringLiteral("SELECT '$(D0)'"));
+
+    const QString message = CZMakros::TooLargeText();
+    EXPECT_TRUE(message.contains(QStringLiteral("64 MB"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::number(CZMakros::MaxExpandedSize))) << message.toStdString();
+}
+
+TEST(MakroExpansion, ManyOpenReferencesAreReadOnce)
+{
+    CZMakros table(0);
+    table.DeclareMakro(QStringLiteral("Kunde"), QStringLiteral("Meier"));
+    const QString open = QStringLiteral("$(").repeated(100000);
+    QString result;
+    // Before one ")" at the end, each "$(" would begin a reference as long as the rest of the text.
+    EXPECT_EQ(table.Expand(open + QStringLiteral("$(Kunde) x)"), QString(), result, nullptr), CZMakros::Expansion::Done);
+    EXPECT_EQ(result, open + QStringLiteral("Meier x)"));
+    EXPECT_EQ(table.Expand(QStringLiteral("$(Kunde)") + open, QString(), result, nullptr), CZMakros::Expansion::Done);
+    EXPECT_EQ(result, QStringLiteral("Meier") + open);
+}
+
+TEST(MakroExpansion, CancelEndsTheExpansion)
+{
+    CZMakros table(0);
+    DoublingChain(table, 20, QStringLiteral("x"));
+    CRunControl control;
+    QString result;
+    EXPECT_EQ(table.Expand(QStringLiteral("$(D0)"), QString(), result, &control), CZMakros::Expansion::Done);
+    EXPECT_EQ(result.size(), 1 << 20);
+    control.Cancel();
+    EXPECT_EQ(table.Expand(QStringLiteral("$(D0)"), QString(), result, &control), CZMakros::Expansion::Cancelled);
+
+    QString error;
+    DeclareMakro(QStringLiteral("Kunde"), QStringLiteral("Meier"));
+    EXPECT_FALSE(Makro(QStringLiteral("$(Kunde)"), QString(), result, error, &control));
+    EXPECT_EQ(error, CZMakros::CancelledText());
+    control.Reset();
+    EXPECT_TRUE(Makro(QStringLiteral("$(Kunde)"), QString(), result, error, &control));
+    EXPECT_EQ(result, QStringLiteral("Meier"));
+    DeleteMakro(QStringLiteral("Kunde"));
 }
 
 TEST_F(Makros, SetNeverCreates)

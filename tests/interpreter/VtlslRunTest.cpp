@@ -387,56 +387,6 @@ TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
     }
 }
 
-// A Ctrl+C while the run cannot be cancelled (a server that never answers the login) is kept for
-// the run, and a second one ends the program at once.
-TEST_F(VtlslRun, SecondCtrlCEndsTheProgram)
-{
-    // The kernel accepts the driver's connection on a listening socket; nobody ever answers.
-    const struct Socket
-    {
-        int fd;
-        ~Socket()
-        {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    } socket{::socket(AF_INET, SOCK_STREAM, 0)};
-    const int silent = socket.fd;
-    ASSERT_GE(silent, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(silent, 4), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    AddUserDataSource(QStringLiteral("VtlSilent"),
-                      QStringLiteral("Driver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase=x")
-                          .arg(ntohs(address.sin_port)));
-    QProcess process;
-    process.start(Vtlsl(), {QStringLiteral("--dsn"), QStringLiteral("VtlSilent"), QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForStarted());
-    process.write("SELECT 1;");
-    process.closeWriteChannel();
-    // The driver's connection waits in the socket's queue: the login has begun.
-    pollfd waiting{silent, POLLIN, 0};
-    ASSERT_EQ(::poll(&waiting, 1, 60000), 1);
-    const qint64 pid = process.processId();
-    ::kill(pid_t(pid), SIGINT);
-    const QDeadlineTimer deadline(60000);
-    while (InterruptPending(pid) && !deadline.hasExpired())
-        QThread::msleep(10);
-    ASSERT_FALSE(InterruptPending(pid));
-    // The program has taken the first Ctrl+C and is to go on waiting for the server. There is no
-    // state that shows it will not end after all, so it gets half a second to do so: a busy
-    // machine can only hide a program that ends here, never fail one that does not.
-    EXPECT_FALSE(process.waitForFinished(500));
-    ::kill(pid_t(pid), SIGINT);
-    // A program that ignored it would wait for the server for ever.
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
-}
-
 // CSV tells NULL from an empty text as COPY ... CSV does; the table shows NULL as the word unless
 // --null names another text. A column name longer than the driver's first answer comes whole.
 TEST_F(VtlslRun, NullEmptyTextAndLongColumnNames)
@@ -477,7 +427,7 @@ TEST_F(VtlslRun, PlugInErrorsFailTheRun)
         QString file;
         QString report;
     } cases[] = {
-        {"full disk", QStringLiteral("/dev/full"), QStringLiteral("No space left on device")},
+        {"a device as target", QStringLiteral("/dev/full"), QStringLiteral("Das Exportziel ist eine Gerätedatei")},
         {"missing folder", dir.filePath(QStringLiteral("fehlt/export.csv")),
          QStringLiteral("kann nicht zum Export verwendet werden")},
     };
@@ -633,16 +583,21 @@ TEST_F(VtlslRun, OutOfMemoryEndsTheRunWithAnError)
 #ifdef VTL_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer cannot start under a limit of the address space";
 #endif
-    // A macro of 1 MiB used 4,000 times: 8 GB of text, beyond the address space allowed here.
-    const QString script = WriteScript(QStringLiteral("DEFINE MAKRO gross \"%1\";\nMESSAGE \"%2\";\nMESSAGE danach;")
-                                           .arg(QString(1 << 20, QLatin1Char('x')), QStringLiteral("$(gross)").repeated(4000)));
+    // Macros of 60 Mi characters each (below the size limit of an expansion), kept by the macro
+    // table: 40 of them are 4.8 GB of text, beyond the address space allowed here.
+    QString text = QStringLiteral("DEFINE MAKRO gross \"%1\";\nDEFINE MAKRO m0 \"%2\";\n")
+                       .arg(QString(1 << 20, QLatin1Char('x')), QStringLiteral("$(gross)").repeated(60));
+    for (int i = 1; i <= 40; ++i)
+        text += QStringLiteral("DEFINE MAKRO m%1 \"$(m0)\";\n").arg(i);
+    const QString script = WriteScript(text + QStringLiteral("MESSAGE danach;"));
     QProcess process;
     process.setChildProcessModifier([] {
         const rlimit limit{rlim_t(2) << 30, rlim_t(2) << 30};
         ::setrlimit(RLIMIT_AS, &limit);
     });
     process.start(Vtlsl(), {script});
-    ASSERT_TRUE(process.waitForFinished(60000));
+    // Some 15 statements of 60 Mi characters each come before the memory is full.
+    ASSERT_TRUE(process.waitForFinished(300000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();

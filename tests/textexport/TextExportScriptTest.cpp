@@ -3,7 +3,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -80,7 +86,8 @@ protected:
 
     // The script with FILE1 and FILE2 standing for two export files and NEWLINE for the backend's
     // text with a line break.
-    VtlslRun Vtlsl(QString script)
+    // `options` come before the script; `inChild` runs in the child before vtlsl starts.
+    VtlslRun Vtlsl(QString script, const QStringList& options = {}, const std::function<void()>& inChild = {})
     {
         script.replace(QStringLiteral("FILE1"), File(QStringLiteral("out1.csv")));
         script.replace(QStringLiteral("FILE2"), File(QStringLiteral("out2.csv")));
@@ -99,12 +106,15 @@ protected:
         }
         QProcess process;
         process.setProcessEnvironment(environment);
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         const QString bin = qEnvironmentVariable("VTL_BIN_DIR");
         process.start(bin + QStringLiteral("/vtlsl"),
-                      {QStringLiteral("--dsn"), QString::fromLatin1(GetParam().dsn), QStringLiteral("--config-dir"),
-                       File(QStringLiteral("config")), QStringLiteral("--plugin"),
-                       bin + QStringLiteral("/VTLPTextExport.so"), QStringLiteral("--output"), QStringLiteral("none"),
-                       scriptFile});
+                      QStringList{QStringLiteral("--dsn"), QString::fromLatin1(GetParam().dsn), QStringLiteral("--config-dir"),
+                                  File(QStringLiteral("config")), QStringLiteral("--plugin"),
+                                  bin + QStringLiteral("/VTLPTextExport.so"), QStringLiteral("--output"),
+                                  QStringLiteral("none")}
+                          + options + QStringList{scriptFile});
         VtlslRun run;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -235,10 +245,16 @@ TEST_P(TextExportScript, CharacterBeyondLatin1StopsThatResultSetOnly)
 
 TEST_P(TextExportScript, FileErrorsAreReported)
 {
-    // A full disk shows when the written bytes reach the device.
-    VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME /dev/full;\nSELECT 'x' AS \"A\";"));
+    // A file that may not grow further fails like a full disk when the written bytes reach it.
+    const QString bigValue = QStringLiteral("'%1'").arg(QString(4000, QLatin1Char('x')));
+    VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT %1 AS \"A\";").arg(bigValue),
+                         {}, [] {
+                             const rlimit limit{1024, 1024};
+                             ::setrlimit(RLIMIT_FSIZE, &limit);
+                             std::signal(SIGXFSZ, SIG_IGN);
+                         });
     EXPECT_EQ(run.status, 1) << run.out.toStdString();
-    EXPECT_TRUE(WriteErrorReported(run, QStringLiteral("No space left on device"))) << run.out.toStdString();
+    EXPECT_TRUE(WriteErrorReported(run, QStringLiteral("File too large"))) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("wurde gespeichert."))) << run.out.toStdString();
 
     const QString missing = File(QStringLiteral("no/such/folder/out.csv"));
@@ -362,6 +378,151 @@ TEST_P(TextExportScript, LockedTargetKeepsItsContent)
         EXPECT_TRUE(run.err.contains(QStringLiteral("Die Datei wird von einem anderen Programm benutzt (gesperrt)")))
             << lock.kind << "\n" << run.err.toStdString();
         EXPECT_EQ(Read(QStringLiteral("out2.csv")), QByteArray("A\r\ny\r\n")) << "the next result set is written";
+    }
+}
+
+// Only a result set replaces the export: a statement that fails or delivers no rows, and a check
+// run, leave the file of the last export as it was, and nothing claims a file was saved that was not.
+TEST_P(TextExportScript, OnlyAResultSetReplacesTheExport)
+{
+    const QByteArray first("A\r\nx\r\n");
+    const QString saved = QStringLiteral("[Text Export]: Datei '%1' wurde gespeichert.").arg(File(QStringLiteral("out1.csv")));
+    const struct
+    {
+        const char* what;
+        const char* script;
+        int status;
+    } cases[] = {
+        {"a statement that fails", "SELECT * FROM nix;", 1},
+        {"statements without a result set", "CREATE TEMP TABLE ohne (a INTEGER);\nINSERT INTO ohne VALUES (1);", 0},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(File(QStringLiteral("out1.csv")));
+        const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT 'x' AS \"A\";\n")
+                                   + QString::fromUtf8(c.script));
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out.toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out1.csv")), first) << c.what << "\n" << run.out.toStdString();
+        EXPECT_EQ(run.out.count(saved), 1) << c.what << "\n" << run.out.toStdString();
+        EXPECT_EQ(run.out.count(QStringLiteral("zum Schreiben geöffnet")), 1) << c.what << "\n" << run.out.toStdString();
+    }
+
+    // A check run reads nothing: the file of the last run stays.
+    const VtlslRun check = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT 'y' AS \"B\";"),
+                                 {QStringLiteral("--check")});
+    EXPECT_EQ(check.status, 0) << check.out.toStdString();
+    EXPECT_EQ(Read(QStringLiteral("out1.csv")), first) << check.out.toStdString();
+    EXPECT_FALSE(check.out.contains(QStringLiteral("wurde gespeichert"))) << check.out.toStdString();
+}
+
+// A pipe as the target would block the open until somebody reads it; a device keeps nothing to
+// read back. Both are refused at once, and the next result set goes to its file.
+TEST_P(TextExportScript, TargetsOtherThanRegularFilesAreRefused)
+{
+    const QString fifo = File(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = File(QStringLiteral("link-to-pipe"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    const struct
+    {
+        QString target;
+        const char* kind;
+    } cases[] = {
+        {fifo, "eine benannte Pipe (FIFO)"},
+        {link, "eine benannte Pipe (FIFO)"},
+        {QStringLiteral("/dev/full"), "eine Gerätedatei"},
+        {m_dir.path(), "ein Verzeichnis"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(File(QStringLiteral("out2.csv")));
+        const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME \"%1\";\nSELECT 'x' AS \"A\";\n"
+                                                  "TEXTEXPORT FILENAME FILE2;\nSELECT 'y' AS \"A\";")
+                                       .arg(c.target));
+        EXPECT_EQ(run.status, 1) << c.kind << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(
+            QStringLiteral("[Text Export]: Datei '%1' kann nicht zum Export verwendet werden.").arg(c.target)))
+            << c.kind << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Das Exportziel ist %1").arg(QString::fromUtf8(c.kind))))
+            << c.kind << "\n" << run.err.toStdString();
+        EXPECT_EQ(Read(QStringLiteral("out2.csv")), QByteArray("A\r\ny\r\n")) << c.kind;
+    }
+}
+
+TEST_P(TextExportScript, NewFilesFollowTheUmask)
+{
+    QFile::remove(File(QStringLiteral("out1.csv")));
+    const VtlslRun run = Vtlsl(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME FILE1;\nSELECT 'x' AS \"A\";"), {},
+                               [] { ::umask(022); });
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(File(QStringLiteral("out1.csv"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// A result set that does not arrive whole (a cancel, a read that fails on the way) leaves a file
+// with the rows so far: it is said to be incomplete, never saved.
+TEST(TextExportIncomplete, CancelledOrFailedReadIsReportedAsIncomplete)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        // The SQLite driver hands out rows as they come only with StepAPI.
+        QFile ini(vtltest::TestEnvironment::get().userOdbcIni());
+        ASSERT_TRUE(ini.open(QIODevice::ReadWrite | QIODevice::Append));
+        if (!ini.readAll().contains("[VtlExportStream]"))
+            ini.write(QStringLiteral("\n[VtlExportStream]\nDriver=SQLite3\nDatabase=%1\nStepAPI=1\n")
+                          .arg(vtltest::TestEnvironment::get().sqliteDatabase())
+                          .toUtf8());
+    }
+    const QString file = dir.filePath(QStringLiteral("out.csv"));
+    const QString bin = qEnvironmentVariable("VTL_BIN_DIR");
+    const auto start = [&](QProcess& process, const QString& query) {
+        const QString script = dir.filePath(QStringLiteral("script.vtlql"));
+        QFile text(script);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        text.write(QStringLiteral("TEXTEXPORT ON; TEXTEXPORT FILENAME \"%1\";\n%2;\n").arg(file, query).toUtf8());
+        text.close();
+        process.start(bin + QStringLiteral("/vtlsl"),
+                      {QStringLiteral("--dsn"), QStringLiteral("VtlExportStream"), QStringLiteral("--config-dir"),
+                       dir.filePath(QStringLiteral("config")), QStringLiteral("--plugin"),
+                       bin + QStringLiteral("/VTLPTextExport.so"), QStringLiteral("--output"), QStringLiteral("none"),
+                       script});
+        ASSERT_TRUE(process.waitForStarted());
+    };
+    const QString incomplete = QStringLiteral("[Text Export]: Datei '%1' ist unvollständig: ").arg(file);
+
+    {
+        QProcess process;
+        start(process, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
+                                      "SELECT i FROM n"));
+        // Rows are being written once the file is open and holds some.
+        QByteArray out;
+        QElapsedTimer waited;
+        waited.start();
+        while ((!out.contains("zum Schreiben geöffnet") || QFileInfo(file).size() < 1000000) && waited.elapsed() < 60000) {
+            process.waitForReadyRead(50);
+            out += process.readAllStandardOutput();
+        }
+        ASSERT_EQ(process.state(), QProcess::Running) << out.toStdString();
+        ::kill(pid_t(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        out += process.readAllStandardOutput();
+        const QString text = QString::fromUtf8(out);
+        EXPECT_EQ(process.exitCode(), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(incomplete + QStringLiteral("Die Abfrage wurde abgebrochen."))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("wurde gespeichert"))) << text.toStdString();
+        EXPECT_GT(QFileInfo(file).size(), 0);
+    }
+    {
+        // The sixth row cannot be computed: the driver fails while rows are being read.
+        QProcess process;
+        start(process, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
+                                      "SELECT CASE WHEN i < 6 THEN i ELSE abs(-9223372036854775807 - 1) END AS \"V\" FROM n"));
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(incomplete + QStringLiteral("Das Ergebnis konnte nicht vollständig gelesen werden.")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("wurde gespeichert"))) << text.toStdString();
     }
 }
 

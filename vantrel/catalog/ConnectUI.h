@@ -5,6 +5,7 @@
 #include <memory>
 
 class CProcess;
+class CRunControl;
 class CZConnectionInfo;
 
 // What the connection registry needs from a user interface, so that the registry itself has no
@@ -27,11 +28,19 @@ public:
                            int timeoutSeconds, QString& errorText) = 0;
 };
 
-// Without a display: no login dialog, the worker runs while this thread handles events.
+// Without a display: no login dialog, the worker runs while this thread handles events. A cancel
+// of the given control gives the worker up at once: a driver that waits for a silent server does
+// not hear it, so its thread is left to end on its own.
 class CZHeadlessConnectUI : public CZConnectUI
 {
 public:
+    void SetCancelSource(const CRunControl* control) { m_cancel = control; }
+    static QString CancelledText() { return QStringLiteral("Der Verbindungsaufbau wurde vom Benutzer abgebrochen."); }
+
     bool EditLogin(CZConnectionInfo& entry) override;
     bool RunWorker(std::unique_ptr<CProcess> worker, const QString& header, const QString& message,
                    int timeoutSeconds, QString& errorText) override;
+
+private:
+    const CRunControl* m_cancel = nullptr;
 };

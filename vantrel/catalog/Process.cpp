@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <thread>
+
 CProcess::CProcess() = default;
 
 CProcess::~CProcess()
@@ -30,6 +32,13 @@ void CProcess::Wait()
 {
     if (m_thread)
         m_thread->wait();
+}
+
+void CProcess::Abandon(std::unique_ptr<CProcess> process)
+{
+    if (!process)
+        return;
+    std::thread([owned = std::move(process)] { owned->Wait(); }).detach();
 }
 
 void CProcess::Run()

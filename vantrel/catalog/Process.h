@@ -21,6 +21,10 @@ public:
     bool Start();
     bool IsRunning() const;
     void Wait();
+    // The waiter gives up on a running process (a connect that does not answer): its thread goes
+    // on, and the process is deleted once it ends, on a thread of its own. Whatever the process
+    // works on must belong to it then.
+    static void Abandon(std::unique_ptr<CProcess> process);
     QThread* Thread() const { return m_thread.get(); }
 
     const QString& GetErrorText() const { return m_errorText; }

@@ -153,8 +153,8 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
         entry.ClearPassword();
         return false;
     }
-    std::unique_ptr<CZDatabase> database = existing != m_open.end() ? std::move(existing->second)
-                                                                     : std::make_unique<CZDatabase>(dsn);
+    std::shared_ptr<CZDatabase> database = existing != m_open.end() ? std::move(existing->second)
+                                                                     : std::make_shared<CZDatabase>(dsn);
     if (existing != m_open.end())
         m_open.erase(existing);
     database->SetLoginTimeout(m_options.loginTimeout);
@@ -190,7 +190,7 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
     QString errorText;
     bool ended = false;
     try {
-        auto worker = std::make_unique<CZDatabaseProcess>(*database, std::move(entry), options);
+        auto worker = std::make_unique<CZDatabaseProcess>(database, std::move(entry), options);
         ended = UI().RunWorker(std::move(worker), QStringLiteral("Verbindungsaufbau..."),
                                QStringLiteral("Stelle Verbindung mit Datenquelle '%1' her. Bitte warten.").arg(dsn.GetDSN()),
                                m_options.loginTimeout, errorText);

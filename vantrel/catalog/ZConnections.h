@@ -56,6 +56,8 @@ public:
     const CZConnectOptions& GetOptions() const { return m_options; }
     // Not owned; null: the headless form (no login dialog, the worker runs while events are handled).
     void SetConnectUI(CZConnectUI* ui) { m_ui = ui; }
+    // The headless form gives up a connect when this control is cancelled (vtlsl's Ctrl+C).
+    void SetCancelSource(const CRunControl* control) { m_headless.SetCancelSource(control); }
     // Empty: the configuration file in the configuration directory.
     void SetConfigFile(const QString& file) { m_configFile = file; }
     const QString& GetConfigFile() const { return m_configFile; }
@@ -108,7 +110,8 @@ private:
     CZConnectUI& UI();
     void WarnSecret(const QString& text, const QString& error);
 
-    std::map<QString, std::unique_ptr<CZDatabase>> m_open;
+    // Shared only with a connect in progress, which may be given up while the driver still works.
+    std::map<QString, std::shared_ptr<CZDatabase>> m_open;
     std::map<QString, std::unique_ptr<CZConnectionInfo>> m_stored;
     CZConnectOptions m_options;
     CZConnectUI* m_ui = nullptr;

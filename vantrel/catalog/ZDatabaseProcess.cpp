@@ -5,8 +5,8 @@
 
 #include <sql.h>
 
-CZDatabaseProcess::CZDatabaseProcess(CZDatabase& database, CZConnectionInfo entry, unsigned options)
-    : m_database(database), m_entry(std::move(entry)), m_options(options)
+CZDatabaseProcess::CZDatabaseProcess(std::shared_ptr<CZDatabase> database, CZConnectionInfo entry, unsigned options)
+    : m_database(std::move(database)), m_entry(std::move(entry)), m_options(options)
 {
 }
 
@@ -21,7 +21,7 @@ void CZDatabaseProcess::Run()
     SetResult(QString(), 0);
     m_cancelled = false;
     try {
-        m_cancelled = !m_database.OpenEntry(m_entry, m_options);
+        m_cancelled = !m_database->OpenEntry(m_entry, m_options);
     } catch (const CDBException& exception) {
         m_entry.ClearPassword();
         QString text = exception.GetErrorText();

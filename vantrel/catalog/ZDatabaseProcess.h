@@ -3,14 +3,17 @@
 #include "catalog/Process.h"
 #include "catalog/ZConnectionInfo.h"
 
+#include <memory>
+
 class CZDatabase;
 
 // Opens a database object on a thread of its own. It owns its entry (and so the password) until
-// the open has used and cleared it.
+// the open has used and cleared it, and shares the database object, so that an open that is given
+// up can end on its own.
 class CZDatabaseProcess : public CProcess
 {
 public:
-    CZDatabaseProcess(CZDatabase& database, CZConnectionInfo entry, unsigned options);
+    CZDatabaseProcess(std::shared_ptr<CZDatabase> database, CZConnectionInfo entry, unsigned options);
     ~CZDatabaseProcess() override;
 
     // True when the driver prompt was cancelled (the open ended without error and without connection).
@@ -20,7 +23,7 @@ protected:
     void Run() override;
 
 private:
-    CZDatabase& m_database;
+    std::shared_ptr<CZDatabase> m_database;
     CZConnectionInfo m_entry;
     unsigned m_options;
     bool m_cancelled = false;

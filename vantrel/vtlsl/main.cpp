@@ -212,6 +212,8 @@ int RunProgram(int argc, char** argv)
     plugins.Load(options.plugins);
     plugins.Attach();
     const CVtlslInterrupt::Run stopping(interrupt, runner.GetRunControl());
+    // Ctrl+C gives up a connect that waits for a silent server.
+    registry.SetCancelSource(&runner.GetRunControl());
 
     int status = 0;
     if (dsn.IsValid() && !connections.Connect(dsn)) {
@@ -229,6 +231,7 @@ int RunProgram(int argc, char** argv)
         std::fprintf(stderr, "vtlsl: Während der Ausführung meldeten Plugins %d Fehler.\n", runner.GetObserverErrors());
         status = 1;
     }
+    registry.SetCancelSource(nullptr);
     plugins.Detach();
     runner.RemoveObserver(&output);
     kernel.UnloadPlugins();

@@ -207,8 +207,18 @@ bool CSQLInterpreter::RunPhase(bool check)
             break;
         }
         m_current = i;
-        const QString statement = LE::MAKROS::Makro(m_sql.GetAt(i), QString());
         GetReport().SetDetail(m_sql.GetLinesAt(i));
+        // Macros that grow without end, or a cancel while they grow, end the run like a failed statement.
+        QString statement;
+        QString expansionError;
+        if (!LE::MAKROS::Makro(m_sql.GetAt(i), QString(), statement, expansionError, &control)) {
+            if (control.IsCancelled())
+                Info(expansionError, 1);
+            else
+                Error(expansionError, 1);
+            failed = true;
+            break;
+        }
         const int result = Cmd(nullptr, statement, check ? 1 : 0);
         if (result == CMD_ERROR) {
             failed = true;

@@ -25,13 +25,22 @@ bool StepApiOn(const CDatabase& database, const CZDSN& dsn)
 {
     const CConnectString completed = CConnectString::Parse(database.GetConnect());
     if (completed.Contains(QStringLiteral("StepAPI")))
-        return completed.Get(QStringLiteral("StepAPI")).trimmed().toInt() != 0;
-    return KELV::ODBC::GetDataSourceAttribute(dsn, QStringLiteral("StepAPI")).trimmed().toInt() != 0;
+        return SQLiteStepApi::IsOn(completed.Get(QStringLiteral("StepAPI")));
+    return SQLiteStepApi::IsOn(KELV::ODBC::GetDataSourceAttribute(dsn, QStringLiteral("StepAPI")));
 }
 
 }
 
 namespace SQLiteStepApi {
+
+bool IsOn(const QString& value)
+{
+    // The driver looks at the first character only, as it stands: Y, T or a digit other than 0
+    // switch it on ("yes", "True", "1", "2"); anything else, "on", "0", a blank and an empty value
+    // included, leaves it off. Reading it otherwise would either skip a statement in silence or
+    // call one not run that did run.
+    return !value.isEmpty() && QStringLiteral("YyTt123456789").contains(value.at(0));
+}
 
 QString FirstWord(const QString& statement)
 {

@@ -21,6 +21,9 @@ enum class Outcome {
 // What became of `statement`, executed on the open `database` of `dsn` with no result columns.
 Outcome Classify(CDatabase& database, const CZDSN& dsn, const QString& statement);
 
+// Whether a StepAPI value switches the step mode on, read as the driver reads it.
+bool IsOn(const QString& value);
+
 // What the user is told instead, with the ways to write the statement so that it runs.
 QString RefusalText();
 

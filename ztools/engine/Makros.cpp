@@ -1,7 +1,12 @@
 #include "engine/Makros.h"
 
+#include "odbc/RunControl.h"
+
 #include <QDateTime>
 #include <QMutexLocker>
+
+#include <algorithm>
+#include <vector>
 
 #include <unistd.h>
 
@@ -33,6 +38,19 @@ QString DateTimeValue(const QString& key)
     if (key == kDateTimeKeys[5])
         return QString::asprintf("%02d", time.second());
     return QString::asprintf("%03d", time.msec());
+}
+
+// How much of a text is gone through between two looks at the run's cancel.
+constexpr qsizetype kCancelStride = qsizetype(1) << 16;
+
+bool Cancelled(const CRunControl* control)
+{
+    return control && control->IsCancelled();
+}
+
+size_t HeadHash(QStringView head)
+{
+    return size_t(qHash(head));
 }
 
 }
@@ -103,10 +121,12 @@ int CZMakros::Store(const QString& name, const QString& value, bool declare)
     m_table.insert(key, Entry{value, order});
     m_order.emplace(order, key);
     const QString head = Head(key);
-    if (head.isEmpty())
+    if (head.isEmpty()) {
         m_headless.append(key);
-    else
-        m_byHead.insert(head, key);
+    } else {
+        m_byHead.emplace(HeadHash(head), Headed{key, order});
+        m_longestHead = qMax(m_longestHead, head.size());
+    }
     return 1;
 }
 
@@ -140,10 +160,17 @@ int CZMakros::DeleteMakro(const QString& name)
     m_order.erase(it->order);
     m_table.erase(it);
     const QString head = Head(key);
-    if (head.isEmpty())
+    if (head.isEmpty()) {
         m_headless.removeOne(key);
-    else
-        m_byHead.remove(head, key);
+    } else {
+        const auto [first, last] = m_byHead.equal_range(HeadHash(head));
+        for (auto at = first; at != last; ++at) {
+            if (at->second.key == key) {
+                m_byHead.erase(at);
+                break;
+            }
+        }
+    }
     return 1;
 }
 
@@ -167,53 +194,156 @@ QList<std::pair<QString, QString>> CZMakros::GetMakros() const
     return entries;
 }
 
-const QString* CZMakros::NextKeyIn(const QString& text, quint64 after) const
+bool CZMakros::NextKeyIn(const QString& text, quint64 after, const QString*& next, const CRunControl* control) const
 {
-    const QString* next = nullptr;
+    next = nullptr;
     quint64 nextOrder = 0;
-    const auto consider = [&](const QString& key) {
-        const quint64 order = m_table.value(key).order;
-        if (order > after && (!next || order < nextOrder) && text.contains(key)) {
-            next = &key;
-            nextOrder = order;
-        }
+    // Only a key that would come before the best one so far is compared with the text.
+    const auto better = [&](quint64 order) { return order > after && (!next || order < nextOrder); };
+    const auto take = [&](const QString& key, quint64 order) {
+        next = &key;
+        nextOrder = order;
     };
+    const QStringView view(text);
     const QLatin1String open("$(");
-    for (qsizetype at = text.indexOf(open); at >= 0; at = text.indexOf(open, at + 1)) {
-        const qsizetype close = text.indexOf(QLatin1Char(')'), at + 2);
-        if (close < 0)
-            break;
-        const QString head = text.mid(at, close - at + 1);
-        const auto [first, last] = m_byHead.equal_range(head);
-        for (auto it = first; it != last; ++it)
-            consider(*it);
+    // A key occurs only where its head does: "$(" up to the first ")". The ")" found for one
+    // reference serves every "$(" before it, so the text is read once however many "$(" it holds.
+    qsizetype close = -1;
+    qsizetype nextLook = kCancelStride;
+    QStringView lastHead;
+    std::pair<decltype(m_byHead)::const_iterator, decltype(m_byHead)::const_iterator> candidates;
+    for (qsizetype at = view.indexOf(open); at >= 0; at = view.indexOf(open, at + 1)) {
+        if (at >= nextLook) {
+            if (Cancelled(control))
+                return false;
+            nextLook = at + kCancelStride;
+        }
+        if (close < at + 2) {
+            close = view.indexOf(QLatin1Char(')'), at + 2);
+            if (close < 0)
+                break;
+        }
+        if (close - at + 1 > m_longestHead)
+            continue;
+        const QStringView rest = view.mid(at);
+        // A text mostly repeats its references: the keys of the head just seen serve again.
+        const QStringView head = view.mid(at, close - at + 1);
+        if (head != lastHead) {
+            lastHead = head;
+            candidates = m_byHead.equal_range(HeadHash(head));
+        }
+        for (auto it = candidates.first; it != candidates.second; ++it) {
+            if (better(it->second.order) && rest.startsWith(it->second.key))
+                take(it->second.key, it->second.order);
+        }
     }
-    for (const QString& key : m_headless)
-        consider(key);
-    return next;
+    for (const QString& key : m_headless) {
+        const quint64 order = m_table.value(key).order;
+        if (better(order) && text.contains(key))
+            take(key, order);
+    }
+    return !Cancelled(control);
+}
+
+CZMakros::Expansion CZMakros::ReplaceAll(QString& text, const QString& key, const QString& value, qsizetype limit,
+                                         const CRunControl* control) const
+{
+    // The places first, then the new text built once at its final size: replacing in place would
+    // move the rest of the text for every occurrence.
+    const QStringView view(text);
+    std::vector<qsizetype> places;
+    qsizetype size = text.size();
+    const qsizetype growth = value.size() - key.size();
+    qsizetype nextLook = kCancelStride;
+    for (qsizetype at = view.indexOf(key); at >= 0; at = view.indexOf(key, at + key.size())) {
+        if (at >= nextLook) {
+            if (Cancelled(control))
+                return Expansion::Cancelled;
+            nextLook = at + kCancelStride;
+        }
+        size += growth;
+        if (growth > 0 && size > limit)
+            return Expansion::TooLarge;
+        places.push_back(at);
+    }
+    if (places.empty())
+        return Expansion::Done;
+    QString result(size, Qt::Uninitialized);
+    QChar* out = result.data();
+    const QChar* const begin = out;
+    const auto copy = [&out](QStringView piece) {
+        std::copy(piece.begin(), piece.end(), out);
+        out += piece.size();
+    };
+    qsizetype from = 0;
+    qsizetype nextCheck = kCancelStride;
+    for (const qsizetype at : places) {
+        copy(view.mid(from, at - from));
+        copy(value);
+        from = at + key.size();
+        if (out - begin >= nextCheck) {
+            if (Cancelled(control))
+                return Expansion::Cancelled;
+            nextCheck = (out - begin) + kCancelStride;
+        }
+    }
+    copy(view.mid(from));
+    text = std::move(result);
+    return Expansion::Done;
 }
 
 QString CZMakros::Expand(const QString& text, const QString& defaultValue) const
 {
+    QString result;
+    return Expand(text, defaultValue, result, nullptr) == Expansion::Done ? result : text;
+}
+
+CZMakros::Expansion CZMakros::Expand(const QString& text, const QString& defaultValue, QString& result,
+                                     const CRunControl* control) const
+{
+    result = text;
     // Every key begins with "$(": a text without it has nothing to replace.
     if (!text.contains(QLatin1String("$(")))
-        return text;
-    QString result = text;
+        return Expansion::Done;
+    // A text given larger than the limit may stay as large, it may not grow.
+    const qsizetype limit = qMax(MaxExpandedSize, text.size());
     QMutexLocker lock(&m_mutex);
     // The keys in definition order, each once, as if every macro of the table were tried in turn;
     // but only those the text holds are looked at, so the cost follows the text, not the table.
-    // A reference that a value brings in counts when its macro comes later in the order.
+    // A reference that a value brings in counts when its macro comes later in the order. Each
+    // step reads the text once or twice, and a text that grows step by step (macros that double
+    // it) costs about twice its final size in all.
     quint64 after = 0;
-    while (const QString* found = NextKeyIn(result, after)) {
+    for (;;) {
+        const QString* found = nullptr;
+        if (!NextKeyIn(result, after, found, control))
+            return Expansion::Cancelled;
+        if (!found)
+            return Expansion::Done;
         const QString key = *found;
         const Entry entry = m_table.value(key);
         after = entry.order;
         QString value = CurrentValue(key, entry.value);
         if (value.isEmpty())
             value = defaultValue;
-        result.replace(key, value);
+        const Expansion step = ReplaceAll(result, key, value, limit, control);
+        if (step != Expansion::Done)
+            return step;
     }
-    return result;
+}
+
+QString CZMakros::TooLargeText()
+{
+    // The limit in the message as the user thinks of text: a character is one unit here.
+    return QStringLiteral("Die Makros der Anweisung ergeben mehr als %1 MB Text (Grenze: %2 Zeichen). "
+                          "Die Anweisung wird nicht ausgeführt.")
+        .arg(MaxExpandedSize >> 20)
+        .arg(MaxExpandedSize);
+}
+
+QString CZMakros::CancelledText()
+{
+    return QStringLiteral("Die Erweiterung der Makros wurde vom Benutzer abgebrochen.");
 }
 
 void CZMakros::ReadEnvironmentVariables(QStringList& entries) const
@@ -248,6 +378,24 @@ CZMakros& Table()
 QString Makro(const QString& text, const QString& defaultValue)
 {
     return Table().Expand(text, defaultValue);
+}
+
+bool Makro(const QString& text, const QString& defaultValue, QString& result, QString& error,
+           const CRunControl* control)
+{
+    switch (Table().Expand(text, defaultValue, result, control)) {
+    case CZMakros::Expansion::Done:
+        error.clear();
+        return true;
+    case CZMakros::Expansion::TooLarge:
+        error = CZMakros::TooLargeText();
+        break;
+    case CZMakros::Expansion::Cancelled:
+        error = CZMakros::CancelledText();
+        break;
+    }
+    result.clear();
+    return false;
 }
 
 int GetMakroValue(const QString& name, QString& value)
