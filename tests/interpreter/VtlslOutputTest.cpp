@@ -206,6 +206,29 @@ TEST_F(VtlslOutput, JsonArraysAndJsonLines)
     EXPECT_EQ(QJsonDocument::fromJson(rows.last()).object().value(QStringLiteral("id")), QJsonValue(1000));
 }
 
+// `vtlsl … | head`: once the reader has gone, the run stops instead of reading a result that no
+// one receives to its end (here one that would take hours).
+TEST_F(VtlslOutput, AClosedPipeStopsTheRun)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl"),
+                  {QStringLiteral("-d"), QStringLiteral("VtlSqlite"), QStringLiteral("-o"), QStringLiteral("csv"),
+                   QStringLiteral("-c"),
+                   QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000000) "
+                                  "SELECT i, 'Zeile ' || i FROM n;")});
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForReadyRead(120000)) << process.readAllStandardError().toStdString();
+    process.closeReadChannel(QProcess::StandardOutput);
+    const bool finished = process.waitForFinished(120000);
+    if (!finished)
+        process.kill();
+    ASSERT_TRUE(finished) << "vtlsl read on after its standard output was closed";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains(QStringLiteral("Die Ausgabe konnte nicht vollständig geschrieben werden.")));
+}
+
 // Two result sets: two CSV blocks with one empty line between, two JSON arrays. A repeated column
 // name gets a suffix, so that no value is lost in an object.
 TEST_F(VtlslOutput, EachResultSetIsABlockOfItsOwn)

@@ -458,6 +458,7 @@ int CResultPrinter::OnRSREnd(CZRecordsetReader*, int result)
     }
     Write(true);
     std::fflush(m_out);
+    CheckOutput();
     // The data formats have no line of their own for it: whoever reads the file must not take a
     // part for the whole, nor a replaced character for what the database holds.
     if (m_settings.format != Text && shown < m_rows && !m_settings.quiet)
@@ -476,4 +477,14 @@ void CResultPrinter::Write(bool force)
     const QByteArray bytes = m_block.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
     m_block.resize(0);  // keeps its room for the next block
+    CheckOutput();
+}
+
+void CResultPrinter::CheckOutput()
+{
+    if (m_writeFailed || !std::ferror(m_out))
+        return;
+    m_writeFailed = true;
+    if (m_settings.writeFailed)
+        m_settings.writeFailed();
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 // Prints each result set as it streams in, standing where a script window has its result grid:
@@ -30,6 +31,9 @@ public:
         bool header = true;
         // Notices (a cut result) are left out; warnings about the data stay.
         bool quiet = false;
+        // Called once when the output cannot take more (a closed pipe, a full disk): reading on
+        // would only cost time, since nothing more can arrive.
+        std::function<void()> writeFailed;
     };
 
     // `blocks` counts the result sets written to `out` so far, over all printers of a run: CSV
@@ -69,6 +73,7 @@ private:
     void EndTextLine();
     // Writes what has been gathered once it is large, or always with `force`.
     void Write(bool force);
+    void CheckOutput();
     bool Shown() const { return m_settings.maxRows <= 0 || m_rows < m_settings.maxRows; }
 
     std::FILE* m_out;
@@ -89,4 +94,5 @@ private:
     QList<QStringList> m_pending;  // the measured rows, until the table starts
     QStringList m_cells;
     bool m_measuring = false;
+    bool m_writeFailed = false;
 };

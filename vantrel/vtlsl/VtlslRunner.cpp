@@ -133,6 +133,8 @@ CZRecordsetObserver* CVtlslRunner::CreateGrid(const QString&, int maxRows)
     settings.separator = m_options.csvSeparator;
     settings.header = m_options.csvHeader;
     settings.quiet = m_options.quiet;
+    // `vtlsl … | head`: once the reader has gone, the run stops instead of reading every row.
+    settings.writeFailed = [this] { GetRunControl().Stop(); };
     std::fflush(stdout);
     m_printers.push_back(std::make_unique<CResultPrinter>(stdout, settings, &m_resultBlocks));
     return m_printers.back().get();
