@@ -103,7 +103,8 @@ int main(int argc, char** argv)
     ErrorPrinter reader;
     CountingObserver counter;
     // Both runs have a window on screen and the same worker thread, so only the grid differs.
-    std::unique_ptr<CGridBar> bar = std::make_unique<CGridBar>(QStringLiteral("Ergebnis 1"), 0, QStringLiteral("/nonexistent/vtl.config"));
+    const COptionsGrid options;
+    std::unique_ptr<CGridBar> bar = std::make_unique<CGridBar>(QStringLiteral("Ergebnis 1"), 0, options);
     bar->resize(1000, 700);
     bar->show();
     QApplication::processEvents();

@@ -278,6 +278,36 @@ TEST_F(PluginKernelTest, LoadTakesAnyElementNameAndSkipsEmptyOrBrokenEntries)
                                .arg(m_dir.filePath(QStringLiteral("gone.so")))}));
 }
 
+// A module that cannot be loaded today keeps its entry, word for word, through every save; once it
+// loads again its entry is the loaded module's, written once.
+TEST_F(PluginKernelTest, SaveKeepsTheEntryOfAModuleThatCouldNotBeLoaded)
+{
+    const QString later = m_dir.filePath(QStringLiteral("mount/vtlp_test_ProbePlugin.so"));
+    const QString entry = QStringLiteral("<plugin name=\"Probe\" version=\"2.1\" file=\"%1\" activated=\"1\"").arg(later);
+    WriteConfig(QStringLiteral("%1/>\n<plugin name=\"x\" file=\"%2\" activated=\"0\"/>\n").arg(entry, kTextExport).toUtf8());
+    auto saved = [this] {
+        QFile file(ConfigFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    CZPluginKernel kernel;
+    EXPECT_TRUE(kernel.Load());
+    EXPECT_EQ(kernel.GetPluginCount(), 1);
+    EXPECT_EQ(kernel.GetMissingPlugins(), QStringList({later}));
+    EXPECT_TRUE(kernel.Save());
+    EXPECT_TRUE(saved().contains(entry)) << saved().toStdString();
+    EXPECT_TRUE(saved().contains(QStringLiteral("file=\"%1\" activated=\"0\"").arg(kTextExport))) << saved().toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("mount"))));
+    ASSERT_TRUE(QFile::copy(kProbe, later));
+    ASSERT_TRUE(kernel.LoadPlugin(later, false));
+    EXPECT_TRUE(kernel.GetMissingPlugins().isEmpty());
+    EXPECT_TRUE(kernel.Save());
+    EXPECT_EQ(saved().count(later), 1) << saved().toStdString();
+    EXPECT_TRUE(saved().contains(QStringLiteral("file=\"%1\" activated=\"0\"").arg(later))) << saved().toStdString();
+    kernel.UnloadPlugins();
+}
+
 TEST_F(PluginKernelTest, MissingOrUnwritableConfigurationChangesNothing)
 {
     LE::MAKROS::SetMakroValue(QStringLiteral(".ConfigDir"), m_dir.filePath(QStringLiteral("no/such/dir")));

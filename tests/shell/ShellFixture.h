@@ -11,18 +11,28 @@
 #include <gtest/gtest.h>
 
 // The shared fake, and the save question of a closing script: the next of saveAnswers, Cancel when
-// none is left.
+// none is left. A yes/no question takes the next of answers, `answer` when none is left; `asked`
+// holds both kinds in the order they came.
 class ShellUserInterface : public FakeUserInterface
 {
 public:
+    int Question(const QString& text) override
+    {
+        asked.append(text);
+        const int given = FakeUserInterface::Question(text);
+        return answers.isEmpty() ? given : answers.takeFirst();
+    }
     int QuestionYesNoCancel(const QString& text) override
     {
+        asked.append(text);
         saveQuestions.append(text);
         return saveAnswers.isEmpty() ? AnswerCancel : saveAnswers.takeFirst();
     }
 
+    QList<int> answers;
     QList<int> saveAnswers;
     QStringList saveQuestions;
+    QStringList asked;
 };
 
 // The program with its registry and plug-in steps recorded, no splash window, and the user

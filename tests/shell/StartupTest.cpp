@@ -5,6 +5,7 @@
 #include "config/VtlConfig.h"
 #include "catalog/RegistryConnections.h"
 #include "plugins/PluginKernel.h"
+#include "settings/PluginManager.h"
 #include "shell/DSNManager.h"
 #include "engine/Makros.h"
 #include "shell/ConsoleBar.h"
@@ -404,6 +405,7 @@ TEST_F(StartupTest, ScriptsOpenInScriptWindows)
 }
 
 
+// The plug-in manager's "Schließen" saves the list; the end of the program never does.
 TEST_F(StartupTest, PluginsStayLoadedAcrossStartsAndLeaveWithTheirWindows)
 {
     const QString module = qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/VTLPTextExport.so");
@@ -411,7 +413,11 @@ TEST_F(StartupTest, PluginsStayLoadedAcrossStartsAndLeaveWithTheirWindows)
     {
         TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
         ASSERT_TRUE(app.InitInstance());
-        ASSERT_TRUE(app.PluginKernel().LoadPlugin(module, true));
+        CPluginManager manager(app.PluginKernel(), [] {});
+        ASSERT_TRUE(manager.Add(module));
+        manager.Close();
+        // Switched off without the manager: never saved, on again at the next start.
+        app.PluginKernel().ActivatePlugin(module, false);
         // A script window takes an observer of the plug-in; it must be gone before the unload.
         ASSERT_NE(app.NewQuery(CZDSN(), QString(), false), nullptr);
         app.ExitInstance();

@@ -124,7 +124,7 @@ TEST(Editor, PrintHeaderAndFooterTexts)
 class ScriptView : public ::testing::Test
 {
 protected:
-    ScriptView() : view(&doc, CSQLView::Host{}, COptionsEditor{})
+    ScriptView() : view(&doc, CSQLView::Host{}, options)
     {
         view.OnInitialUpdate();
         view.show();
@@ -133,6 +133,7 @@ protected:
         view.GetCtrl()->setFocus();
     }
     QsciScintilla* ctrl() const { return view.GetCtrl(); }
+    COptionsManager options;
     CSQLDoc doc;
     CSQLView view;
 };

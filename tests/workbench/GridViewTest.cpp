@@ -32,7 +32,7 @@ protected:
 class GridViewTest : public ::testing::Test
 {
 protected:
-    GridViewTest() : bar(QStringLiteral("Ergebnis 1"), 0, QStringLiteral("/nonexistent/vtl.config"))
+    GridViewTest() : bar(QStringLiteral("Ergebnis 1"), 0, options)
     {
         bar.resize(600, 400);
         bar.show();
@@ -87,6 +87,7 @@ protected:
     }
 
     PaintCounter paints;
+    const COptionsGrid options;
     CGridBar bar;
     int next = 0;
 };

@@ -434,11 +434,8 @@ TEST_F(ScriptWindowView, AResultsStatusTextsReachTheMainWindow)
     for (int autoSize : {0, 3}) {
         SCOPED_TRACE(autoSize);
         recorder.texts.clear();
-        COptionsGrid grid;
-        grid.SetConfigFile(options.configFile);
-        grid.Load();
-        grid.m_autoSize = autoSize;
-        grid.Save();
+        // The window's own options model, which its grids read.
+        options.grid.m_autoSize = autoSize;
         Open();
         ctrl()->setText(QStringLiteral("SELECT nr, firma FROM lieferanten;"));
         QTest::keyClick(ctrl(), Qt::Key_F5);

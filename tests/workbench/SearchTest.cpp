@@ -346,8 +346,8 @@ TEST_F(Search, TheMenuEntriesActOnTheEditorInFrontWhenTheFocusIsElsewhere)
 // Escape during a long search in a grid asks whether to stop; Yes ends it quietly, No goes on.
 TEST(GridSearch, EscapeDuringALongSearchAsksAndYesEndsItQuietly)
 {
-    QTemporaryDir dir;
-    CGridBar bar(QStringLiteral("Ergebnis 1"), 0, dir.filePath(QStringLiteral("vtl.config")));
+    const COptionsGrid options;
+    CGridBar bar(QStringLiteral("Ergebnis 1"), 0, options);
     CGridModel* grid = bar.GetModel();
     const int rows = 20000;
     QList<QStringList> cells(rows - 1, {QStringLiteral("Zeile"), QStringLiteral("Zeile")});

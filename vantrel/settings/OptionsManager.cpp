@@ -30,14 +30,17 @@ void COptionsManager::Save(const QList<COptions*>& groups)
     if (groups.isEmpty())
         return;
     CVtlConfig config(m_configFile, false);
-    if (!config.Open())
+    if (!config.Open()) {
+        emit changed();
         return;
+    }
     CXml options = config.GetNode(COptions::SectionName(), true);
     for (const COptions* group : groups)
         group->Write(options);
     config.SetModified(true);
     // A failed save is reported by the configuration itself.
     config.Close();
+    emit changed();
 }
 
 void COptionsManager::SetConfigFile(const QString& file)

@@ -3,10 +3,14 @@
 #include "settings/OptionGroups.h"
 
 #include <QList>
+#include <QObject>
 
-// The one holder of every option group, in the order they are loaded and saved.
-class COptionsManager
+// The one holder of every option group, in the order they are loaded and saved. The groups are the
+// live options of the whole program: every window reads them where it uses them and hears
+// `changed` after each change, so that none keeps a copy that a later save could write back.
+class COptionsManager : public QObject
 {
+    Q_OBJECT
 public:
     COptionsManager() = default;
     COptionsManager(const COptionsManager&) = delete;
@@ -14,8 +18,10 @@ public:
 
     void LoadAll();
     void SaveAll();
-    // These groups in one write of the file.
+    // These groups in one write of the file; then `changed`.
     void Save(const QList<COptions*>& groups);
+    // A change that is not saved (yet): the windows take it at once.
+    void NotifyChanged() { emit changed(); }
     // Null: the configuration file in the configuration directory.
     void SetConfigFile(const QString& file);
     const QString& GetConfigFile() const { return m_configFile; }
@@ -30,6 +36,9 @@ public:
     COptionsSQL m_sql;
     COptionsConsole m_console;
     COptionsSchemaBrowser m_schemaBrowser;
+
+signals:
+    void changed();
 
 private:
     QString m_configFile;

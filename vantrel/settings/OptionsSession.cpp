@@ -42,6 +42,9 @@ void COptionsSession::Apply()
             shown.append(group);
     }
     m_manager.Save(shown);
+    // Nothing shown, nothing saved: the windows still take what the pages changed.
+    if (shown.isEmpty())
+        m_manager.NotifyChanged();
     Remember();
 }
 
@@ -56,4 +59,5 @@ void COptionsSession::Cancel()
         else
             LE::MAKROS::DeleteMakro(name);
     }
+    m_manager.NotifyChanged();
 }

@@ -1026,11 +1026,8 @@ void CMainFrame::SetFullScreen(bool on)
 
 CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& error)
 {
-    const COptionsManager& options = m_app.Options();
     CSQLChildFrame::Options windowOptions;
-    windowOptions.grid = options.m_grid;
-    windowOptions.console = options.m_console;
-    windowOptions.editor = options.m_editor;
+    windowOptions.model = &m_app.Options();
     windowOptions.saveDocuments = [&app = m_app] { return app.Options().m_logInOut.m_saveDocuments; };
     windowOptions.snippets = &m_app.Snippets();
     CZPluginKernel& kernel = m_app.PluginKernel();

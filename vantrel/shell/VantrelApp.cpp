@@ -40,6 +40,8 @@
 #include <QScreen>
 #include <QSplashScreen>
 #include <QTimer>
+
+#include <algorithm>
 #include <QTimer>
 #include <QTranslator>
 
@@ -487,34 +489,58 @@ void CVantrelApp::CheckForUpdates(bool interactive)
 
 bool CVantrelApp::QueryCloseFrame()
 {
-    const int open = GetOpenConnectionCount();
-    if (open > 0 && m_options.m_logInOut.m_quitConnections == 0) {
-        if (CZUserInterface::Current().Question(ShellTexts::ExitQuestion(open)) != CZUserInterface::AnswerYes)
-            return false;
-    }
-    Step(QStringLiteral("CloseFrame"));
+    QList<CSQLChildFrame*> windows;
     if (m_frame) {
-        // Every modified script is settled before any window goes: a cancel keeps all of them.
-        QList<CSQLChildFrame*> windows;
         for (QMdiSubWindow* subWindow : m_frame->GetMdiArea()->subWindowList()) {
             if (auto* window = qobject_cast<CSQLChildFrame*>(subWindow->widget()))
                 windows.append(window);
         }
+    }
+    const auto running = [&windows] {
+        return std::any_of(windows.cbegin(), windows.cend(), [](const CSQLChildFrame* w) { return w->IsRunning(); });
+    };
+    // Everything was agreed already; the program waits for the stopped runs to end.
+    if (m_quitAgreed && running())
+        return false;
+    if (!m_quitAgreed) {
+        // One question per decision, in this order: cancel each run, disconnect, then each modified
+        // script. Nothing is done before the last answer, so a No anywhere leaves all as it was.
         for (CSQLChildFrame* window : std::as_const(windows)) {
-            if (!window->QueryClose()) {
+            if (!window->AgreeToStopRun())
+                return false;
+        }
+        const int open = GetOpenConnectionCount();
+        if (open > 0 && m_options.m_logInOut.m_quitConnections == 0) {
+            if (CZUserInterface::Current().Question(ShellTexts::ExitQuestion(open)) != CZUserInterface::AnswerYes)
+                return false;
+        }
+        Step(QStringLiteral("CloseFrame"));
+        for (CSQLChildFrame* window : std::as_const(windows)) {
+            if (!window->AgreeToCloseDocument()) {
                 for (CSQLChildFrame* asked : std::as_const(windows))
                     asked->CancelClose();
-                // A run the user agreed to stop: the program ends once it has stopped.
-                if (window->IsClosingAfterRun())
-                    QObject::connect(window, &CSQLChildFrame::runningChanged, m_frame.get(),
-                                     [frame = m_frame.get()](bool running) {
-                                         if (!running)
-                                             QTimer::singleShot(0, frame, [frame] { frame->close(); });
-                                     },
-                                     Qt::SingleShotConnection);
                 return false;
             }
         }
+        if (running()) {
+            // The program ends once the last stopped run has ended, without asking again.
+            m_quitAgreed = true;
+            for (CSQLChildFrame* window : std::as_const(windows)) {
+                if (!window->IsRunning())
+                    continue;
+                QObject::connect(window, &CSQLChildFrame::runningChanged, m_frame.get(),
+                                 [frame = m_frame.get()](bool nowRunning) {
+                                     if (!nowRunning)
+                                         QTimer::singleShot(0, frame, [frame] { frame->close(); });
+                                 },
+                                 Qt::SingleShotConnection);
+                window->StopRunAndClose();
+            }
+            return false;
+        }
+    }
+    m_quitAgreed = false;
+    if (m_frame) {
         m_frame->GetMdiArea()->closeAllSubWindows();
         if (!m_frame->GetMdiArea()->subWindowList().isEmpty())
             return false;
@@ -574,8 +600,8 @@ void CVantrelApp::SaveOptions()
 void CVantrelApp::UnloadPlugins()
 {
     Step(QStringLiteral("UnloadPlugins"));
-    // The list is written first: unloading empties it.
-    m_pluginKernel->Save();
+    // The list is not written here: only the plug-in manager saves it. A module that could not be
+    // loaded in this session keeps its entry for the next.
     m_pluginKernel->UnloadPlugins();
     m_pluginsLoaded = false;
 }

@@ -64,7 +64,9 @@ public:
     CZDocument* NewQuery(const CZDSN& dsn, const QString& text, bool flag);
     void SetDocumentDSN(const CZDSN& dsn);
 
-    // The close request of the main window: asks about open connections; false keeps it open.
+    // The close request of the main window: asks whether to cancel each run, then about open
+    // connections, then about each modified script; false keeps it open. With runs to stop it
+    // answers false, stops them and closes the main window again once they have ended.
     bool QueryCloseFrame();
     // Window placement and layout into the settings store (nothing with "noregistry").
     void SaveFrameState();
@@ -175,6 +177,8 @@ private:
     bool m_pluginsLoaded = false;
     bool m_contextDeclared = false;
     bool m_makrosDeclared = false;
+    // Every question of the program's end was answered; it waits for the stopped runs.
+    bool m_quitAgreed = false;
     std::unique_ptr<CZQtUserInterface> m_userInterface;
     std::unique_ptr<CZQtPathPicker> m_pathPicker;
     std::unique_ptr<CZConnections> m_connections;

@@ -83,13 +83,12 @@ void CGridModel::ResultEnded(bool hasRows)
     m_bar.ResultEnded(hasRows);
 }
 
-CGridBar::CGridBar(const QString& title, int maxRows, const QString& configFile, QWidget* parent)
+CGridBar::CGridBar(const QString& title, int maxRows, const COptionsGrid& options, QWidget* parent)
     : CZDockablePane(title, parent), m_model(std::make_unique<CGridModel>(*this, maxRows)),
-      m_view(new CGridView), m_toolBar(new QToolBar(QStringLiteral("Grid")))
+      m_view(new CGridView), m_toolBar(new QToolBar(QStringLiteral("Grid"))), m_options(options)
 {
     setObjectName(title);
     m_model->SetName(title);
-    m_options.SetConfigFile(configFile);
 
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
@@ -188,13 +187,18 @@ QAction* CGridBar::FindAction(const QString& name) const
 
 void CGridBar::ReloadOptions()
 {
-    m_options.Load();
+    ApplyOptions();
+}
+
+void CGridBar::ApplyOptions()
+{
     CResultGrid::Colours colours;
     colours.enabled = m_options.m_enableColors;
     colours.bkg1 = m_options.m_colorBkg1;
     colours.bkg2 = m_options.m_colorBkg2;
     colours.null = m_options.m_colorNull;
     m_model->SetColours(colours);
+    m_view->viewport()->update();
 }
 
 void CGridBar::ResultEnded(bool hasRows)

@@ -31,15 +31,17 @@ class CGridBar : public CZDockablePane, public CSearchSpace
 {
     Q_OBJECT
 public:
-    // The grid options are read from `configFile` at the start of every result (empty: the
-    // configuration file of the configuration directory).
-    CGridBar(const QString& title, int maxRows, const QString& configFile, QWidget* parent = nullptr);
+    // The grid options are the window's live ones (they outlive the pane), read at the start of
+    // every result and by ApplyOptions.
+    CGridBar(const QString& title, int maxRows, const COptionsGrid& options, QWidget* parent = nullptr);
     ~CGridBar() override;
 
     CGridModel* GetModel() const { return m_model.get(); }
     CGridView* GetView() const { return m_view; }
     QToolBar* GetToolBar() const { return m_toolBar; }
     const COptionsGrid& GetOptions() const { return m_options; }
+    // The grid options changed: the colours change at once.
+    void ApplyOptions();
 
     // The commands; each also sits on an action of the pane.
     void OnFirst();
@@ -71,7 +73,7 @@ private:
     std::unique_ptr<CGridModel> m_model;
     CGridView* m_view;
     QToolBar* m_toolBar;
-    COptionsGrid m_options;
+    const COptionsGrid& m_options;
     // Where find next goes on; header cells count (grid coordinates), -1 for none.
     int m_searchRow = -1;
     int m_searchColumn = -1;

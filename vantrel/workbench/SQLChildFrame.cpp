@@ -33,6 +33,20 @@
 #include <sql.h>
 #include <sqlext.h>
 
+namespace {
+std::unique_ptr<COptionsManager> OwnModel(const CSQLChildFrame::Options& options)
+{
+    if (options.model)
+        return nullptr;
+    auto model = std::make_unique<COptionsManager>();
+    model->m_grid = options.grid;
+    model->m_console = options.console;
+    model->m_editor = options.editor;
+    model->SetConfigFile(options.configFile);
+    return model;
+}
+}
+
 void CSQLChildFrame::Receiver::ReceiveReport(const CZReport& report)
 {
     m_frame.m_output->AddReport(report);
@@ -41,7 +55,8 @@ void CSQLChildFrame::Receiver::ReceiveReport(const CZReport& report)
 CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& options, const ObserverFactory& plugins,
                                QWidget* parent)
     : CZChildFrame(parent), CSQLInterpreter(m_connections, &m_receiver), m_receiver(*this),
-      m_connections(connections, this), m_options(options), m_document(std::make_unique<CSQLDoc>()),
+      m_connections(connections, this), m_options(options), m_ownModel(OwnModel(options)),
+      m_model(options.model ? *options.model : *m_ownModel), m_document(std::make_unique<CSQLDoc>()),
       m_output(new COutputBar(this)), m_dsnCombo(new QComboBox),
       m_statusTimer(new QTimer(this)), m_flushTimer(new QTimer(this))
 {
@@ -75,7 +90,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     host.info = [this](const QString& text) { Info(text, 0); };
     host.dbmsName = [this] { return Connections().GetDBMSName(GetDocumentDSN()); };
     host.snippets = m_options.snippets;
-    m_view = new CSQLView(m_document.get(), host, m_options.editor, this);
+    m_view = new CSQLView(m_document.get(), host, m_model, this);
     setCentralWidget(m_view);
 
     QToolBar* toolBar = addToolBar(QStringLiteral("SQL Client Toolbar"));
@@ -106,7 +121,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     }
     m_status[4]->setText(QStringLiteral("Bereit"));
 
-    m_output->SetAutoShow(m_options.console.m_autoShowLocal);
+    m_output->SetAutoShow(m_model.m_console.m_autoShowLocal);
     addDockWidget(Qt::BottomDockWidgetArea, m_output);
     AddObserver(m_output);
     if (plugins) {
@@ -115,7 +130,8 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
             AddObserver(observer);
     }
 
-    SetRunSettings(SettingsFromOptions(m_options.grid, m_options.console));
+    SetRunSettings(SettingsFromOptions(m_model.m_grid, m_model.m_console));
+    connect(&m_model, &COptionsManager::changed, this, [this] { ApplyOptions(); });
 
     QAction* closeGrids = AddAction(QStringLiteral("closeGrids"), QStringLiteral("Ergebnis-Fenster schließen"),
                                     [this] { OnCloseGrids(); });
@@ -214,6 +230,8 @@ void CSQLChildFrame::OnRunFinished()
     m_view->UpdateSyntaxHighlighter();
     UpdateStatus();
     update();
+    if (m_optionsPending)
+        ApplyOptions();
     emit runningChanged(false);
     if (m_closeWhenStopped) {
         m_closeWhenStopped = false;
@@ -222,6 +240,20 @@ void CSQLChildFrame::OnRunFinished()
         else
             close();
     }
+}
+
+void CSQLChildFrame::ApplyOptions()
+{
+    // The run reads its settings on its own thread: they change once it has ended.
+    if (m_running) {
+        m_optionsPending = true;
+        return;
+    }
+    m_optionsPending = false;
+    m_output->SetAutoShow(m_model.m_console.m_autoShowLocal);
+    SetRunSettings(SettingsFromOptions(m_model.m_grid, m_model.m_console));
+    for (CGridBar* bar : std::as_const(m_gridBars))
+        bar->ApplyOptions();
 }
 
 void CSQLChildFrame::LockForRun(bool locked)
@@ -293,7 +325,7 @@ CZRecordsetObserver* CSQLChildFrame::CreateGrid(const QString& title, int maxRow
 
 CZRecordsetObserver* CSQLChildFrame::AddGridBar(const QString& title, int maxRows)
 {
-    auto* bar = new CGridBar(title, maxRows, m_options.configFile, this);
+    auto* bar = new CGridBar(title, maxRows, m_model.m_grid, this);
     bar->setAttribute(Qt::WA_DeleteOnClose, false);
     addDockWidget(Qt::BottomDockWidgetArea, bar);
     tabifyDockWidget(m_gridBars.isEmpty() ? static_cast<QDockWidget*>(m_output) : m_gridBars.last(), bar);
@@ -437,7 +469,7 @@ void CSQLChildFrame::SetDocumentDSN(const CZDSN& dsn)
 
 QStringList CSQLChildFrame::GetOdbcKeywords() const
 {
-    return OdbcKeywordsFrom(m_options.editor.m_keywords);
+    return OdbcKeywordsFrom(m_model.m_editor.m_keywords);
 }
 
 void CSQLChildFrame::FillDataSources(const CZDSN& removed)
@@ -556,20 +588,43 @@ void CSQLChildFrame::UpdateStatus()
 bool CSQLChildFrame::QueryClose()
 {
     if (m_running) {
-        if (!m_closeWhenStopped && !m_asking) {
-            const int answer = AskToCancel();
-            if (answer == CZUserInterface::AnswerYes && m_running) {
-                m_closeWhenStopped = true;
-                GetRunControl().Stop();
-            }
+        if (m_closeWhenStopped || !AgreeToStopRun() || !AgreeToCloseDocument())
+            return false;
+        // The run may have ended while a question was open.
+        if (m_running) {
+            StopRunAndClose();
+            return false;
         }
-        return false;
+        return true;
     }
+    return AgreeToCloseDocument();
+}
+
+bool CSQLChildFrame::AgreeToStopRun()
+{
+    if (!m_running)
+        return true;
+    // A question of this window is open already (Escape): that one answers.
+    if (m_asking)
+        return false;
+    return AskToCancel() == CZUserInterface::AnswerYes;
+}
+
+bool CSQLChildFrame::AgreeToCloseDocument()
+{
     if (!m_closeAgreed) {
         const int mode = m_options.saveDocuments ? m_options.saveDocuments() : int(CSQLDoc::SaveAsk);
         m_closeAgreed = m_document->SaveModified(mode);
     }
     return m_closeAgreed;
+}
+
+void CSQLChildFrame::StopRunAndClose()
+{
+    if (!m_running)
+        return;
+    m_closeWhenStopped = true;
+    GetRunControl().Stop();
 }
 
 void CSQLChildFrame::closeEvent(QCloseEvent* event)

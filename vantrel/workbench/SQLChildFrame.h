@@ -2,6 +2,7 @@
 
 #include "engine/ReportReceiver.h"
 #include "settings/OptionGroups.h"
+#include "settings/OptionsManager.h"
 #include "workbench/SQLInterpreter.h"
 #include "workbench/UiThreadConnections.h"
 
@@ -37,10 +38,14 @@ class CSQLChildFrame : public CZChildFrame, public CSQLInterpreter
 public:
     struct Options
     {
+        // The program's live options, which the window reads and changes (the line-number toggle,
+        // the column dialog) and whose changes it takes at once. Without them the window works on
+        // a model of its own, made of the three groups and the file below.
+        COptionsManager* model = nullptr;
         COptionsGrid grid;
         COptionsConsole console;
         COptionsEditor editor;
-        // The configuration file the grids read their options from (empty: the default one).
+        // The configuration file of the window's own model (empty: the default one).
         QString configFile;
         // The exit option "SaveDocuments" as it stands when the window closes (none: ask).
         std::function<int()> saveDocuments;
@@ -73,8 +78,17 @@ public:
 
     // Whether the window may close now: a modified script is saved or thrown away by the exit
     // option. Once agreed, closing the window does not ask again. During a run the user is asked
-    // whether to cancel it; the window then closes when the run has stopped (runningChanged).
+    // first whether to cancel it, then about the script; only when both are agreed is the run
+    // stopped, and the window closes when it has ended (runningChanged). A No at either question
+    // leaves the run going and the window as it was.
     bool QueryClose();
+    // The steps of QueryClose for the program's end, which asks about all windows before it
+    // acts. Whether the run may be cancelled (true without a run; asks during one).
+    bool AgreeToStopRun();
+    // Whether the script may go: saved or thrown away by the exit option, or as the user answers.
+    bool AgreeToCloseDocument();
+    // Both were agreed: the run is stopped, and the window closes once it has ended.
+    void StopRunAndClose();
     // The program does not end after all: the next close asks again.
     void CancelClose() { m_closeAgreed = false; }
 
@@ -122,6 +136,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The live options changed: fonts, colours, the output pane, the run settings.
+    void ApplyOptions();
     class Receiver : public CZReportReceiver
     {
     public:
@@ -148,6 +164,8 @@ private:
     // The run's view of the connections; the interpreter holds it from construction on.
     CUiThreadConnections m_connections;
     Options m_options;
+    std::unique_ptr<COptionsManager> m_ownModel;
+    COptionsManager& m_model;
     std::unique_ptr<CSQLDoc> m_document;
     CSQLView* m_view;
     COutputBar* m_output;
@@ -169,4 +187,6 @@ private:
     bool m_waitCursor = false;
     bool m_fillingCombo = false;
     bool m_closeAgreed = false;
+    // The options changed during a run: taken when it has ended.
+    bool m_optionsPending = false;
 };

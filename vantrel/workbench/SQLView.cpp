@@ -37,12 +37,13 @@ constexpr int RunDelay = 100;
 constexpr int DwellReach = 20;
 }
 
-CSQLView::CSQLView(CSQLDoc* document, const Host& host, const COptionsEditor& options, QWidget* parent)
+CSQLView::CSQLView(CSQLDoc* document, const Host& host, COptionsManager& options, QWidget* parent)
     : CZSciView(document, parent), m_host(host), m_options(options), m_runTimer(new QTimer(this)),
       m_highlightTimer(new QTimer(this))
 {
     m_highlightTimer->setSingleShot(true);
     m_highlightTimer->setInterval(0);
+    connect(&m_options, &COptionsManager::changed, this, [this] { ApplyOptions(); });
     connect(m_highlightTimer, &QTimer::timeout, this, [this] { UpdateSyntaxHighlighter(); });
     m_runTimer->setSingleShot(true);
     m_runTimer->setInterval(RunDelay);
@@ -166,13 +167,6 @@ QAction* CSQLView::FindAction(const QString& name) const
 void CSQLView::OnInitialUpdate()
 {
     CZSciView::OnInitialUpdate();
-    QFont font(m_options.m_font.faceName);
-    font.setStyleHint(QFont::TypeWriter);
-    // The stored height counts pixels at 96 dots per inch; the editor takes points.
-    if (m_options.m_font.height != 0)
-        font.setPointSize(qMax(6, (qAbs(m_options.m_font.height) * 72 + 48) / 96));
-    GetLexer()->setDefaultFont(font);
-    GetLexer()->setFont(font);
     GetLexer()->setDefaultColor(Qt::black);
     GetLexer()->setDefaultPaper(Qt::white);
     // Bookmarks sit in the symbol margin 1.
@@ -185,11 +179,24 @@ void CSQLView::OnInitialUpdate()
     GetCtrl()->setMarkerForegroundColor(Qt::black, BookmarkMarker);
     GetCtrl()->setMarkerBackgroundColor(QColor(0, 128, 255), BookmarkMarker);
     GetCtrl()->setMarginType(0, QsciScintilla::NumberMargin);
-    GetCtrl()->setMarginWidth(0, m_options.m_lineNumbers ? LineNumberWidth : 0);
     // The view's own menu instead of the editor's.
     GetCtrl()->setContextMenuPolicy(Qt::CustomContextMenu);
-    UpdateSyntaxHighlighter();
+    ApplyOptions();
     UpdateActions();
+}
+
+void CSQLView::ApplyOptions()
+{
+    const CFontDescription& description = m_options.m_editor.m_font;
+    QFont font(description.faceName);
+    font.setStyleHint(QFont::TypeWriter);
+    // The stored height counts pixels at 96 dots per inch; the editor takes points.
+    if (description.height != 0)
+        font.setPointSize(qMax(6, (qAbs(description.height) * 72 + 48) / 96));
+    GetLexer()->setDefaultFont(font);
+    GetLexer()->setFont(font);
+    GetCtrl()->setMarginWidth(0, m_options.m_editor.m_lineNumbers ? LineNumberWidth : 0);
+    UpdateSyntaxHighlighter();
 }
 
 void CSQLView::UpdateSyntaxHighlighter()
@@ -200,11 +207,11 @@ void CSQLView::UpdateSyntaxHighlighter()
     const bool busy = m_host.catalogBusy && m_host.catalogBusy();
     const QStringList previous = m_keywordLists;
     m_keywordLists = QStringList(8, QString());
-    if (m_options.m_syntaxHighlighting) {
+    if (m_options.m_editor.m_syntaxHighlighting) {
         QStringList reader = m_host.readerKeywords ? m_host.readerKeywords() : QStringList();
         const bool connected = m_host.connected && m_host.connected();
         if (connected)
-            reader += m_options.m_keywords;
+            reader += m_options.m_editor.m_keywords;
         m_keywordLists[4] = reader.join(QLatin1Char(' ')).toLower();
         if (connected) {
             const QString driver = m_host.driverKeywords ? m_host.driverKeywords() : QString();
@@ -442,9 +449,9 @@ void CSQLView::OnToggleWhiteSpace()
 
 void CSQLView::OnToggleLineNumbers()
 {
-    m_options.m_lineNumbers = GetCtrl()->marginWidth(0) == 0;
-    GetCtrl()->setMarginWidth(0, m_options.m_lineNumbers ? LineNumberWidth : 0);
-    m_options.Save();
+    // The program's option: every view follows, and it is saved now, so the next start has it.
+    m_options.m_editor.m_lineNumbers = GetCtrl()->marginWidth(0) == 0;
+    m_options.Save({&m_options.m_editor});
 }
 
 void CSQLView::OnCopyPath()
@@ -550,7 +557,7 @@ void CSQLView::OnCharacterAdded(int)
 bool CSQLView::ShowCompletion(bool onRequest)
 {
     m_lastCompletion = CCodeCompletion::List();
-    if (!m_options.m_codeCompletion || !GetDocument())
+    if (!m_options.m_editor.m_codeCompletion || !GetDocument())
         return false;
     QsciScintilla* ctrl = GetCtrl();
     QString before;
@@ -577,7 +584,7 @@ bool CSQLView::ShowCompletion(bool onRequest)
     sources.keywords = [this, connected] {
         QStringList words = m_host.readerKeywords ? m_host.readerKeywords() : QStringList();
         if (connected)
-            words += m_options.m_keywords;
+            words += m_options.m_editor.m_keywords;
         return words;
     };
     return ShowList(CCodeCompletion::Find(before, onRequest, sources));
@@ -648,7 +655,7 @@ void CSQLView::InsertWordFrom(const QStringList& words, const QString& caption)
 
 void CSQLView::OnInsertOdbcKeyword()
 {
-    InsertWordFrom(m_options.m_keywords, QStringLiteral("ODBC Keywords"));
+    InsertWordFrom(m_options.m_editor.m_keywords, QStringLiteral("ODBC Keywords"));
 }
 
 void CSQLView::OnInsertDriverKeyword()
@@ -686,10 +693,8 @@ void CSQLView::OnInsertColumns()
     catalog.tables = m_host.tableNames;
     catalog.columns = m_host.tableColumns;
     catalog.rereadTables = m_host.rereadTables;
-    COptionsSchemaBrowser browserOptions;
-    browserOptions.SetConfigFile(m_options.GetConfigFile());
-    browserOptions.Load();
-    CSelectColumnsDlg dialog(catalog, LE::MAKROS::Makro(QStringLiteral("$(.TableName)")), &browserOptions, this);
+    CSelectColumnsDlg dialog(catalog, LE::MAKROS::Makro(QStringLiteral("$(.TableName)")),
+                             &m_options.m_schemaBrowser, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const auto quote = m_host.quoteIdentifier;

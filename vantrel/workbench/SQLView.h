@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/OptionGroups.h"
+#include "settings/OptionsManager.h"
 #include "shell/DSNObserver.h"
 #include "ui/editor/ZSciView.h"
 #include "workbench/CodeCompletion.h"
@@ -59,7 +60,9 @@ public:
         const CSqlSnippetManager* snippets = nullptr;
     };
 
-    CSQLView(CSQLDoc* document, const Host& host, const COptionsEditor& options, QWidget* parent = nullptr);
+    // The options are the window's live model; the view follows its changes (font, line numbers,
+    // highlighting) and changes it itself (the line-number toggle, the column dialog).
+    CSQLView(CSQLDoc* document, const Host& host, COptionsManager& options, QWidget* parent = nullptr);
     ~CSQLView() override;
 
     CSQLDoc* GetSQLDocument() const;
@@ -122,7 +125,7 @@ public:
     void UpdateActions();
     // The keyword lists as last set (index: the lexer's list number).
     const QStringList& GetKeywordLists() const { return m_keywordLists; }
-    const COptionsEditor& GetOptions() const { return m_options; }
+    const COptionsEditor& GetOptions() const { return m_options.m_editor; }
 
     // Data source notifications.
     void OnConnected(const CZDSN& dsn) override;
@@ -157,8 +160,11 @@ private:
     // A string list dialog over the words; the chosen one is inserted.
     void InsertWordFrom(const QStringList& words, const QString& caption);
 
+    // The editor options as they stand: font, line numbers, highlighting.
+    void ApplyOptions();
+
     Host m_host;
-    COptionsEditor m_options;
+    COptionsManager& m_options;
     bool IsDocumentDSN(const CZDSN& dsn) const;
 
     QTimer* m_runTimer;

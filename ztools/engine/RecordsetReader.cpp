@@ -390,7 +390,9 @@ int CZRecordsetReader::ReadResult(CDatabase* database, CZRecordset& executed, in
 void CZRecordsetReader::ReportReadError(const CDBException& error)
 {
     m_report.SetError(QStringLiteral("%1 (%2)").arg(error.GetErrorText()).arg(error.GetRetCode()));
-    SendReport(1);
+    // A run stopped because its window or the program closes: the driver's complaint about the
+    // cancel stays in the window; no error box over a closing program.
+    SendReport(m_window && m_control.IsStopped() ? 0 : 1);
 }
 
 int CZRecordsetReader::Stream(CZRecordset& recordset, int& rowCount)

@@ -49,6 +49,7 @@ bool CZPluginKernel::LoadPlugin(const QString& file, bool activate)
         plugin->Register(*this);
         plugin->Activate(activate);
         m_table.insert(name, std::move(plugin));
+        m_missing.removeIf([&name](const Entry& entry) { return Expand(entry.file) == name; });
         return true;
     } catch (const CZPluginException& exception) {
         RemovePluginsFrom(registered);
@@ -137,6 +138,14 @@ int CZPluginKernel::GetPluginList(QStringList& list) const
     return int(list.size());
 }
 
+QStringList CZPluginKernel::GetMissingPlugins() const
+{
+    QStringList files;
+    for (const Entry& entry : m_missing)
+        files.append(entry.file);
+    return files;
+}
+
 CZPluginKernel::Position CZPluginKernel::GetFirstPluginPosition() const
 {
     return Position(m_table.cbegin(), m_table.cend());
@@ -161,8 +170,12 @@ bool CZPluginKernel::Load()
         return true;
     for (const CXml& element : config.GetChildren(QStringLiteral("plugins")).Nodes()) {
         const QString file = element.GetAttribute(QStringLiteral("file"));
-        if (!file.isEmpty())
-            LoadPlugin(file, element.GetAttributeFlag(QStringLiteral("activated"), false));
+        if (file.isEmpty())
+            continue;
+        const bool activated = element.GetAttributeFlag(QStringLiteral("activated"), false);
+        if (!LoadPlugin(file, activated))
+            m_missing.append({element.GetAttribute(QStringLiteral("name")), element.GetAttribute(QStringLiteral("version")),
+                              file, activated});
     }
     config.Close();
     return true;
@@ -187,6 +200,13 @@ bool CZPluginKernel::Save()
         plugin.SetAttribute(QStringLiteral("version"), fields.at(1));
         plugin.SetAttribute(QStringLiteral("file"), fields.at(2));
         plugin.SetAttributeFlag(QStringLiteral("activated"), fields.at(3) != QLatin1String("0"));
+    }
+    for (const Entry& entry : std::as_const(m_missing)) {
+        CXml plugin = section.AppendChild(QStringLiteral("plugin"));
+        plugin.SetAttribute(QStringLiteral("name"), entry.name);
+        plugin.SetAttribute(QStringLiteral("version"), entry.version);
+        plugin.SetAttribute(QStringLiteral("file"), entry.file);
+        plugin.SetAttributeFlag(QStringLiteral("activated"), entry.activated);
     }
     config.SetModified(true);
     config.Close();

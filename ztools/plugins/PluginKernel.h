@@ -3,6 +3,7 @@
 #include "engine/RecordsetServer.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -61,15 +62,29 @@ public:
 
     CZRecordsetServer& GetRecordsetServer() { return m_server; }
 
-    // Read and write the section "plugins" of the configuration document; always true.
+    // Read and write the section "plugins" of the configuration document; always true. An entry
+    // whose module cannot be loaded (a disk not mounted, a package being upgraded) has been
+    // reported by Load and is written back unchanged by Save: the list loses it only when the
+    // user removes it from the file.
     bool Load();
     bool Save();
+    // The files of the entries that Load could not load and that are not loaded since.
+    QStringList GetMissingPlugins() const;
 
 private:
+    struct Entry
+    {
+        QString name;
+        QString version;
+        QString file;
+        bool activated = false;
+    };
+
     static QString Expand(const QString& file);
     // Deletes the plug-in objects from this position of the list on.
     void RemovePluginsFrom(int index);
 
     Table m_table;
     CZRecordsetServer m_server;
+    QList<Entry> m_missing;
 };
