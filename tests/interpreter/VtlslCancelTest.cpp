@@ -4,9 +4,11 @@
 #include "engine/Makros.h"
 #include "support/TestEnvironment.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,25 @@ TEST(VtlslCancel, CtrlCEndsAConnectThatWaitsForTheServer)
     }
 }
 
+namespace {
+
+// Whether SIGINT waits in the process's pending signals, not yet taken by the program.
+bool InterruptPending(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:")) {
+            if (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGINT - 1)))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // While the run cannot be stopped (here: it waits to write its output, which nobody reads) the
 // first Ctrl+C is kept for the run, and a second one ends the program at once.
 TEST(VtlslCancel, SecondCtrlCEndsTheProgram)
@@ -158,9 +179,15 @@ TEST(VtlslCancel, SecondCtrlCEndsTheProgram)
         ::ioctl(reading.fd, FIONREAD, &queued);
     }
     ASSERT_GT(queued, room) << QString::fromUtf8(process.readAllStandardError()).toStdString();
-    ::kill(pid_t(process.processId()), SIGINT);
+    const qint64 pid = process.processId();
+    ::kill(pid_t(pid), SIGINT);
+    // Signals do not queue: the second is sent only once the program has taken the first.
+    const QDeadlineTimer deadline(60000);
+    while (InterruptPending(pid) && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_FALSE(InterruptPending(pid));
     EXPECT_FALSE(process.waitForFinished(500));
-    ::kill(pid_t(process.processId()), SIGINT);
+    ::kill(pid_t(pid), SIGINT);
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
 }

@@ -302,21 +302,6 @@ bool PostgresSleeps()
         .isEmpty();
 }
 
-// Whether SIGINT waits in the process's pending signals, not yet taken by the program.
-bool InterruptPending(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:")) {
-            if (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGINT - 1)))
-                return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
 {
     const char* const kCount =
