@@ -368,6 +368,8 @@ TEST_F(VtlslRun, SecondCtrlCEndsTheProgram)
     process.start(Vtlsl(), {QStringLiteral("--dsn"), QStringLiteral("VtlSilent"), QStringLiteral("-")});
     ASSERT_TRUE(process.waitForStarted());
     process.write("SELECT 1;");
+    // Delivered now: a Ctrl+C while vtlsl still waits for its script ends it before any run.
+    ASSERT_TRUE(process.waitForBytesWritten(10000));
     process.closeWriteChannel();
     QThread::msleep(1000);
     ::kill(pid_t(process.processId()), SIGINT);
