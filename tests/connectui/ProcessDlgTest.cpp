@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -56,6 +57,39 @@ TEST(ProcessDlg, RefusesToCloseWhileWorkerRunsThenEndsWithOk)
     EXPECT_TRUE(stillOpenAfterClose);
     EXPECT_EQ(dialog.GetErrorText(), QStringLiteral("Anmeldung fehlgeschlagen"));
     EXPECT_TRUE(dialog.CancelButton()->isEnabled());
+}
+
+// A connect to a server that accepts and never answers: Cancel gives the worker up at once, and
+// its thread ends on its own later, taking the worker with it.
+TEST(ProcessDlg, AWorkerThatMayBeGivenUpEndsTheWaitOnCancel)
+{
+    struct LeftProcess : GatedProcess
+    {
+        QSemaphore* gone = nullptr;
+        ~LeftProcess() override
+        {
+            Wait();
+            gone->release();
+        }
+    };
+    QSemaphore gone;
+    auto owned = std::make_unique<LeftProcess>();
+    owned->gone = &gone;
+    LeftProcess* worker = owned.get();
+    CProcessDlg dialog(std::move(owned), nullptr, 15);
+    dialog.AllowGivingUp(QStringLiteral("abgebrochen"));
+    bool cancelWasEnabled = false;
+    QTimer::singleShot(0, [&] {
+        cancelWasEnabled = dialog.CancelButton()->isEnabled();
+        QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(cancelWasEnabled);
+    EXPECT_EQ(dialog.GetErrorText(), QStringLiteral("abgebrochen"));
+    // Still waiting in its driver call; once that returns, the worker goes by itself.
+    EXPECT_FALSE(gone.tryAcquire());
+    worker->gate.release();
+    EXPECT_TRUE(gone.tryAcquire(1, 60000));
 }
 
 TEST(ProcessDlg, BarCountsSecondsAndHidesPastTheTimeout)

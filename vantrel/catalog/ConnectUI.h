@@ -26,6 +26,9 @@ public:
     // False when the wait ended without the worker's result.
     virtual bool RunWorker(std::unique_ptr<CProcess> worker, const QString& header, const QString& message,
                            int timeoutSeconds, QString& errorText) = 0;
+
+    // What a connect the user gave up on reports.
+    static QString CancelledText() { return QStringLiteral("Der Verbindungsaufbau wurde vom Benutzer abgebrochen."); }
 };
 
 // Without a display: no login dialog, the worker runs while this thread handles events. A cancel
@@ -35,7 +38,6 @@ class CZHeadlessConnectUI : public CZConnectUI
 {
 public:
     void SetCancelSource(const CRunControl* control) { m_cancel = control; }
-    static QString CancelledText() { return QStringLiteral("Der Verbindungsaufbau wurde vom Benutzer abgebrochen."); }
 
     bool EditLogin(CZConnectionInfo& entry) override;
     bool RunWorker(std::unique_ptr<CProcess> worker, const QString& header, const QString& message,

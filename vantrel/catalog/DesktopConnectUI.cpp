@@ -24,6 +24,9 @@ bool CZDesktopConnectUI::RunWorker(std::unique_ptr<CProcess> worker, const QStri
 {
     errorText.clear();
     CProcessDlg dialog(std::move(worker), m_mainWindow, timeoutSeconds);
+    // A server that accepts and never answers would hold the user until the login timeout, or for
+    // ever without one; the connect works on a database object of its own, so it can be left.
+    dialog.AllowGivingUp(CancelledText());
     dialog.SetHeaderText(header);
     dialog.SetMessageText(message);
     const bool ok = dialog.exec() == QDialog::Accepted;

@@ -33,8 +33,9 @@ CProcessDlg::CProcessDlg(std::unique_ptr<CProcess> worker, QWidget* parent, int 
 
 CProcessDlg::~CProcessDlg()
 {
-    // The worker belongs to the dialog; it must be done before both go.
-    m_worker->Wait();
+    // The worker belongs to the dialog; it must be done before both go (unless it was given up).
+    if (m_worker)
+        m_worker->Wait();
 }
 
 void CProcessDlg::SetHeaderText(const QString& text)
@@ -49,7 +50,7 @@ void CProcessDlg::SetMessageText(const QString& text)
 
 int CProcessDlg::exec()
 {
-    m_cancel->setEnabled(false);
+    m_cancel->setEnabled(!m_givenUpText.isEmpty());
     m_errorText.clear();
     if (m_timeout < 0) {
         m_progress->hide();
@@ -97,15 +98,23 @@ void CProcessDlg::OnWorkerFinished()
 
 void CProcessDlg::reject()
 {
-    if (m_worker->IsRunning())
+    if (m_worker && m_worker->IsRunning()) {
+        if (m_givenUpText.isEmpty())
+            return;
+        m_timer->stop();
+        m_finishSeen = true;
+        m_errorText = m_givenUpText;
+        CProcess::Abandon(std::move(m_worker));
+        QDialog::reject();
         return;
+    }
     m_timer->stop();
     QDialog::reject();
 }
 
 void CProcessDlg::closeEvent(QCloseEvent* event)
 {
-    if (m_worker->IsRunning()) {
+    if (m_worker && m_worker->IsRunning() && m_givenUpText.isEmpty()) {
         event->ignore();
         return;
     }

@@ -13,6 +13,8 @@ class QTimer;
 // "Bitte warten ...": runs a worker while the user waits. It cannot be closed while the worker
 // runs (Cancel stays disabled and closing is refused) and ends with OK once the worker is done.
 // With a timeout of zero or more seconds a bar counts the seconds up to it.
+// A worker that owns everything it works on may be given up instead (AllowGivingUp): then Cancel
+// and Escape end the wait at once, and the worker's thread finishes on its own.
 class CProcessDlg : public QDialog
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
 
     void SetHeaderText(const QString& text);
     void SetMessageText(const QString& text);
+    // Cancel ends the wait while the worker runs; the dialog then ends with Cancel and this text.
+    void AllowGivingUp(const QString& cancelledText) { m_givenUpText = cancelledText; }
     const QString& GetErrorText() const { return m_errorText; }
     CProcess& Worker() const { return *m_worker; }
 
@@ -42,6 +46,7 @@ private:
 
     std::unique_ptr<CProcess> m_worker;
     QString m_errorText;
+    QString m_givenUpText;
     int m_timeout;
     int m_counter = -1;
     bool m_finishSeen = false;
