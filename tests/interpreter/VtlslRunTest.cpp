@@ -417,6 +417,7 @@ TEST_F(VtlslRun, SecondCtrlCEndsTheProgram)
     process.start(Vtlsl(), {QStringLiteral("--dsn"), QStringLiteral("VtlSilent"), QStringLiteral("-")});
     ASSERT_TRUE(process.waitForStarted());
     process.write("SELECT 1;");
+    ASSERT_TRUE(process.waitForBytesWritten(60000));
     process.closeWriteChannel();
     // The driver's connection waits in the socket's queue: the login has begun.
     pollfd waiting{silent, POLLIN, 0};
