@@ -59,6 +59,7 @@ TEST_F(FileLockTest, BusyWriterThatKeepsReplacingTheFileIsWaitedFor)
     std::atomic<bool> done {false};
     std::thread writer([&] {
         for (int i = 0; i < 10; ++i) {
+            // The writer's pace is the input under test: a save every tenth of a second.
             ::usleep(100 * 1000);
             const QByteArray next = name() + ".next";
             const int nextFd = holdLock(next);

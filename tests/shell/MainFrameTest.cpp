@@ -149,7 +149,18 @@ protected:
         EXPECT_TRUE(vtltest::WaitFor([this, script] {
             return script->GetWindow() && frame->GetCurrentWindow() == script->GetWindow();
         }));
+        Settle();
         return frame->GetCurrentWindow();
+    }
+
+    // The commands follow the state once the events of the moment are handled, as between two
+    // key presses of a user: a call posted now has been run.
+    static void Settle()
+    {
+        bool handled = false;
+        QMetaObject::invokeMethod(
+            qApp, [&handled] { handled = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(vtltest::WaitFor([&handled] { return handled; }));
     }
     // A modal dialog of the run (the connect's progress) leaves the main window inactive here,
     // where no window manager gives the activation back.

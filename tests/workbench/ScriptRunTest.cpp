@@ -198,7 +198,10 @@ TEST_F(ScriptRun, EveryEscapeDuringTheRunCountsAndNoneFromBefore)
     Start(kSlowSqlite + QLatin1Char(';'));
     clicker.Answer(QStringLiteral("&Nein"));
     QTest::keyClick(ctrl(), Qt::Key_Escape);
-    ASSERT_TRUE(WaitFor([this] { return clicker.Asked() && !QApplication::activeModalWidget(); }));
+    // The next Escape reaches the window once it has the keys again.
+    ASSERT_TRUE(WaitFor([this] {
+        return clicker.Asked() && !QApplication::activeModalWidget() && frame->isActiveWindow() && ctrl()->hasFocus();
+    }));
     EXPECT_FALSE(frame->GetRunControl().IsCancelled());
     EXPECT_TRUE(frame->IsRunning());
     clicker.Answer(QStringLiteral("&Ja"));
