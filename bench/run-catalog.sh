@@ -16,16 +16,7 @@ work="$(mktemp -d /tmp/vtl-bench-cat.XXXXXX)"
 pg_dir="$(mktemp -d /tmp/vtl-bench-cat-pg.XXXXXX)"
 trap "scripts/pg-throwaway.sh stop '$pg_dir'; rm -rf '$work'" EXIT
 eval "$(scripts/pg-throwaway.sh start "$pg_dir")"
-mkdir -p "$work/etc" "$work/home"
-cat >"$work/etc/odbcinst.ini" <<INI
-[SQLite3]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
-[PostgreSQL Unicode]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
-INI
-: >"$work/etc/odbc.ini"
-: >"$work/home/.odbc.ini"
-export ODBCSYSINI="$work/etc" ODBCINI="$work/home/.odbc.ini" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8
+bench_odbc_world "$work"
 
 vtl_log "Catalog: creating $tables tables in SQLite and in PostgreSQL"
 for ((i = 1; i <= tables; i++)); do echo "CREATE TABLE bench_table_$i(id INTEGER, name TEXT);"; done \

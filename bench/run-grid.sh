@@ -11,27 +11,13 @@ rounds="${VTL_BENCH_ROUNDS:-7}"
 rows="${VTL_BENCH_GRID_ROWS:-1000000}"
 work="$(mktemp -d /tmp/vtl-bench-grid.XXXXXX)"
 trap "rm -rf '$work'" EXIT
-export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
-mkdir -p "$work/etc" "$work/home"
-printf '[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n' >"$work/etc/odbcinst.ini"
-: >"$work/etc/odbc.ini"
-: >"$work/home/.odbc.ini"
-export ODBCSYSINI="$work/etc" ODBCINI="$work/home/.odbc.ini" HOME="$work/home"
+source bench/functions.sh
+export QT_QPA_PLATFORM=offscreen
+bench_odbc_world "$work"
 
-sqlite3 "$work/bench.db" <<SQL
-CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount REAL, stamp TIMESTAMP);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows)
-INSERT INTO bench SELECT i,
-  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
-  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
-  i * 1.25,
-  datetime('2024-01-01 00:00:00', '+' || i || ' seconds')
-FROM n;
-SQL
+bench_sqlite_table "$work/bench.db" "$rows"
 connect="DRIVER=SQLite3;Database=$work/bench.db;StepAPI=1"
 sql="SELECT id, name, city, amount, stamp FROM bench"
-
-source bench/functions.sh
 
 baseline="${VTL_BENCH_GRID_BASELINE:-}"
 rw=() gw=() rc=() gc=() grown=() scroll=() copy=() bw=() bc=() bgrown=()

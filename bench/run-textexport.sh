@@ -19,31 +19,16 @@ source bench/functions.sh
 field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2" | tail -n 1; }
 
 vtl_log "Text export: preparing $rows SQLite rows"
-mkdir -p "$work/etc" "$work/home" "$work/config"
-cat >"$work/etc/odbcinst.ini" <<INI
-[SQLite3]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
-INI
-: >"$work/etc/odbc.ini"
+mkdir -p "$work/home" "$work/config"
 cat >"$work/home/.odbc.ini" <<INI
 [BenchSqlite]
 Driver=SQLite3
 Database=$work/bench.db
 StepAPI=1
 INI
-export ODBCSYSINI="$work/etc" ODBCINI="$work/home/.odbc.ini" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8
+bench_odbc_world "$work"
 
-# integer, two texts with umlauts (every tenth NULL), real, timestamp
-sqlite3 "$work/bench.db" <<SQL
-CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount REAL, stamp TIMESTAMP);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows)
-INSERT INTO bench SELECT i,
-  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
-  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
-  i * 1.25,
-  datetime('2024-01-01 00:00:00', '+' || i || ' seconds')
-FROM n;
-SQL
+bench_sqlite_table "$work/bench.db" "$rows"
 
 sql="SELECT id, name, city, amount, stamp FROM bench"
 # script FILE SQL ENCODING

@@ -24,14 +24,7 @@ field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2" | tail -n 1; }
 
 vtl_log "vtlsl: preparing $rows rows in SQLite and PostgreSQL"
 eval "$(scripts/pg-throwaway.sh start "$pg_dir")"
-mkdir -p "$work/etc" "$work/home" "$work/config"
-cat >"$work/etc/odbcinst.ini" <<INI
-[SQLite3]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
-[PostgreSQL Unicode]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
-INI
-: >"$work/etc/odbc.ini"
+mkdir -p "$work/home" "$work/config"
 cat >"$work/home/.odbc.ini" <<INI
 [BenchSqlite]
 Driver=SQLite3
@@ -43,30 +36,11 @@ Servername=$VTL_PG_HOST
 Port=$VTL_PG_PORT
 Database=$VTL_PG_DATABASE
 INI
-export ODBCSYSINI="$work/etc" ODBCINI="$work/home/.odbc.ini" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8
+bench_odbc_world "$work"
 export VTL_UID="$VTL_PG_USER" VTL_PWD="$VTL_PG_PASSWORD" PGPASSWORD="$VTL_PG_PASSWORD"
 
-sqlite3 "$work/bench.db" <<SQL
-CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount REAL, stamp TIMESTAMP);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows)
-INSERT INTO bench SELECT i,
-  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
-  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
-  i * 1.25,
-  datetime('2024-01-01 00:00:00', '+' || i || ' seconds')
-FROM n;
-SQL
-psql_() { /usr/lib/postgresql/15/bin/psql -q -h "$VTL_PG_HOST" -p "$VTL_PG_PORT" -U "$VTL_PG_USER" -d "$VTL_PG_DATABASE" "$@"; }
-psql_ >/dev/null <<SQL
-CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount DOUBLE PRECISION, stamp TIMESTAMP);
-INSERT INTO bench SELECT i,
-  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
-  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
-  i * 1.25,
-  TIMESTAMP '2024-01-01 00:00:00' + i * INTERVAL '1 second'
-FROM generate_series(1, $rows) i;
-VACUUM ANALYZE bench;
-SQL
+bench_sqlite_table "$work/bench.db" "$rows"
+bench_pg_table "$rows"
 
 sql="SELECT id, name, city, amount, stamp FROM bench"
 measure() { "$bin/bench_measure" "$@"; }

@@ -65,14 +65,7 @@ run_reader() {
 
     vtl_log "Reader: preparing $sqlite_rows SQLite rows and $pg_rows PostgreSQL rows"
     eval "$(scripts/pg-throwaway.sh start "$pg_dir")"
-    mkdir -p "$work/etc" "$work/home"
-    cat >"$work/etc/odbcinst.ini" <<INI
-[SQLite3]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
-[PostgreSQL Unicode]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
-INI
-    : >"$work/etc/odbc.ini"
+    mkdir -p "$work/home"
     cat >"$work/home/.odbc.ini" <<INI
 [BenchPgStream]
 Driver=PostgreSQL Unicode
@@ -82,30 +75,10 @@ Database=$VTL_PG_DATABASE
 UseDeclareFetch=1
 Fetch=1000
 INI
-    export ODBCSYSINI="$work/etc" ODBCINI="$work/home/.odbc.ini" HOME="$work/home" LANG=C.UTF-8 LC_ALL=C.UTF-8
+    bench_odbc_world "$work"
 
-    # integer, two texts (every tenth NULL), real, timestamp
-    sqlite3 "$work/bench.db" <<SQL
-CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount REAL, stamp TIMESTAMP);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $sqlite_rows)
-INSERT INTO bench SELECT i,
-  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
-  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
-  i * 1.25,
-  datetime('2024-01-01 00:00:00', '+' || i || ' seconds')
-FROM n;
-SQL
-    PGPASSWORD="$VTL_PG_PASSWORD" /usr/lib/postgresql/15/bin/psql -q -h "$VTL_PG_HOST" -p "$VTL_PG_PORT" \
-        -U "$VTL_PG_USER" -d "$VTL_PG_DATABASE" >/dev/null <<SQL
-CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount DOUBLE PRECISION, stamp TIMESTAMP);
-INSERT INTO bench SELECT i,
-  CASE WHEN i % 10 = 0 THEN NULL ELSE 'Kunde ' || i || ' Müller' END,
-  CASE WHEN i % 10 = 5 THEN NULL ELSE 'Straße ' || (i % 997) || ', 8' || (i % 10000) || ' München' END,
-  i * 1.25,
-  TIMESTAMP '2024-01-01 00:00:00' + i * INTERVAL '1 second'
-FROM generate_series(1, $pg_rows) i;
-VACUUM ANALYZE bench;
-SQL
+    bench_sqlite_table "$work/bench.db" "$sqlite_rows"
+    bench_pg_table "$pg_rows"
 
     local sql="SELECT id, name, city, amount, stamp FROM bench"
     vtl_log "Reader against the plain ODBC loop, $rounds rounds each, alternately"
