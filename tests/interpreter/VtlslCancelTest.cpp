@@ -3,6 +3,7 @@
 #include "catalog/ConnectUI.h"
 #include "engine/Makros.h"
 #include "support/TestEnvironment.h"
+#include "support/VtlslProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -27,7 +28,7 @@ namespace {
 
 QString Vtlsl()
 {
-    return qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl");
+    return vtltest::VtlslPath();
 }
 
 void AddUserDataSource(const QString& name, const QString& body)

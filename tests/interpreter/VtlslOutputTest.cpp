@@ -1,6 +1,7 @@
 // vtlsl in a pipeline: the data formats on standard output, the protocol on standard error.
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
+#include "support/VtlslProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ Outcome Vtlsl(const QStringList& arguments, const QProcessEnvironment& environme
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl"), arguments);
+    process.start(vtltest::VtlslPath(), arguments);
     process.closeWriteChannel();
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
@@ -121,9 +122,7 @@ protected:
     QString WriteScript(const QString& text)
     {
         const QString path = dir.filePath(QStringLiteral("x.vtlql"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
+        EXPECT_TRUE(vtltest::WriteTextFile(path, text));
         return path;
     }
     QTemporaryDir dir;
@@ -211,7 +210,7 @@ TEST_F(VtlslOutput, JsonArraysAndJsonLines)
 TEST_F(VtlslOutput, AClosedPipeStopsTheRun)
 {
     QProcess process;
-    process.start(qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl"),
+    process.start(vtltest::VtlslPath(),
                   {QStringLiteral("-d"), QStringLiteral("VtlSqlite"), QStringLiteral("-o"), QStringLiteral("csv"),
                    QStringLiteral("-c"),
                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000000) "
@@ -371,7 +370,7 @@ TEST_F(VtlslOutput, QuietRunsAndReadableMessages)
 // Peak resident memory of a vtlsl run in KiB, its output thrown away; -1 when it failed.
 long PeakKib(const QStringList& arguments)
 {
-    const QByteArray program = (qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl")).toLocal8Bit();
+    const QByteArray program = (vtltest::VtlslPath()).toLocal8Bit();
     QByteArrayList words{program};
     for (const QString& argument : arguments)
         words.append(argument.toUtf8());

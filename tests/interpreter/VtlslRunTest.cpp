@@ -2,6 +2,7 @@
 #include "engine/AddressSanitizer.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
+#include "support/VtlslProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ struct Result
 
 QString Vtlsl()
 {
-    return qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl");
+    return vtltest::VtlslPath();
 }
 
 Result RunVtlsl(const QStringList& arguments, const QByteArray& input = QByteArray(),
@@ -57,9 +58,7 @@ protected:
     QString WriteScript(const QString& text)
     {
         const QString path = dir.filePath(QStringLiteral("skript.vtlql"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
+        EXPECT_TRUE(vtltest::WriteTextFile(path, text));
         return path;
     }
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 // vtlsl as a separate process, watched from outside while it waits for its script on standard input.
 #include "support/QtPrinters.h"
+#include "support/VtlslProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 QString Vtlsl()
 {
-    return qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl");
+    return vtltest::VtlslPath();
 }
 
 class VtlslProcess : public ::testing::Test
