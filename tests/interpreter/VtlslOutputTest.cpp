@@ -19,6 +19,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -209,15 +210,25 @@ TEST_F(VtlslOutput, JsonArraysAndJsonLines)
 // one receives to its end (here one that would take hours).
 TEST_F(VtlslOutput, AClosedPipeStopsTheRun)
 {
+    // A pipe of our own: QProcess keeps reading (and dropping) a channel it was told to close.
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const int reading = fds[0];
+    const int writing = fds[1];
     QProcess process;
+    process.setChildProcessModifier([writing] { ::dup2(writing, STDOUT_FILENO); });
     process.start(vtltest::VtlslPath(),
                   {QStringLiteral("-d"), QStringLiteral("VtlSqlite"), QStringLiteral("-o"), QStringLiteral("csv"),
                    QStringLiteral("-c"),
                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000000) "
                                   "SELECT i, 'Zeile ' || i FROM n;")});
     process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForReadyRead(120000)) << process.readAllStandardError().toStdString();
-    process.closeReadChannel(QProcess::StandardOutput);
+    ::close(writing);
+    // The first rows arrive (like `head` reading its lines), then the reader goes.
+    char buffer[4096];
+    const ssize_t got = ::read(reading, buffer, sizeof buffer);
+    ::close(reading);
+    ASSERT_GT(got, 0) << process.readAllStandardError().toStdString();
     const bool finished = process.waitForFinished(120000);
     if (!finished)
         process.kill();
