@@ -213,7 +213,11 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
     if (errorText.isEmpty())
         errorText = QStringLiteral("Die Verbindung konnte nicht hergestellt werden.");
     m_report.SetSource(key);
-    m_report.SetError(errorText);
+    // The user's own cancel is no fault to be told about in an error box.
+    if (errorText == CZConnectUI::CancelledText())
+        m_report.SetWarning(errorText);
+    else
+        m_report.SetError(errorText);
     SendReport(1);
     return false;
 }
