@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <sqlext.h>
 
 namespace {
@@ -189,10 +191,16 @@ void CResultPrinter::AppendJsonValue(QString& out, JsonKind kind, const QString&
         return;
     case JsonTimestamp:
         // ODBC's "2024-05-01 12:30:00" with ISO 8601's T between date and time.
+        // Patched in the output rather than in a copy of the value: no allocation per cell.
         if (value.size() > 10 && value.at(10) == u' ' && value.at(4) == u'-') {
-            QString iso = value;
-            iso[10] = QLatin1Char('T');
-            AppendJsonString(out, iso, replaced);
+            const auto plain = [](QChar c) {
+                return c.unicode() >= 0x20 && c != u'"' && c != u'\\';
+            };
+            const qsizetype start = out.size();
+            AppendJsonString(out, value, replaced);
+            // Nothing before the blank was escaped, so it stands right after the quote and the date.
+            if (std::all_of(value.cbegin(), value.cbegin() + 10, plain))
+                out[start + 11] = QLatin1Char('T');
             return;
         }
         break;

@@ -26,10 +26,12 @@ bool HasWithStatementThatChangesData(const QString& script)
     return false;
 }
 
-CConnectString Attributes(const QString& script)
+namespace {
+
+CConnectString StreamingAttributes(bool streams)
 {
     CConnectString attributes;
-    if (HasWithStatementThatChangesData(script))
+    if (!streams)
         return attributes;
     attributes.Append(QStringLiteral("UseDeclareFetch"), QStringLiteral("1"));
     attributes.Append(QStringLiteral("Fetch"), QStringLiteral("1000"));
@@ -37,9 +39,9 @@ CConnectString Attributes(const QString& script)
     return attributes;
 }
 
-QString Notice(const QString& script)
+QString WhyNotStreaming(bool streams)
 {
-    if (!HasWithStatementThatChangesData(script))
+    if (streams)
         return QString();
     return QStringLiteral(
         "Hinweis: Das Skript enthält eine mit WITH beginnende Anweisung, die Daten ändert. Die Treiber "
@@ -47,12 +49,25 @@ QString Notice(const QString& script)
         "StepAPI); große Ergebnisse liest der Treiber dann womöglich ganz in den Speicher.");
 }
 
+}  // namespace
+
+CConnectString Attributes(const QString& script)
+{
+    return StreamingAttributes(!HasWithStatementThatChangesData(script));
+}
+
+QString Notice(const QString& script)
+{
+    return WhyNotStreaming(!HasWithStatementThatChangesData(script));
+}
+
 void Prepare(CZConnections& registry, const QString& script, bool tell)
 {
+    const bool streams = !HasWithStatementThatChangesData(script);
     CZConnectOptions options = registry.GetOptions();
-    options.extraAttributes = Attributes(script);
+    options.extraAttributes = StreamingAttributes(streams);
     registry.SetOptions(options);
-    const QString notice = Notice(script);
+    const QString notice = WhyNotStreaming(streams);
     if (tell && !notice.isEmpty())
         std::fprintf(stderr, "vtlsl: %s\n", notice.toUtf8().constData());
 }
