@@ -877,6 +877,33 @@ TEST_F(MainFrameTest, BrowserTableCommandsWriteTheSelect)
     app->Disconnect(dsn);
 }
 
+// "Aktualisieren" in the frame waits its turn like the browser's: a connection a running script
+// holds is not read from a second thread; the user is told why nothing happened.
+TEST_F(MainFrameTest, RefreshLeavesAConnectionARunningScriptHolds)
+{
+    const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
+    ASSERT_TRUE(app->Connect(dsn, true));
+    ASSERT_TRUE(app->SetActiveDSN(dsn));
+    CZDatabase* database = app->Connections().GetDatabase(dsn);
+    ASSERT_NE(database, nullptr);
+    const int runningScript = 0;
+    ASSERT_TRUE(database->TryHold(&runningScript));
+    const auto watch = WhenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
+    frame->ExecuteCommand(Cmd::RefreshCatalog);
+    const CConsoleLog& log = frame->GetConsole()->Log();
+    ASSERT_GT(log.GetCount(), 0);
+    EXPECT_EQ(log.GetRow(0).text, CSchemaBrowserBar::BusyText(dsn));
+    database->Release(&runningScript);
+
+    // Free again, the refresh reads and leaves the connection free.
+    const int before = log.GetCount();
+    frame->ExecuteCommand(Cmd::RefreshCatalog);
+    EXPECT_FALSE(database->IsHeld());
+    EXPECT_EQ(log.GetCount(), before);
+    app->Options().m_logInOut.m_quitConnections = 1;
+    app->Disconnect(dsn);
+}
+
 TEST_F(MainFrameTest, TheActiveDataSourceFollowsTheWindowInFrontFromTheStart)
 {
     Stop();

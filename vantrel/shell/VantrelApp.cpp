@@ -10,6 +10,7 @@
 #include "catalog/DesktopConnectUI.h"
 #include "catalog/RegistryConnections.h"
 #include "catalog/Schema.h"
+#include "catalog/SchemaBrowserBar.h"
 #include "catalog/ZConnections.h"
 #include "plugins/PluginKernel.h"
 #include "resources/Artwork.h"
@@ -692,9 +693,22 @@ void CVantrelApp::RefreshCatalog()
 {
     // A refresh announces what went and what came; emptying the cache first would leave the
     // windows that show its objects holding deleted ones.
-    CZDatabase* database = m_connections->GetDatabase(GetActiveDSN(true));
-    if (database && database->GetSchema())
+    const CZDSN dsn = GetActiveDSN(true);
+    CZDatabase* database = m_connections->GetDatabase(dsn);
+    if (database && database->GetSchema()) {
+        // A running script owns the connection until it ends; reading the catalog beside it would
+        // use the same handle from two threads.
+        const CDatabaseHold hold(database, this);
+        if (!hold) {
+            CZReport report;
+            report.SetWarning(CSchemaBrowserBar::BusyText(dsn));
+            report.SetSource(dsn.GetAsString());
+            report.SetDialog(true);
+            SendReportTo(report, nullptr);
+            return;
+        }
         database->RefreshCatalog();
+    }
     UpdateAllViews(nullptr, 0, nullptr);
 }
 
