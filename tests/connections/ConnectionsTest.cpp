@@ -3,6 +3,7 @@
 #include "catalog/ConnectUI.h"
 #include "catalog/Process.h"
 #include "catalog/ZConnections.h"
+#include "catalog/Schema.h"
 #include "catalog/ZDatabase.h"
 #include "config/VtlConfig.h"
 #include "config/Xml.h"
@@ -145,6 +146,31 @@ TEST_F(Connections, ConnectDisconnectCountAndReports)
     window.reports.clear();
     registry.reset();
     EXPECT_EQ(window.texts().filter(QStringLiteral("Verbindung erfolgreich beendet.")).size(), 2);
+}
+
+// The desktop's connections read the table list for the tree at once; vtlsl's keep no catalog,
+// so neither a connect nor a refresh after DDL reads one.
+TEST_F(Connections, ACatalogIsKeptOnlyWhenAsked)
+{
+    ASSERT_EQ(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(vtltest::TestEnvironment::get().sqliteDatabase()),
+                                  {QStringLiteral("CREATE TABLE IF NOT EXISTS keep_catalog(id INTEGER)")}),
+              QString());
+    for (const bool keep : {true, false}) {
+        auto registry = NewRegistry();
+        CZConnectOptions options = registry->GetOptions();
+        options.keepCatalog = keep;
+        registry->SetOptions(options);
+        ASSERT_TRUE(registry->Connect(kUser, true));
+        CZDatabase* database = registry->GetDatabase(kUser);
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(database->GetSchema() != nullptr, keep);
+        if (keep) {
+            QStringList tables;
+            database->GetSchema()->GetTableNames(tables);
+            EXPECT_TRUE(tables.contains(QStringLiteral("keep_catalog"))) << tables.join(u',').toStdString();
+        }
+        EXPECT_EQ(database->RefreshCatalog(), keep);
+    }
 }
 
 TEST_F(Connections, SecondConnectOfAnOpenSourceIsRefusedWithoutDialog)

@@ -160,6 +160,7 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
     database->SetLoginTimeout(m_options.loginTimeout);
     database->SetAlwaysQuote(m_options.quotes);
     database->SetExtraAttributes(m_options.extraAttributes);
+    database->SetKeepCatalog(m_options.keepCatalog);
 
     unsigned options = 0;
     if (!noLoginDialog) {

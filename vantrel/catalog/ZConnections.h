@@ -37,6 +37,9 @@ struct CZConnectOptions
     // (vtlsl asks the drivers to stream results so). A login that goes through SQLConnect with
     // separate arguments cannot carry them.
     CConnectString extraAttributes;
+    // The desktop keeps a catalog cache per connection for its tree and the editor, read when the
+    // connection opens and after statements that change the catalog; vtlsl has no use for one.
+    bool keepCatalog = true;
 
     static CZConnectOptions FromOptions(const COptionsManager& options);
 };

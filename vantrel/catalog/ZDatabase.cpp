@@ -276,6 +276,8 @@ void CZDatabase::WriteInfo(CZRegistry& info) const
 
 void CZDatabase::OnOpened()
 {
+    if (!m_keepCatalog)
+        return;
     m_cache = std::make_unique<CZSchema>(*this, m_dsn);
     m_cache->SetSchemaFilter(m_schema);
     m_cache->SetCatalogFilter(m_catalog);

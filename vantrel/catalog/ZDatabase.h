@@ -61,6 +61,8 @@ public:
     void SetAlwaysQuote(bool always) { m_alwaysQuote = always; }
     // Added to the connect string of OpenEntry, over the data source's own values.
     void SetExtraAttributes(const CConnectString& attributes) { m_extraAttributes = attributes; }
+    // Without a catalog cache GetSchema stays null and RefreshCatalog reads nothing.
+    void SetKeepCatalog(bool keep) { m_keepCatalog = keep; }
 
     // ODBC schema and catalog filters for catalog calls; an empty filter is none (null).
     void SetFilters(const QString& schema, const QString& catalog);
@@ -108,4 +110,5 @@ private:
     bool m_alwaysQuote = true;
     CConnectString m_extraAttributes;
     std::unique_ptr<CZSchema> m_cache;
+    bool m_keepCatalog = true;
 };

@@ -198,6 +198,12 @@ int RunProgram(int argc, char** argv)
     CZConnections registry(nullptr);
     registry.LoadConnections();
     VtlslStreaming::Prepare(registry, script, !options.quiet && options.output != VtlslOptions::OutputNone);
+    {
+        // A script run needs no catalog cache: reading one would cost every connect the table list.
+        CZConnectOptions connectOptions = registry.GetOptions();
+        connectOptions.keepCatalog = false;
+        registry.SetOptions(connectOptions);
+    }
     CConnectionService service(registry);
     service.SetPersistent(false);
     CRegistryConnections connections(service, user, password);
