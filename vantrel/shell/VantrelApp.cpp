@@ -286,7 +286,7 @@ void CVantrelApp::ShowSplash()
     Step(QStringLiteral("ShowSplash"));
     auto* splash = new QSplashScreen(Artwork::SplashPicture(), Qt::WindowStaysOnTopHint);
     splash->setAttribute(Qt::WA_DeleteOnClose);
-    splash->showMessage(QStringLiteral("Vantrel, Version 1.0"), Qt::AlignHCenter | Qt::AlignBottom, Qt::black);
+    splash->showMessage(QStringLiteral("Vantrel, Version %1").arg(ProductInfo::shortVersion()), Qt::AlignHCenter | Qt::AlignBottom, Qt::black);
     splash->showMessage(GetVersion().trimmed(), Qt::AlignHCenter | Qt::AlignBottom, Qt::black);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         splash->move(screen->geometry().center() - splash->rect().center());
