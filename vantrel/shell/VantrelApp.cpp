@@ -2,6 +2,7 @@
 
 #include "ZDataSources.h"
 #include "ZToolsVersion.h"
+#include "shell/ScriptDataSources.h"
 #include "config/CSVString.h"
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
@@ -70,6 +71,7 @@ CVantrelApp::~CVantrelApp()
     // The frame goes before the services it shows; the plug-ins' observers sit in its script
     // windows and the kernel wants them gone before it unloads. The registry disconnects last.
     ReleaseServices();
+    CSQLDoc::SetDSNMemory({});
     m_frame.reset();
     m_pluginKernel.reset();
     m_scriptConnections.reset();
@@ -262,6 +264,9 @@ bool CVantrelApp::CreateDocTemplate()
                                                 templates.empty() ? nullptr : templates.front().get(),
                                                 m_frame.get());
     });
+    // A script reopens on the data source it was saved with.
+    CSQLDoc::SetDSNMemory({[this](const QString& path, const CZDSN& dsn) { CScriptDataSources(m_settings).Remember(path, dsn); },
+                           [this](const QString& path) { return CScriptDataSources(m_settings).Recall(path); }});
     return !GetDocManager().GetTemplates().empty();
 }
 
@@ -574,6 +579,7 @@ int CVantrelApp::ExitInstance()
         UnloadPlugins();
     StopUpdateChecker();
     ReleaseServices();
+    CSQLDoc::SetDSNMemory({});
     if (m_frame) {
         SetMainWnd(nullptr);
         m_frame.reset();
