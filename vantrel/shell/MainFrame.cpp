@@ -1287,6 +1287,7 @@ bool CMainFrame::CustomizeSchemaBrowser()
 bool CMainFrame::OpenOdbcAdministrator()
 {
     CDataSourceAdminDlg dialog(this);
+    dialog.SetConnectionService(&m_app.ConnectionService());
     dialog.exec();
     m_dsnCountAge.invalidate();
     ScheduleUpdate();
