@@ -127,6 +127,9 @@ bool CDataSourceAdminDlg::TestConnection()
     if (!dsn.IsValid())
         return false;
     CZConnections headless;
+    CZConnectOptions withoutDialog;
+    withoutDialog.openDB = 2;
+    headless.SetOptions(withoutDialog);
     CZConnections& registry = m_service ? m_service->Registry() : headless;
     QString error;
     switch (registry.TestConnect(dsn, error)) {

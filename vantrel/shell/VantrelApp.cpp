@@ -3,6 +3,7 @@
 #include "ZDataSources.h"
 #include "ZToolsVersion.h"
 #include "shell/ScriptDataSources.h"
+#include "ui/ScreenFit.h"
 #include "config/CSVString.h"
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
@@ -224,6 +225,8 @@ void CVantrelApp::InitToolkit()
     InstallTranslations();
     m_userInterface = std::make_unique<CZQtUserInterface>();
     CZUserInterface::SetCurrent(m_userInterface.get());
+    // Dialogs stay on a small screen, also at twice the scale.
+    CZScreenFit::Install();
     m_pathPicker = std::make_unique<CZQtPathPicker>();
     SetPathPicker(m_pathPicker.get());
     QApplication::setWindowIcon(Artwork::ApplicationIcon());

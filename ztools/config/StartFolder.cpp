@@ -27,8 +27,8 @@ QString MacroFolder(const char* name)
 {
     QString value;
     LE::MAKROS::GetMakroValue(QString::fromLatin1(name), value);
-    const QString folder = ExistingFolder(value);
-    return folder.isEmpty() || CZStartFolder::IsHidden(folder) ? QString() : folder;
+    const QFileInfo folder(value);
+    return value.isEmpty() || !folder.isDir() || CZStartFolder::IsHidden(value) ? QString() : folder.absoluteFilePath();
 }
 
 }

@@ -13,7 +13,8 @@ CDialogHeader::CDialogHeader(QWidget* parent) : QWidget(parent)
     m_titleFont.setPixelSize(15);
     m_descriptionFont = font();
     m_descriptionFont.setPixelSize(13);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Minimum, not Fixed: a fixed height would cap the wrapped description at two lines.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
