@@ -130,9 +130,8 @@ bool CDataSourceAdminDlg::TestConnection()
     CZConnectOptions withoutDialog;
     withoutDialog.openDB = 2;
     headless.SetOptions(withoutDialog);
-    CZConnections& registry = m_service ? m_service->Registry() : headless;
     QString error;
-    switch (registry.TestConnect(dsn, error)) {
+    switch (m_service ? m_service->TestConnect(dsn, error) : headless.TestConnect(dsn, error)) {
     case CZConnections::TestCancelled:
         return false;
     case CZConnections::TestFailed:
@@ -143,9 +142,6 @@ bool CDataSourceAdminDlg::TestConnection()
     case CZConnections::TestConnected:
         break;
     }
-    // A login typed for the test is remembered as a connect remembers it.
-    if (m_service)
-        m_service->Save();
     CZUserInterface::Current().Message(QStringLiteral("Die Verbindung zu '%1' wurde erfolgreich hergestellt.").arg(dsn.GetDSN()),
                                        CZReport::KindInformation);
     return true;
