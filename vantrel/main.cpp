@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "ZToolsVersion.h"
 #include "shell/MainFrame.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <sys/prctl.h>
 
@@ -41,6 +43,13 @@ int main(int argc, char** argv)
 {
     // Passwords pass through this process: no core file may keep them.
     ::prctl(PR_SET_DUMPABLE, 0);
+    // Answered before any window system is asked for, so it works on a server too.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Vantrel %s\n", qPrintable(ZToolsVersion()));
+            return 0;
+        }
+    }
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication application(argc, argv);

@@ -56,9 +56,9 @@ CTextExportPage::CTextExportPage(CTextExportPP& settings, QWidget* parent)
     separatorLayout->addWidget(m_separator, 1, 1);
     optionsLayout->addWidget(separators);
 
-    m_rowNumbers = new QCheckBox(QStringLiteral("&Zeilennummern beim Export hinzufügen (vorangestellt Spalte)"), options);
+    m_rowNumbers = new QCheckBox(QStringLiteral("&Zeilennummern beim Export hinzufügen (vorangestellte Spalte)"), options);
     m_rowNumbers->setObjectName(QStringLiteral("rowNumbers"));
-    m_colNames = new QCheckBox(QStringLiteral("Spaltennamen als erste zeile hinzufügen"), options);
+    m_colNames = new QCheckBox(QStringLiteral("Spaltennamen als erste Zeile hinzufügen"), options);
     m_colNames->setObjectName(QStringLiteral("colNames"));
     optionsLayout->addWidget(m_rowNumbers);
     optionsLayout->addWidget(m_colNames);

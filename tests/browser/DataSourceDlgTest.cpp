@@ -1,11 +1,19 @@
 // The data source editor and administrator dialogs as the user drives them: what OK writes, that
 // a refusal keeps the dialog and the file as they were, and the administrator's lists and buttons.
+#include "catalog/ConnectionService.h"
+#include "catalog/DesktopConnectUI.h"
+#include "catalog/LoginDlg.h"
+#include "catalog/ZConnections.h"
 #include "shell/DSNManager.h"
 #include "shell/DataSourceAdminDlg.h"
 #include "shell/DataSourceDlg.h"
 #include "support/TestEnvironment.h"
 #include "support/FakeUserInterface.h"
 
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -107,6 +115,79 @@ TEST_F(DataSourceDlgTest, AdministratorListsDeletesAndTests)
     EXPECT_EQ(ui.questions.size(), 1);
     EXPECT_FALSE(QFile::exists(extra));
     EXPECT_FALSE(names(CZDSN::DSN_FILE).contains(extra));
+}
+
+// "Verbindung testen" in the administrator on a server that wants a password: the program's login
+// dialog comes up with the user the data source names, the typed password connects off this
+// thread behind "Bitte warten ...", and the user hears of the success.
+TEST_F(DataSourceDlgTest, AdministratorTestAsksForThePasswordTheServerWants)
+{
+    VTL_REQUIRE_POSTGRES();
+    const auto& env = TestEnvironment::get();
+    const QString file = env.fileDsnDir() + QStringLiteral("/VtlPgLogin.dsn");
+    {
+        QFile dsnFile(file);
+        ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
+        dsnFile.write(QStringLiteral("[ODBC]\nDRIVER=PostgreSQL Unicode\nServername=%1\nPort=%2\nDatabase=%3\nUID=%4\n")
+                          .arg(env.pgHost())
+                          .arg(env.pgPort())
+                          .arg(env.pgDatabase(), env.pgUser())
+                          .toUtf8());
+    }
+    QTemporaryDir dir;
+    CZConnections registry;
+    registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
+    CZDesktopConnectUI connectUI(nullptr);
+    registry.SetConnectUI(&connectUI);
+    CConnectionService service(registry);
+
+    CDataSourceAdminDlg dialog;
+    dialog.SetConnectionService(&service);
+    dialog.GetTabs()->setCurrentIndex(CZDSN::DSN_FILE);
+    QListWidget* files = dialog.GetList(CZDSN::DSN_FILE);
+    const QList<QListWidgetItem*> found = files->findItems(QStringLiteral("VtlPgLogin"), Qt::MatchContains);
+    ASSERT_EQ(found.size(), 1);
+    files->setCurrentItem(found.first());
+
+    QString offeredUser;
+    bool loginShown = false;
+    // The first try (without a password) runs behind the wait dialog; the login comes after it.
+    QTimer poll;
+    poll.setInterval(20);
+    QString typed;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* login = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
+        if (!login)
+            return;
+        poll.stop();
+        loginShown = true;
+        offeredUser = login->UserEdit()->text();
+        QTest::keyClicks(login->PasswordEdit(), typed);
+        QTest::keyClick(login->PasswordEdit(), Qt::Key_Return);
+    });
+    const auto answer = [&](const QString& password) {
+        typed = password;
+        poll.start();
+    };
+    answer(env.pgPassword());
+    EXPECT_TRUE(dialog.TestConnection()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(loginShown);
+    EXPECT_EQ(offeredUser, env.pgUser());
+    EXPECT_EQ(ui.messages.value(0), QStringLiteral("Die Verbindung zu '%1' wurde erfolgreich hergestellt.").arg(file));
+    EXPECT_EQ(registry.GetCount(), 0) << "a test keeps no connection";
+
+    // A wrong password is the driver's refusal, told as an error without the password.
+    ui.messages.clear();
+    loginShown = false;
+    answer(QStringLiteral("falsch"));
+    EXPECT_FALSE(dialog.TestConnection());
+    EXPECT_TRUE(loginShown);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.value(0).startsWith(QStringLiteral("Die Verbindung zu '%1' konnte nicht hergestellt werden: ").arg(file)))
+        << ui.messages.value(0).toStdString();
+    EXPECT_FALSE(ui.messages.value(0).contains(env.pgPassword()));
+    poll.stop();
+    QFile::remove(file);
 }
 
 }

@@ -94,6 +94,13 @@ TEST_P(DriverInfoDialogs, DataTypesAreListedSortedAndThePreselectedOneShown)
     EXPECT_EQ(properties->topLevelItem(0)->text(0), QStringLiteral("TypeName"));
     EXPECT_EQ(properties->topLevelItem(0)->text(1), wanted);
     EXPECT_EQ(properties->topLevelItem(1)->text(0), QStringLiteral("DataType"));
+    // No property name is cut ("Colum…"): the column is as wide as the longest, each has its tip.
+    for (int row = 0; row < properties->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = properties->topLevelItem(row);
+        EXPECT_GE(properties->columnWidth(0), properties->fontMetrics().horizontalAdvance(item->text(0)))
+            << item->text(0).toStdString();
+        EXPECT_EQ(item->toolTip(0), item->text(0));
+    }
 }
 
 TEST_P(DriverInfoDialogs, GetInfoDecodesTextAndNumbersAndShowsRefusals)

@@ -553,4 +553,69 @@ TEST_F(Connections, PostgresLoginWithOddPasswordLeavesItNowhere)
     vtltest::execDirect(env.pgConnectString(), {QStringLiteral("DROP ROLE IF EXISTS %1").arg(role)});
 }
 
+// "Verbindung testen" against a server that wants a password: the data source alone is refused,
+// the login dialog is offered and the typed login tried; a remembered login goes without asking.
+// A test connects nothing that stays, and never the program's registry entry for the source.
+TEST_F(Connections, TestConnectAsksForTheLoginOnlyWhenNeeded)
+{
+    VTL_REQUIRE_POSTGRES();
+    const auto& env = vtltest::TestEnvironment::get();
+    const QString file = dir.filePath(QStringLiteral("pg.dsn"));
+    {
+        QFile dsnFile(file);
+        ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
+        dsnFile.write(QStringLiteral("[ODBC]\nDRIVER=PostgreSQL Unicode\nServername=%1\nPort=%2\nDatabase=%3\nUsername=%4\n")
+                          .arg(env.pgHost())
+                          .arg(env.pgPort())
+                          .arg(env.pgDatabase(), env.pgUser())
+                          .toUtf8());
+    }
+    const CZDSN pg(file, CZDSN::DSN_MYFILE);
+    const struct {
+        const char* name;
+        int openDB;
+        bool remembered;
+        bool accept;
+        QString typed;
+        CZConnections::TestResult result;
+        int logins;
+        int workers;
+    } cases[] = {
+        {"the typed login connects", 0, false, true, env.pgPassword(), CZConnections::TestConnected, 1, 2},
+        {"a wrong password fails", 0, false, true, QStringLiteral("falsch"), CZConnections::TestFailed, 1, 2},
+        {"a cancelled login tells nothing", 0, false, false, QString(), CZConnections::TestCancelled, 1, 1},
+        {"the remembered login goes without asking", 0, true, false, QString(), CZConnections::TestConnected, 0, 1},
+        {"without the login option nobody is asked", 2, false, true, env.pgPassword(), CZConnections::TestFailed, 0, 1},
+    };
+    for (const auto& c : cases) {
+        ui = ProbeUI();
+        ui.acceptLogin = c.accept;
+        ui.typedUser = env.pgUser();
+        ui.typedPassword = c.typed;
+        auto registry = NewRegistry();
+        CZConnectOptions options = registry->GetOptions();
+        options.openDB = c.openDB;
+        registry->SetOptions(options);
+        if (c.remembered) {
+            CZConnectionInfo login(pg);
+            login.m_user = env.pgUser();
+            login.m_password = env.pgPassword();
+            login.m_savePassword = true;
+            registry->SetConnectionInfo(login);
+        }
+        QString error;
+        EXPECT_EQ(registry->TestConnect(pg, error), c.result) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(ui.logins, c.logins) << c.name;
+        EXPECT_EQ(ui.workers, c.workers) << c.name;
+        EXPECT_EQ(registry->GetCount(), 0) << c.name;
+        EXPECT_FALSE(registry->IsConnected(pg)) << c.name;
+        if (c.result == CZConnections::TestFailed)
+            EXPECT_FALSE(error.isEmpty()) << c.name;
+        else
+            EXPECT_TRUE(error.isEmpty()) << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(error.contains(env.pgPassword())) << c.name;
+        EXPECT_TRUE(window.reports.isEmpty()) << c.name << ": a test sends no reports";
+    }
+}
+
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,6 +28,37 @@ CZConnectionInfo StoredEntry()
     entry.m_cursorLib = false;
     entry.m_schema = QStringLiteral("s");
     return entry;
+}
+
+// The user the data source itself names is offered; a user of the entry's own comes first.
+TEST(LoginDlg, OffersTheUserTheDataSourceNames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* keys;
+        const char* entryUser;
+        QString shown;
+    } cases[] = {
+        {"UID=anna\n", nullptr, QStringLiteral("anna")},
+        {"Username=bert\n", nullptr, QStringLiteral("bert")},
+        {"uid=carla\nUsername=dora\n", nullptr, QStringLiteral("carla")},
+        {"Username=bert\n", "emil", QStringLiteral("emil")},
+        {"", nullptr, QString()},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("quelle%1.dsn").arg(++n));
+        QFile dsnFile(file);
+        ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
+        dsnFile.write(QByteArray("[ODBC]\nDRIVER=PostgreSQL Unicode\nServername=localhost\n") + c.keys);
+        dsnFile.close();
+        CZConnectionInfo entry(CZDSN(file, CZDSN::DSN_MYFILE));
+        if (c.entryUser)
+            entry.m_user = QString::fromLatin1(c.entryUser);
+        CLoginDlg dialog(entry, nullptr);
+        EXPECT_EQ(dialog.UserEdit()->text(), c.shown) << c.keys;
+    }
 }
 
 TEST(LoginDlg, ShowsTheEntryAndOkStoresTheControls)

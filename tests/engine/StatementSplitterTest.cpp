@@ -80,10 +80,11 @@ TEST(Splitter, LineRangesAndDisplayText)
     EXPECT_EQ(sql.GetLineFrom(1), 2); // the line after the previous delimiter
     EXPECT_EQ(sql.GetLinesAt(1), QStringLiteral("Zeilen 2-5"));
     EXPECT_EQ(sql.GetLinesAt(2), QStringLiteral("Zeile 6"));
-    // Two statements on one line: the second's first line lies past its last one.
+    // Two statements on one line: the second's first line lies past its last one, yet it is
+    // named by the line it stands on.
     EXPECT_EQ(sql.GetLineFrom(3), 7);
     EXPECT_EQ(sql.GetLineTo(3), 6);
-    EXPECT_EQ(sql.GetLinesAt(3), QStringLiteral("Zeilen 7-6"));
+    EXPECT_EQ(sql.GetLinesAt(3), QStringLiteral("Zeile 6"));
     EXPECT_EQ(sql.GetLineFrom(9), 6);
     EXPECT_EQ(sql.GetLineTo(9), 6);
     EXPECT_EQ(sql.GetLineTo(-1), 0);

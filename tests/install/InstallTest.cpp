@@ -155,6 +155,18 @@ TEST_F(Installed, VtlslRunsWithoutDisplay)
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
     EXPECT_EQ(help.out, VtlslOptions::Usage());
 
+    // Both programs name the one version of the build, the desktop one also without a display.
+    const struct {
+        QString program;
+        QString expected;
+    } versions[] = {{Vtlsl(), QStringLiteral("vtlsl " VTL_VERSION "\n")},
+                    {Prefix() + QStringLiteral("/bin/vantrel"), QStringLiteral("Vantrel " VTL_VERSION "\n")}};
+    for (const auto& version : versions) {
+        const ProcessRun run = Execute(version.program, {QStringLiteral("--version")}, m_work.path());
+        EXPECT_EQ(run.status, 0) << version.program.toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.out, version.expected);
+    }
+
     const ProcessRun wrong = Execute(Vtlsl(), {QStringLiteral("--gibtsnicht")}, m_work.path());
     EXPECT_EQ(wrong.status, 2);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("Unbekannte Option '--gibtsnicht'."))) << wrong.err.toStdString();

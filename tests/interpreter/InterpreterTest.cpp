@@ -103,6 +103,21 @@ TEST_F(Interpreter, CheckOnlyNeverTouchesTheDatabase)
     EXPECT_FALSE(Execute(Script("SELECT * FROM $T"), rows, report));
 }
 
+TEST_F(Interpreter, APassedCheckKeepsTheRunStatusOfTheLastRun)
+{
+    ScriptWindow window(connections, dsn);
+    ASSERT_TRUE(window.RunScript(QStringLiteral("SELECT 1;"), 1));
+    EXPECT_EQ(window.GetRunStatus(), QStringLiteral("Bereit"));
+    ASSERT_TRUE(window.RunScript(QStringLiteral("SELECT 1;"), 0));
+    const QString timed = window.GetRunStatus();
+    ASSERT_TRUE(timed.endsWith(QStringLiteral("s")));
+    ASSERT_TRUE(window.RunScript(QStringLiteral("SELECT 2;"), 1));
+    EXPECT_EQ(window.GetRunStatus(), timed);
+    // A check that fails says so.
+    EXPECT_FALSE(window.RunScript(QStringLiteral("SELECT 1;\nGOTO 1;"), 1));
+    EXPECT_EQ(window.GetRunStatus(), QStringLiteral("Fehler"));
+}
+
 TEST_F(Interpreter, GotoJumpsForwardInExecutionOnly)
 {
     ScriptWindow window(connections, dsn);

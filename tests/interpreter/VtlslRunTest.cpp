@@ -136,6 +136,10 @@ TEST_F(VtlslRun, UsageErrorsExitWithTwo)
     const Result help = RunVtlsl({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Aufruf: vtlsl")));
+
+    const Result version = RunVtlsl({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QStringLiteral("vtlsl " VTL_VERSION "\n"));
 }
 
 TEST_F(VtlslRun, PlainNamePrefersTheUserDataSource)

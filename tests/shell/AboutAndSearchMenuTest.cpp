@@ -59,7 +59,9 @@ TEST_F(AboutAndSearchMenu, TheAboutBoxNamesVersionBuildDateAndLibraries)
         ASSERT_NE(dialog, nullptr) << "a dialog of its own, not a message box";
         seen = true;
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Info über Vantrel"));
-        EXPECT_EQ(dialog->Header()->GetTitle(), QStringLiteral("Vantrel 2.0"));
+        // The product line and the version field come from the same version.
+        EXPECT_EQ(dialog->Header()->GetTitle(), QStringLiteral("Vantrel ") + ProductInfo::shortVersion());
+        EXPECT_TRUE(ProductInfo::version().startsWith(ProductInfo::shortVersion() + QLatin1Char('.')));
         EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("version"))->text(),
                   QStringLiteral("Version: ") + ProductInfo::version());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Erstellt am: \\d\\d\\.\\d\\d\\.20\\d\\d$"))
@@ -85,7 +87,7 @@ TEST_F(AboutAndSearchMenu, TheAboutBoxNamesVersionBuildDateAndLibraries)
     EXPECT_TRUE(seen);
     EXPECT_EQ(opened, QStringList{app.GetHomepage()});
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_TRUE(copied.startsWith(QStringLiteral("Vantrel 2.0\nVersion: ") + ProductInfo::version()))
+    EXPECT_TRUE(copied.startsWith(ProductInfo::productLine() + QStringLiteral("\nVersion: ") + ProductInfo::version()))
         << copied.toStdString();
     EXPECT_TRUE(copied.contains(QStringLiteral("QScintilla " QSCINTILLA_VERSION_STR)));
     Stop(app);

@@ -141,7 +141,8 @@ TEST(ConsoleTest, TimeColumnFormat)
 TEST(ConsoleTest, TimeColumnShowsTheSecondsBesideTheIcon)
 {
     // A large font must not cut the seconds off.
-    QFont font = QApplication::font();
+    const QFont original = QApplication::font();
+    QFont font = original;
     font.setPointSize(font.pointSize() * 2);
     QApplication::setFont(font);
     ProbeConsole console;
@@ -150,7 +151,8 @@ TEST(ConsoleTest, TimeColumnShowsTheSecondsBesideTheIcon)
     const QString time = list->model()->index(0, 0).data().toString();
     EXPECT_GE(list->columnWidth(0), 16 + list->fontMetrics().horizontalAdvance(time));
     EXPECT_GE(list->columnWidth(0), 150);
-    QApplication::setFont(QFont());
+    // The tests after this one measure with the program's own font.
+    QApplication::setFont(original);
 }
 
 // The frame's receiver takes reports from a worker while the sender waits.

@@ -195,14 +195,14 @@ TEST_F(FrameExtrasTest, StoredLookIsAppliedAtCreation)
 
 TEST_F(FrameExtrasTest, FirstStartOffersTheTwoStandardToolsAgainWhenAllWereDeleted)
 {
-    const QStringList standard{QStringLiteral("&Notepad"), QStringLiteral("&Windows Explorer")};
+    const QStringList standard{QStringLiteral("&Texteditor"), QStringLiteral("&Dateimanager")};
     {
         TestApp app(Arguments(), settingsFile);
         ASSERT_TRUE(app.InitInstance());
         CMainFrame& frame = *app.MainFrame();
         EXPECT_EQ(ToolsMenu(frame), standard);
-        EXPECT_EQ(frame.GetAction(32936)->text(), QStringLiteral("&Notepad"));
-        EXPECT_EQ(frame.GetAction(32937)->text(), QStringLiteral("&Windows Explorer"));
+        EXPECT_EQ(frame.GetAction(32936)->text(), QStringLiteral("&Texteditor"));
+        EXPECT_EQ(frame.GetAction(32937)->text(), QStringLiteral("&Dateimanager"));
         EXPECT_EQ(frame.GetAction(32938), nullptr);
         EXPECT_EQ(frame.UserTools().GetTool(1)->m_command, QStringLiteral("xdg-open"));
         frame.UserTools().RemoveAll();
@@ -235,7 +235,7 @@ TEST_F(FrameExtrasTest, ToolsAreKeptWithTheFrameStateButNotWithNoRegistry)
     {
         TestApp again(Arguments(), settingsFile);
         ASSERT_TRUE(again.InitInstance());
-        EXPECT_EQ(ToolsMenu(*again.MainFrame()), (QStringList{QStringLiteral("&Windows Explorer"), QStringLiteral("&Diff")}));
+        EXPECT_EQ(ToolsMenu(*again.MainFrame()), (QStringList{QStringLiteral("&Dateimanager"), QStringLiteral("&Diff")}));
         const CZUserTool* tool = again.MainFrame()->UserTools().FindTool(32937);
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->m_command, QStringLiteral("/usr/bin/diff"));
@@ -249,7 +249,7 @@ TEST_F(FrameExtrasTest, ToolsAreKeptWithTheFrameStateButNotWithNoRegistry)
     }();
     TestApp unregistered({QStringLiteral("/noregistry"), QStringLiteral("-cd"), configDir}, settingsFile);
     ASSERT_TRUE(unregistered.InitInstance());
-    EXPECT_EQ(ToolsMenu(*unregistered.MainFrame()), (QStringList{QStringLiteral("&Notepad"), QStringLiteral("&Windows Explorer")}))
+    EXPECT_EQ(ToolsMenu(*unregistered.MainFrame()), (QStringList{QStringLiteral("&Texteditor"), QStringLiteral("&Dateimanager")}))
         << "nothing is read from the store";
     unregistered.MainFrame()->UserTools().RemoveAll();
     unregistered.MainFrame()->GetAction(216)->trigger();
@@ -305,6 +305,37 @@ TEST_F(FrameExtrasTest, ToolReceivesTheExpandedWorkingDirectoryAsOneArgument)
 }
 
 
+// The text editor is the one the user's environment names, with its own arguments kept apart
+// from the program; without one the desktop opens the file.
+TEST(StandardToolsTest, TheTextEditorFollowsTheEnvironment)
+{
+    const QByteArray visual = qgetenv("VISUAL"), editor = qgetenv("EDITOR");
+    const struct {
+        const char* visual;
+        const char* editor;
+        QString command;
+        QString arguments;
+    } cases[] = {
+        {"", "", QStringLiteral("xdg-open"), QStringLiteral("\"$(.ConfigDir)/vtl.config\"")},
+        {"", "mousepad", QStringLiteral("mousepad"), QStringLiteral("\"$(.ConfigDir)/vtl.config\"")},
+        {"code --wait", "vi", QStringLiteral("code"), QStringLiteral("--wait \"$(.ConfigDir)/vtl.config\"")},
+    };
+    for (const auto& c : cases) {
+        qputenv("VISUAL", c.visual);
+        qputenv("EDITOR", c.editor);
+        CZUserToolsManager tools(32936, 32941);
+        CMainFrame::AddStandardTools(tools);
+        ASSERT_EQ(tools.GetCount(), 2);
+        EXPECT_EQ(tools.GetTool(0)->m_name, QStringLiteral("&Texteditor"));
+        EXPECT_EQ(tools.GetTool(0)->m_command, c.command) << c.visual << "/" << c.editor;
+        EXPECT_EQ(tools.GetTool(0)->m_arguments, c.arguments);
+        EXPECT_EQ(tools.GetTool(1)->m_name, QStringLiteral("&Dateimanager"));
+        EXPECT_EQ(tools.GetTool(1)->m_command, QStringLiteral("xdg-open"));
+    }
+    qputenv("VISUAL", visual);
+    qputenv("EDITOR", editor);
+}
+
 TEST(UserToolsDlgTest, EditsACopyAndKeepsBadInputForTheUser)
 {
     ShellUserInterface ui;
@@ -323,7 +354,7 @@ TEST(UserToolsDlgTest, EditsACopyAndKeepsBadInputForTheUser)
         EXPECT_EQ(tools.GetCount(), 2) << "Cancel changes nothing";
     }
     CUserToolsDlg dialog(tools);
-    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("&Notepad"));
+    EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("&Texteditor"));
     dialog.Select(1);
     EXPECT_EQ(dialog.ArgumentsEdit()->text(), QStringLiteral("\"$(.WorkingDir)\""));
     for (int i = 0; i < 4; ++i)
@@ -354,7 +385,7 @@ TEST(UserToolsDlgTest, EditsACopyAndKeepsBadInputForTheUser)
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(tools.GetCount(), 2);
-    EXPECT_EQ(tools.GetTool(0)->m_name, QStringLiteral("&Windows Explorer"));
+    EXPECT_EQ(tools.GetTool(0)->m_name, QStringLiteral("&Dateimanager"));
     EXPECT_EQ(tools.FindTool(32937)->m_command, QStringLiteral("/bin/cat"));
     EXPECT_EQ(tools.FindTool(32937)->m_arguments, QStringLiteral("$(.WorkingDir)/x.txt"));
     CZUserInterface::SetCurrent(nullptr);

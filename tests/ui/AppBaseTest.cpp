@@ -186,7 +186,9 @@ public:
     QString defaultExtension, folder, filter;
 };
 
-TEST_F(AppBaseTest, OpenDialogOffersBothScriptExtensionsFromTheWorkingDirectory)
+// The document manager names no folder for a new file (the picker starts where the user last
+// was, else in the working folder) and the file's own folder for one that has a place.
+TEST_F(AppBaseTest, OpenDialogOffersBothScriptExtensionsAndTheFilesFolder)
 {
     CZDocManager manager;
     manager.AddDocTemplate(std::make_unique<CZMultiDocTemplate>(
@@ -194,16 +196,16 @@ TEST_F(AppBaseTest, OpenDialogOffersBothScriptExtensionsFromTheWorkingDirectory)
         nullptr));
     RecordingPicker picker;
     SetPathPicker(&picker);
-    LE::MAKROS::DeclareMakro(QStringLiteral(".WorkingDir"), QStringLiteral("/srv/skripte"));
     QString file;
     EXPECT_TRUE(manager.DoPromptFileName(file, QStringLiteral("Öffnen"), true, nullptr));
-    SetPathPicker(nullptr);
-    LE::MAKROS::DeleteMakro(QStringLiteral(".WorkingDir"));
     EXPECT_TRUE(picker.wasOpen);
     EXPECT_EQ(picker.filter, QStringLiteral("SQL-Dateien (*.vtlql; *.sql)|*.vtlql;*.sql|Alle Dateien (*.*)|*.*||"));
     EXPECT_EQ(picker.defaultExtension, QStringLiteral("vtlql"));
+    EXPECT_EQ(picker.folder, QString());
+    file = QStringLiteral("/srv/skripte/alt.sql");
+    EXPECT_TRUE(manager.DoPromptFileName(file, QStringLiteral("Speichern unter"), false, nullptr));
     EXPECT_EQ(picker.folder, QStringLiteral("/srv/skripte"));
-    EXPECT_EQ(file, QStringLiteral("/srv/skripte/chosen.sql"));
+    SetPathPicker(nullptr);
     EXPECT_EQ(manager.FindTemplate(QStringLiteral("x.SQL")), manager.GetTemplates().front().get());
 }
 

@@ -5,6 +5,8 @@
 #include "ui/StringArrayDlg.h"
 
 #include <QLabel>
+#include <QStyle>
+#include <QTest>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -74,6 +76,30 @@ TEST(DialogTest, HeaderBandIsAtLeastSixtyHighAndSitsAboveTheBody)
     EXPECT_EQ(label.text(), QStringLiteral("Meldung"));
     CZDialog plain;
     EXPECT_FALSE(plain.HasHeader());
+}
+
+// A description longer than two lines makes the band as high as its wrapped text, at any width.
+TEST(DialogTest, HeaderBandHoldsALongDescriptionWhole)
+{
+    const QString text = QStringLiteral("Jeder ODBC-Treiber muss mindestens die Core-Stufe der Schnittstelle erfüllen. "
+                                        "Da die Core-Stufe alles bietet, was die meisten allgemeinen, interoperablen "
+                                        "Anwendungen brauchen, arbeitet der Treiber mit solchen Anwendungen zusammen.");
+    for (const int width : {360, 640}) {
+        CZDialog dialog(QIcon(), QStringLiteral("Titel"), text);
+        dialog.resize(width, 300);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        CDialogHeader* header = dialog.Header();
+        const int iconSize = header->style()->pixelMetric(QStyle::PM_LargeIconSize);
+        const int textWidth = header->width() - 1 - CDialogHeader::Margin
+                              - (CDialogHeader::TitleIndent + CDialogHeader::Margin + iconSize) - CDialogHeader::DescriptionIndent;
+        QFont font = header->font();
+        font.setPixelSize(13);
+        const int needed = QFontMetrics(font).boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text).height();
+        EXPECT_GT(needed, 2 * QFontMetrics(font).height()) << "the text must be longer than two lines at " << width;
+        EXPECT_GE(header->height(), needed + QFontMetrics(font).height()) << width;
+        EXPECT_GE(dialog.Body()->geometry().top(), header->geometry().bottom());
+    }
 }
 
 }

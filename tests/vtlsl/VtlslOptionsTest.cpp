@@ -38,6 +38,8 @@ TEST(VtlslOptions, EveryOption)
     EXPECT_EQ(defaults.output, VtlslOptions::OutputText);
     EXPECT_FALSE(defaults.checkOnly || defaults.yes);
     EXPECT_TRUE(Parsed({"--help"}, true).help);
+    // --version needs no script, like --help.
+    EXPECT_TRUE(Parsed({"--version"}, true).version);
 }
 
 // The short forms psql and sqlite3 users type, the data formats and their row limit.

@@ -286,7 +286,7 @@ TEST_F(EditorCommands, TheContextMenuHoldsTheViewsCommandsInGerman)
                            QStringLiteral("-"), QStringLiteral("&Suchen..."), QStringLiteral("&Weitersuchen"),
                            QStringLiteral("&Rückwärts weitersuchen"), QStringLiteral("&Gehe zu..."), QStringLiteral("-"),
                            QStringLiteral("Aus&wahl kommentieren"), QStringLiteral("Lesezeichen"), QStringLiteral("-"),
-                           QStringLiteral("&Zeilenumbrücke anzeigen"), QStringLiteral("&Leerstelle anzeigen"),
+                           QStringLiteral("&Zeilenumbrüche anzeigen"), QStringLiteral("&Leerstelle anzeigen"),
                            QStringLiteral("Zeilennummern")}));
     auto* insert = menu->findChild<QMenu*>(QStringLiteral("insertMenu"));
     ASSERT_NE(insert, nullptr);

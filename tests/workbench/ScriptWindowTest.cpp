@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -159,6 +160,24 @@ TEST_F(ScriptWindow, TextTypedOverASelectionIsWhatRuns)
     QTest::keyClick(ctrl(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(ctrl(), QStringLiteral("SELECT 7 AS sieben;"));
     EXPECT_EQ(frame->GetView()->GetRunText(), QStringLiteral("SELECT 7 AS sieben;"));
+}
+
+// In a narrow window (a small screen, or twice the scale) the data source's pane stays readable:
+// the panes beside it give way first, and what is cut ends in "…" with the whole text as tip.
+TEST_F(ScriptWindow, TheDataSourcePaneStaysReadableInANarrowWindow)
+{
+    Open();
+    frame->resize(520, 400);
+    QApplication::processEvents();
+    QLabel* source = frame->GetStatusPane(0);
+    ASSERT_FALSE(source->text().isEmpty());
+    const int wanted = qMin(source->fontMetrics().horizontalAdvance(source->text()),
+                            source->fontMetrics().averageCharWidth() * 20);
+    EXPECT_GE(source->width(), wanted) << source->text().toStdString();
+    QImage picture(source->size(), QImage::Format_ARGB32);
+    source->render(&picture);
+    const bool cut = source->fontMetrics().horizontalAdvance(source->text()) > source->contentsRect().width();
+    EXPECT_EQ(source->toolTip(), cut ? source->text() : QString());
 }
 
 TEST_F(ScriptWindow, F7ChecksWithoutTouchingTheDatabase)

@@ -30,6 +30,15 @@ CConnectionService::CConnectionService(CZConnections& registry) : m_registry(reg
     };
 }
 
+CZConnections::TestResult CConnectionService::TestConnect(const CZDSN& dsn, QString& errorText)
+{
+    RefreshOptions();
+    const CZConnections::TestResult result = m_registry.TestConnect(dsn, errorText);
+    if (result == CZConnections::TestConnected)
+        Save();
+    return result;
+}
+
 void CConnectionService::RefreshOptions()
 {
     if (m_optionsSource) {

@@ -40,6 +40,9 @@ public:
     // A statement needs a data source that is not connected: with the login option "Standard" the
     // login dialog is offered. True when it is connected afterwards.
     bool OfferLogin(const CZDSN& dsn);
+    // "Verbindung testen" with the options as they are now; a login typed for it is kept and
+    // saved as a connect keeps it.
+    CZConnections::TestResult TestConnect(const CZDSN& dsn, QString& errorText);
     // The remembered logins, written at exit.
     void Save();
 

@@ -3,6 +3,7 @@
 #include "ZDataSources.h"
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
+#include "shell/DataSourceWriter.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -33,6 +34,9 @@ CLoginDlg::~CLoginDlg()
 
 void CLoginDlg::Build()
 {
+    // Without a user of its own the entry offers the one the data source names.
+    if (m_entry.m_user.isEmpty())
+        m_entry.m_user = DataSourceWriter::UserOf(m_entry.m_dsn);
     setWindowTitle(QStringLiteral("Anmeldung"));
     setModal(true);
     auto* header = new QLabel(QStringLiteral("Anmeldung"), this);
@@ -145,6 +149,8 @@ void CLoginDlg::OnSelectDSN()
             ClearSecret(m_entry.m_password);
             m_entry.m_password = m_password->text();
             m_entry.m_dsn = chosen;
+            if (m_entry.m_user.isEmpty())
+                m_entry.m_user = DataSourceWriter::UserOf(chosen);
             Refresh();
         }
     }

@@ -29,6 +29,7 @@ void CPropertyBar::ShowGroups(const QList<CPropertyPaneGroup>& groups)
             m_grid->AddProperty(item, property.name, property.value, property.description);
         item->setExpanded(true);
     }
+    m_grid->FitNameColumn();
 }
 
 void CPropertyBar::ShowHint(const CHint& hint)

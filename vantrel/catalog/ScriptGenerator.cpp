@@ -170,5 +170,5 @@ bool CScriptGenerator::SaveToFile(const QString& path, const QString& text, QStr
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return WriteFileSafely(path, lines.toUtf8(), error);
+    return WriteFileSafely(path, lines.toUtf8(), error, {}, FileAccess::Shared);
 }

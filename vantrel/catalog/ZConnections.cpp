@@ -153,51 +153,22 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
         entry.ClearPassword();
         return false;
     }
-    std::shared_ptr<CZDatabase> database = existing != m_open.end() ? std::move(existing->second)
-                                                                     : std::make_shared<CZDatabase>(dsn);
-    if (existing != m_open.end())
+    std::shared_ptr<CZDatabase> database = existing != m_open.end() ? std::move(existing->second) : NewDatabase(dsn);
+    if (existing != m_open.end()) {
         m_open.erase(existing);
-    database->SetLoginTimeout(m_options.loginTimeout);
-    database->SetAlwaysQuote(m_options.quotes);
-    database->SetExtraAttributes(m_options.extraAttributes);
-    database->SetKeepCatalog(m_options.keepCatalog);
+        database->SetLoginTimeout(m_options.loginTimeout);
+        database->SetAlwaysQuote(m_options.quotes);
+        database->SetExtraAttributes(m_options.extraAttributes);
+        database->SetKeepCatalog(m_options.keepCatalog);
+    }
 
     unsigned options = 0;
-    if (!noLoginDialog) {
-        switch (m_options.openDB) {
-        case 1:
-            options = CDatabase::forceOdbcDialog;
-            break;
-        case 2:
-            options = CDatabase::noOdbcDialog;
-            break;
-        default:
-            if (!UI().EditLogin(entry)) {
-                entry.ClearPassword();
-                return false;
-            }
-            SetConnectionInfo(entry);
-            options = CDatabase::noOdbcDialog;
-            break;
-        }
-    } else {
-        options = CDatabase::noOdbcDialog;
-        if (m_options.openDB == 1)
-            options |= CDatabase::forceOdbcDialog;
+    if (!Login(entry, noLoginDialog, options)) {
+        entry.ClearPassword();
+        return false;
     }
-    if (m_options.loadCursorLib)
-        options |= CDatabase::useCursorLib;
-
     QString errorText;
-    bool ended = false;
-    try {
-        auto worker = std::make_unique<CZDatabaseProcess>(database, std::move(entry), options);
-        ended = UI().RunWorker(std::move(worker), QStringLiteral("Verbindungsaufbau..."),
-                               QStringLiteral("Stelle Verbindung mit Datenquelle '%1' her. Bitte warten.").arg(dsn.GetDSN()),
-                               m_options.loginTimeout, errorText);
-    } catch (const CDBException& exception) {
-        errorText = exception.GetErrorText();
-    }
+    const bool ended = Open(database, std::move(entry), options, errorText);
     if (ended && errorText.isEmpty()) {
         if (!database->IsOpen())
             return false;  // the driver's dialog was cancelled
@@ -221,6 +192,109 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
         m_report.SetError(errorText);
     SendReport(1);
     return false;
+}
+
+std::shared_ptr<CZDatabase> CZConnections::NewDatabase(const CZDSN& dsn) const
+{
+    auto database = std::make_shared<CZDatabase>(dsn);
+    database->SetLoginTimeout(m_options.loginTimeout);
+    database->SetAlwaysQuote(m_options.quotes);
+    database->SetExtraAttributes(m_options.extraAttributes);
+    database->SetKeepCatalog(m_options.keepCatalog);
+    return database;
+}
+
+bool CZConnections::Login(CZConnectionInfo& entry, bool noLoginDialog, unsigned& options)
+{
+    options = 0;
+    if (!noLoginDialog) {
+        switch (m_options.openDB) {
+        case 1:
+            options = CDatabase::forceOdbcDialog;
+            break;
+        case 2:
+            options = CDatabase::noOdbcDialog;
+            break;
+        default:
+            if (!UI().EditLogin(entry))
+                return false;
+            SetConnectionInfo(entry);
+            options = CDatabase::noOdbcDialog;
+            break;
+        }
+    } else {
+        options = CDatabase::noOdbcDialog;
+        if (m_options.openDB == 1)
+            options |= CDatabase::forceOdbcDialog;
+    }
+    if (m_options.loadCursorLib)
+        options |= CDatabase::useCursorLib;
+    return true;
+}
+
+bool CZConnections::Open(const std::shared_ptr<CZDatabase>& database, CZConnectionInfo entry, unsigned options,
+                         QString& errorText)
+{
+    errorText.clear();
+    try {
+        const QString name = database->GetDSN().GetDSN();
+        auto worker = std::make_unique<CZDatabaseProcess>(database, std::move(entry), options);
+        return UI().RunWorker(std::move(worker), QStringLiteral("Verbindungsaufbau..."),
+                              QStringLiteral("Stelle Verbindung mit Datenquelle '%1' her. Bitte warten.").arg(name),
+                              m_options.loginTimeout, errorText);
+    } catch (const CDBException& exception) {
+        errorText = exception.GetErrorText();
+    }
+    return false;
+}
+
+CZConnections::TestResult CZConnections::TestConnect(const CZDSN& dsn, QString& errorText)
+{
+    errorText.clear();
+    if (!dsn.IsValid())
+        return TestFailed;
+    CZConnectionInfo entry(dsn, m_options.loadCursorLib);
+    bool remembered = false;
+    if (const CZConnectionInfo* stored = GetConnectionInfo(dsn)) {
+        entry = *stored;
+        remembered = entry.m_savePassword && (!entry.m_password.isEmpty() || LoadSecret(entry));
+    }
+    // A copy of an entry keeps the password only when it is remembered: the login goes as it is.
+    const auto attempt = [this, &dsn, &errorText](const CZConnectionInfo& entry, unsigned options) {
+        CZConnectionInfo login(entry);
+        login.m_password = entry.m_password;
+        const std::shared_ptr<CZDatabase> database = NewDatabase(dsn);
+        const bool ended = Open(database, std::move(login), options, errorText);
+        if (ended && errorText.isEmpty()) {
+            if (!database->IsOpen())
+                return TestCancelled;  // the driver's dialog was cancelled
+            try {
+                database->Close();
+            } catch (const CDBException&) {
+                // Connected is what the test asked; a failing close changes nothing of that.
+            }
+            return TestConnected;
+        }
+        if (errorText == CZConnectUI::CancelledText())
+            return TestCancelled;
+        if (errorText.isEmpty())
+            errorText = QStringLiteral("Die Verbindung konnte nicht hergestellt werden.");
+        return TestFailed;
+    };
+    unsigned options = 0;
+    Login(entry, true, options);
+    TestResult result = attempt(entry, options);
+    if (result == TestFailed && !remembered && m_options.openDB == 0) {
+        // Refused as the data source stands: most often it wants a password.
+        if (!Login(entry, false, options)) {
+            entry.ClearPassword();
+            errorText.clear();
+            return TestCancelled;
+        }
+        result = attempt(entry, options);
+    }
+    entry.ClearPassword();
+    return result;
 }
 
 bool CZConnections::Disconnect(const CZDSN& dsn)

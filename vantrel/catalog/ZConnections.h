@@ -85,6 +85,14 @@ public:
     bool Connect(const CZConnectionInfo& entry, bool noLoginDialog);
     bool Disconnect(const CZDSN& dsn);
 
+    // "Verbindung testen": opens a connection of its own the way Connect does and closes it at
+    // once; nothing is registered and no message is sent. First with the remembered login (and
+    // its remembered password) or the data source alone; when that is refused and nothing was
+    // remembered, the login dialog is offered (login option "Standard") and the test repeated
+    // with what the user typed, which is kept as Connect keeps it.
+    enum TestResult { TestConnected, TestFailed, TestCancelled };
+    TestResult TestConnect(const CZDSN& dsn, QString& errorText);
+
     void LoadConnections();
     // StoreSecrets, then the "connections" section in a write of its own.
     void SaveConnections();
@@ -110,6 +118,12 @@ public:
 
 private:
     bool ConnectEntry(CZConnectionInfo entry, bool noLoginDialog);
+    // The login step by option: the login dialog or the driver's. False: the user cancelled.
+    bool Login(CZConnectionInfo& entry, bool noLoginDialog, unsigned& options);
+    std::shared_ptr<CZDatabase> NewDatabase(const CZDSN& dsn) const;
+    // Runs the connect worker; false when the wait ended without its result. The error text is
+    // empty on success.
+    bool Open(const std::shared_ptr<CZDatabase>& database, CZConnectionInfo entry, unsigned options, QString& errorText);
     CZConnectUI& UI();
     void WarnSecret(const QString& text, const QString& error);
 

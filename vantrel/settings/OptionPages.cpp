@@ -134,7 +134,7 @@ QList<COptionPage> OptionPages(COptionsManager& m)
         {QStringLiteral(" Code-Generierung (SQL und VTL-SL) "),
          &sql,
          {{QStringLiteral("SQL / ODBC"),
-           {FlagItem(1000, "Quotes",
+           {FlagItem(1000, "Anführungszeichen (Quotes)",
                      "Spalten- und Tabellennamen automatisch mit Anführungszeichen (Quotes) versehen.", sql.m_quotes)}},
           {QStringLiteral("VTL Scripting Language (VTL-SL)"),
            {FlagItem(1001, "Kommentare hinzufügen", "Bei der Skript-Erzeugung Anweisungen mit Kommentaren ergänzen.",

@@ -245,6 +245,8 @@ void COptionsBasePage::Fill()
     auto addRow = [this](QTreeWidgetItem* parent, const COptionItem& item) {
         auto* row = parent ? new QTreeWidgetItem(parent, {item.label}) : new QTreeWidgetItem(m_tree, {item.label});
         row->setData(0, kIdRole, item.id);
+        // Long labels lose their end when the name column is capped: the tool tip keeps them whole.
+        row->setToolTip(0, item.label);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         ShowValue(row, item);
     };

@@ -1,5 +1,6 @@
 #include "shell/ConsoleLog.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 int CConsoleLog::AddReport(const CZReport& report, const QDateTime& when)
@@ -30,7 +31,11 @@ QString CConsoleLog::FormatTime(const QDateTime& when)
 bool CConsoleLog::SaveLog(const QString& path) const
 {
     QSaveFile file(path);
+    const bool isNew = !QFileInfo::exists(path);
     if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Messages name servers, users and paths: a new log is for its owner only.
+    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     for (const Row& row : m_rows) {
         // Fields go out as they are: a ";" inside a text is not escaped. Lines end in CR LF, as

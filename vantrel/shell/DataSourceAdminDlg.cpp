@@ -3,8 +3,8 @@
 #include "ZDataSources.h"
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
-#include "odbc/Database.h"
-#include "odbc/DBException.h"
+#include "catalog/ConnectionService.h"
+#include "catalog/ZConnections.h"
 #include "shell/DSNManager.h"
 #include "shell/DataSourceDlg.h"
 #include "shell/DataSourceLists.h"
@@ -126,17 +126,22 @@ bool CDataSourceAdminDlg::TestConnection()
     const CZDSN dsn = GetSelected();
     if (!dsn.IsValid())
         return false;
-    CDatabase database;
-    database.SetLoginTimeout(5);
-    try {
-        database.OpenEx(dsn.GetConnectString(), CDatabase::noOdbcDialog);
-    } catch (const CDBException& exception) {
+    CZConnections headless;
+    CZConnectOptions withoutDialog;
+    withoutDialog.openDB = 2;
+    headless.SetOptions(withoutDialog);
+    QString error;
+    switch (m_service ? m_service->TestConnect(dsn, error) : headless.TestConnect(dsn, error)) {
+    case CZConnections::TestCancelled:
+        return false;
+    case CZConnections::TestFailed:
         CZUserInterface::Current().Message(
-            QStringLiteral("Die Verbindung zu '%1' konnte nicht hergestellt werden: %2").arg(dsn.GetDSN(), exception.GetErrorText()),
+            QStringLiteral("Die Verbindung zu '%1' konnte nicht hergestellt werden: %2").arg(dsn.GetDSN(), error),
             CZReport::KindError);
         return false;
+    case CZConnections::TestConnected:
+        break;
     }
-    database.Close();
     CZUserInterface::Current().Message(QStringLiteral("Die Verbindung zu '%1' wurde erfolgreich hergestellt.").arg(dsn.GetDSN()),
                                        CZReport::KindInformation);
     return true;

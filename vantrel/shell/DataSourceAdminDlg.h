@@ -3,6 +3,7 @@
 #include "ZDSN.h"
 #include "ui/Dialog.h"
 
+class CConnectionService;
 class CDataSourceLists;
 class QListWidget;
 class QPushButton;
@@ -26,11 +27,16 @@ public:
     void Add();
     void Edit();
     void Delete();
-    // True when a connection can be opened; the user is told either way.
+    // The program's connections: the test then connects as the program does (login dialog,
+    // remembered logins) and keeps a login typed for it. Without them it connects headless.
+    void SetConnectionService(CConnectionService* service) { m_service = service; }
+    // True when a connection can be opened; the user is told either way, except after a
+    // cancelled login.
     bool TestConnection();
 
 private:
     int CurrentType() const;
 
     CDataSourceLists* m_tabs;
+    CConnectionService* m_service = nullptr;
 };

@@ -289,4 +289,18 @@ QString Remove(const CZDSN& dsn)
     return QString();
 }
 
+QString UserOf(const CZDSN& dsn)
+{
+    CDataSourceEntry dataSource;
+    if (!dsn.IsValid() || !Read(dsn, dataSource).isEmpty())
+        return QString();
+    for (const char* key : {"UID", "Username"}) {
+        for (const auto& [name, value] : std::as_const(dataSource.attributes)) {
+            if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0 && !value.trimmed().isEmpty())
+                return value.trimmed();
+        }
+    }
+    return QString();
+}
+
 }

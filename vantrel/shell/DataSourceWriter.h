@@ -36,6 +36,9 @@ QString FileDSNPath(const QString& name);
 
 // Reads an existing data source: the driver, the description and the other keys.
 QString Read(const CZDSN& dsn, CDataSourceEntry& dataSource);
+// The user a data source names for its login: "UID", else "Username" (psqlODBC), ignoring case;
+// empty when it names none or cannot be read.
+QString UserOf(const CZDSN& dsn);
 // Writes a new data source, or the edited one that was `previous` (renamed when the name differs;
 // keys no longer listed are removed).
 QString Write(const CDataSourceEntry& dataSource, const CZDSN& previous = CZDSN());

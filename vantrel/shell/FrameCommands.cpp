@@ -64,7 +64,7 @@ QList<FrameCommand> MakeTable()
         Window(BookmarkDelete, "Lesezeichen &löschen", "bookmarkDelete", {QStringLiteral("Ctrl+Shift+F2")}),
         Window(BookmarkPrevious, "V&orheriges Lesezeichen", "bookmarkPrevious", {QStringLiteral("Shift+F2")}),
         Window(BookmarkNext, "N&ächstes Lesezeichen", "bookmarkNext", {QStringLiteral("F2")}),
-        Window(ShowLineEnds, "&Zeilenumbrücke anzeigen", "lineEnds"),
+        Window(ShowLineEnds, "&Zeilenumbrüche anzeigen", "lineEnds"),
         Window(ShowWhiteSpace, "&Leerstelle anzeigen", "whiteSpace"),
         Window(LineNumbers, "Zeilennummern", "lineNumbers"),
         // Data sources

@@ -60,6 +60,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStandardPaths>
@@ -1286,6 +1287,7 @@ bool CMainFrame::CustomizeSchemaBrowser()
 bool CMainFrame::OpenOdbcAdministrator()
 {
     CDataSourceAdminDlg dialog(this);
+    dialog.SetConnectionService(&m_app.ConnectionService());
     dialog.exec();
     m_dsnCountAge.invalidate();
     ScheduleUpdate();
@@ -1427,28 +1429,27 @@ bool CMainFrame::SetLook(int id)
 
 void CMainFrame::AddStandardTools(CZUserToolsManager& tools)
 {
-    // There is no one plain-text editor on every desktop: the first one found, else the desktop
-    // opens the configuration file with whatever it uses for text.
-    QString editor;
-    for (const char* name : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma",
-                             "featherpad", "leafpad"}) {
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) {
-            editor = QString::fromLatin1(name);
-            break;
-        }
-    }
-    if (CZUserTool* notepad = tools.CreateNewTool()) {
-        notepad->m_name = QStringLiteral("&Notepad");
-        notepad->m_command = editor.isEmpty() ? QStringLiteral("xdg-open") : editor;
-        notepad->m_arguments = editor.isEmpty() ? QStringLiteral("\"$(.ConfigDir)/vtl.config\"") : QString();
-        notepad->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
+    // The user's own editor when the environment names one, else the desktop's choice for text.
+    QString editor = qEnvironmentVariable("VISUAL").trimmed();
+    if (editor.isEmpty())
+        editor = qEnvironmentVariable("EDITOR").trimmed();
+    // "code --wait" is a program and its arguments.
+    QStringList words = QProcess::splitCommand(editor);
+    if (words.isEmpty())
+        words.append(QStringLiteral("xdg-open"));
+    if (CZUserTool* textEditor = tools.CreateNewTool()) {
+        textEditor->m_name = QStringLiteral("&Texteditor");
+        textEditor->m_command = words.takeFirst();
+        words.append(QStringLiteral("\"$(.ConfigDir)/vtl.config\""));
+        textEditor->m_arguments = words.join(QLatin1Char(' '));
+        textEditor->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
     }
     // The desktop's file manager on the working directory.
-    if (CZUserTool* explorer = tools.CreateNewTool()) {
-        explorer->m_name = QStringLiteral("&Windows Explorer");
-        explorer->m_command = QStringLiteral("xdg-open");
-        explorer->m_arguments = QStringLiteral("\"$(.WorkingDir)\"");
-        explorer->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
+    if (CZUserTool* fileManager = tools.CreateNewTool()) {
+        fileManager->m_name = QStringLiteral("&Dateimanager");
+        fileManager->m_command = QStringLiteral("xdg-open");
+        fileManager->m_arguments = QStringLiteral("\"$(.WorkingDir)\"");
+        fileManager->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
     }
 }
 

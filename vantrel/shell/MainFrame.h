@@ -174,7 +174,7 @@ public:
     void CustomizeUserTools();
     // Runs the tool of that command; a tool that cannot start is reported.
     bool InvokeUserTool(int command);
-    // "&Notepad" and "&Windows Explorer", as far as this desktop has them.
+    // "&Texteditor" ($VISUAL, $EDITOR, else the desktop's default) and "&Dateimanager".
     static void AddStandardTools(CZUserToolsManager& tools);
 
 public slots:

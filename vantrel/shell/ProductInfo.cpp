@@ -24,7 +24,12 @@ QString versionLine()
 
 QString productLine()
 {
-    return QStringLiteral("Vantrel 2.0");
+    return QStringLiteral("Vantrel %1").arg(shortVersion());
+}
+
+QString shortVersion()
+{
+    return version().section(QLatin1Char('.'), 0, 1);
 }
 
 QString buildDate()

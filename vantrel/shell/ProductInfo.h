@@ -12,6 +12,8 @@ QString version();
 QString versionLine();
 // The product line the About box shows as its header.
 QString productLine();
+// Major and minor number: "1.0".
+QString shortVersion();
 // The day this program was compiled, "dd.MM.yyyy".
 QString buildDate();
 // The libraries the program is built on, each with its version: Qt as loaded, the others as

@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 CSQLFunctionsDlg::CSQLFunctionsDlg(const CZDSN& dsn, CZDatabase* database, QWidget* parent)
-    : CZDialog(Artwork::ApplicationIcon(), QStringLiteral("Interface Conformance Level"),
-               QStringLiteral("All ODBC drivers must exhibit at least Core-level interface conformance. Because the "
-                              "features in the Core level are those required by most generic interoperable "
-                              "applications, the driver can work with such applications."),
+    : CZDialog(Artwork::ApplicationIcon(), QStringLiteral("Konformität der ODBC-Schnittstelle"),
+               QStringLiteral("Jeder ODBC-Treiber muss mindestens die Core-Stufe der Schnittstelle erfüllen. Da die "
+                              "Core-Stufe alles bietet, was die meisten allgemeinen, interoperablen Anwendungen "
+                              "brauchen, arbeitet der Treiber mit solchen Anwendungen zusammen."),
                parent),
       m_functions(new QTreeWidget), m_driver(new QLineEdit)
 {
@@ -34,7 +34,7 @@ CSQLFunctionsDlg::CSQLFunctionsDlg(const CZDSN& dsn, CZDatabase* database, QWidg
 
     auto* source = new QLineEdit(dsn.GetAsString());
     source->setReadOnly(true);
-    source->setAccessibleName(QStringLiteral("Datasource"));
+    source->setAccessibleName(QStringLiteral("Datenquelle"));
     QString driver;
     KELV::ODBC::GetDriverByDataSource(dsn, driver);
     m_driver->setText(driver);
@@ -50,7 +50,7 @@ CSQLFunctionsDlg::CSQLFunctionsDlg(const CZDSN& dsn, CZDatabase* database, QWidg
                                                           row.supported ? QStringLiteral("Ja") : QStringLiteral("Nein")}));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Datasource:"), source);
+    form->addRow(QStringLiteral("Datenquelle:"), source);
     form->addRow(QStringLiteral("ODBC Treiber:"), m_driver);
     const char* const levels[] = {"Core:", "Level 1:", "Level 2:"};
     for (int level = 0; level < 3; ++level) {

@@ -60,7 +60,14 @@ void CSQLInfoDlg::ShowProperties(int row)
     m_properties->setUpdatesEnabled(false);
     m_properties->clear();
     if (row >= 0 && row < m_records.size())
-        for (const auto& [key, value] : DriverInfo::PropertiesOf(m_records[row]))
-            m_properties->addTopLevelItem(new QTreeWidgetItem({key, value}));
+        for (const auto& [key, value] : DriverInfo::PropertiesOf(m_records[row])) {
+            auto* item = new QTreeWidgetItem({key, value});
+            item->setToolTip(0, key);
+            item->setToolTip(1, value);
+            m_properties->addTopLevelItem(item);
+        }
+    // The names ("LITERAL_PREFIX", "AUTO_UNIQUE_VALUE") are wider than the column's first width.
+    m_properties->resizeColumnToContents(0);
+    m_properties->setColumnWidth(0, qMax(110, m_properties->columnWidth(0)));
     m_properties->setUpdatesEnabled(true);
 }

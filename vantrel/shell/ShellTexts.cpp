@@ -13,8 +13,9 @@ QString CountPhrase(int count, const QString& singular, const QString& plural, c
 
 QString ExitQuestion(int openConnections)
 {
-    return QStringLiteral("Es bestehen noch Verbindungen zu %1 Datenquellen. Möchten Sie diese Verbindungen nun trennen?")
-        .arg(openConnections);
+    return QStringLiteral("Es bestehen noch Verbindungen zu %1 %2. Möchten Sie diese Verbindungen nun trennen?")
+        .arg(openConnections)
+        .arg(openConnections == 1 ? QStringLiteral("Datenquelle") : QStringLiteral("Datenquellen"));
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include "ZDataSources.h"
 #include "ZToolsVersion.h"
+#include "shell/ScriptDataSources.h"
+#include "ui/ScreenFit.h"
 #include "config/CSVString.h"
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
@@ -71,6 +73,7 @@ CVantrelApp::~CVantrelApp()
     // The frame goes before the services it shows; the plug-ins' observers sit in its script
     // windows and the kernel wants them gone before it unloads. The registry disconnects last.
     ReleaseServices();
+    CSQLDoc::SetDSNMemory({});
     m_frame.reset();
     m_pluginKernel.reset();
     m_scriptConnections.reset();
@@ -223,6 +226,8 @@ void CVantrelApp::InitToolkit()
     InstallTranslations();
     m_userInterface = std::make_unique<CZQtUserInterface>();
     CZUserInterface::SetCurrent(m_userInterface.get());
+    // Dialogs stay on a small screen, also at twice the scale.
+    CZScreenFit::Install();
     m_pathPicker = std::make_unique<CZQtPathPicker>();
     SetPathPicker(m_pathPicker.get());
     QApplication::setWindowIcon(Artwork::ApplicationIcon());
@@ -263,6 +268,9 @@ bool CVantrelApp::CreateDocTemplate()
                                                 templates.empty() ? nullptr : templates.front().get(),
                                                 m_frame.get());
     });
+    // A script reopens on the data source it was saved with.
+    CSQLDoc::SetDSNMemory({[this](const QString& path, const CZDSN& dsn) { CScriptDataSources(m_settings).Remember(path, dsn); },
+                           [this](const QString& path) { return CScriptDataSources(m_settings).Recall(path); }});
     return !GetDocManager().GetTemplates().empty();
 }
 
@@ -287,7 +295,7 @@ void CVantrelApp::ShowSplash()
     Step(QStringLiteral("ShowSplash"));
     auto* splash = new QSplashScreen(Artwork::SplashPicture(), Qt::WindowStaysOnTopHint);
     splash->setAttribute(Qt::WA_DeleteOnClose);
-    splash->showMessage(QStringLiteral("Vantrel, Version 1.0"), Qt::AlignHCenter | Qt::AlignBottom, Qt::black);
+    splash->showMessage(QStringLiteral("Vantrel, Version %1").arg(ProductInfo::shortVersion()), Qt::AlignHCenter | Qt::AlignBottom, Qt::black);
     splash->showMessage(GetVersion().trimmed(), Qt::AlignHCenter | Qt::AlignBottom, Qt::black);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         splash->move(screen->geometry().center() - splash->rect().center());
@@ -575,6 +583,7 @@ int CVantrelApp::ExitInstance()
         UnloadPlugins();
     StopUpdateChecker();
     ReleaseServices();
+    CSQLDoc::SetDSNMemory({});
     if (m_frame) {
         SetMainWnd(nullptr);
         m_frame.reset();

@@ -142,6 +142,8 @@ bool VtlslOptions::Parse(const QStringList& arguments, QString& error)
             ok = flag(yes);
         } else if (argument == QLatin1String("--help")) {
             help = true;
+        } else if (argument == QLatin1String("--version")) {
+            version = true;
         } else if (argument == QLatin1String("-") || !argument.startsWith(QLatin1Char('-'))) {
             if (!script.isEmpty()) {
                 error = QStringLiteral("Es kann nur ein Skript angegeben werden ('%1' und '%2').").arg(script, argument);
@@ -162,7 +164,7 @@ bool VtlslOptions::Parse(const QStringList& arguments, QString& error)
             return false;
         }
     }
-    if (help)
+    if (help || version)
         return true;
     if (!dsn.isEmpty() && !connect.isEmpty()) {
         error = QStringLiteral("Die Optionen --dsn und --connect schließen einander aus.");
@@ -228,6 +230,7 @@ QString VtlslOptions::Usage()
         "  -q, --quiet           nur Warnungen und Fehler melden\n"
         "  --yes                 Rückfragen mit Ja beantworten (sonst Nein)\n"
         "  -h, --help            diese Hilfe\n"
+        "  --version             die Version ausgeben\n"
         "\n"
         "CSV: je Ergebnismenge eine Kopfzeile und alle Zeilen, Ergebnismengen durch eine Leerzeile\n"
         "getrennt; NULL ist ein leeres Feld, ein leerer Text \"\". JSON: je Ergebnismenge ein Array\n"

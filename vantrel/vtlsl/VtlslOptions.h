@@ -27,6 +27,7 @@ struct VtlslOptions
     bool quiet = false;
     bool yes = false;
     bool help = false;
+    bool version = false;
     QString script;      // a path, or "-" for standard input
     std::optional<QString> command;   // the script's text itself (-c)
 

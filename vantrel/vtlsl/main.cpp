@@ -1,5 +1,6 @@
 #include "ZDSN.h"
 #include "ZDataSources.h"
+#include "ZToolsVersion.h"
 #include "engine/BuiltinMakros.h"
 #include "engine/UserInterface.h"
 #include "plugins/PluginKernel.h"
@@ -154,6 +155,10 @@ int RunProgram(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(qPrintable(VtlslOptions::Usage()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("vtlsl %s\n", qPrintable(ZToolsVersion()));
         return 0;
     }
 

@@ -113,8 +113,10 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     for (int i = 0; i < 5; ++i) {
         auto* pane = new CZStatusLabel(widths[i]);
         pane->setObjectName(QStringLiteral("status%1").arg(i));
-        if (i == 0)
+        if (i == 0) {
+            pane->SetMinimumCharacters(20);
             statusBar()->addWidget(pane, 1);
+        }
         else
             statusBar()->addPermanentWidget(pane);
         m_status.append(pane);

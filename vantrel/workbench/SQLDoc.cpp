@@ -10,11 +10,22 @@ CSQLDoc::SavePrompt& Prompt()
     static CSQLDoc::SavePrompt prompt;
     return prompt;
 }
+
+CSQLDoc::DSNMemory& Memory()
+{
+    static CSQLDoc::DSNMemory memory;
+    return memory;
+}
 }
 
 void CSQLDoc::SetSavePrompt(SavePrompt prompt)
 {
     Prompt() = std::move(prompt);
+}
+
+void CSQLDoc::SetDSNMemory(DSNMemory memory)
+{
+    Memory() = std::move(memory);
 }
 
 CSQLDoc::CSQLDoc(QObject* parent) : CZSciDoc(parent)
@@ -52,6 +63,11 @@ bool CSQLDoc::OnOpenDocument(const QString& path, QString& error)
     if (!CZSciDoc::OnOpenDocument(path, error))
         return false;
     TakeActiveDSN();
+    if (Memory().recall) {
+        const CZDSN remembered = Memory().recall(path);
+        if (remembered.IsValid())
+            m_dsn = remembered;
+    }
     return true;
 }
 
@@ -85,6 +101,8 @@ bool CSQLDoc::Save(QString path, const QString& offer)
         CZUserInterface::Current().Message(error, CZReport::KindError);
         return false;
     }
+    if (Memory().remember)
+        Memory().remember(GetPathName(), m_dsn);
     return true;
 }
 

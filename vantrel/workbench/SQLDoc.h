@@ -42,6 +42,16 @@ public:
     // The program installs its file dialog; without one nothing can be saved under a new name.
     static void SetSavePrompt(SavePrompt prompt);
 
+    // Where a saved script's data source is kept between sessions, by the file's path. Recall
+    // answers an invalid data source when none is known (or it is gone). Without one a script
+    // opens on the active data source.
+    struct DSNMemory
+    {
+        std::function<void(const QString& path, const CZDSN& dsn)> remember;
+        std::function<CZDSN(const QString& path)> recall;
+    };
+    static void SetDSNMemory(DSNMemory memory);
+
     QStringList m_strings;
 
 signals:

@@ -148,6 +148,8 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
              1);
     }
 
+    // A check that passes leaves the run status as the last full run left it.
+    const QString statusBefore = m_runStatus;
     SetStatusText(QStringLiteral("Bitte warten..."));
     report.SetContext(GetDocumentPath());
     m_sql.SetSQL(text);
@@ -166,8 +168,10 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
                 m_elapsed = m_clock.GetElapsedTime();
                 Info(QString(), 1);
                 Info(QStringLiteral("Die Anweisung(en) wurde(n) in %1 msecs. erfolgreich ausgeführt.").arg(m_elapsed), 0);
+                SetStatusText(m_clock.GetAsString());
+            } else {
+                SetStatusText(statusBefore);
             }
-            SetStatusText(m_clock.GetAsString());
         }
     } catch (const CDBException& exception) {
         Error(exception.GetErrorText(), 0);

@@ -86,7 +86,7 @@ CSQLView::CSQLView(CSQLDoc* document, const Host& host, COptionsManager& options
               QKeySequence(Qt::SHIFT | Qt::Key_F2), [this] { OnBookmarkPrevious(); });
     AddAction(QStringLiteral("bookmarkNext"), QStringLiteral("N&ächstes Lesezeichen"), QKeySequence(Qt::Key_F2),
               [this] { OnBookmarkNext(); });
-    AddAction(QStringLiteral("lineEnds"), QStringLiteral("&Zeilenumbrücke anzeigen"), QKeySequence(),
+    AddAction(QStringLiteral("lineEnds"), QStringLiteral("&Zeilenumbrüche anzeigen"), QKeySequence(),
               [this] { OnToggleLineEnds(); });
     AddAction(QStringLiteral("whiteSpace"), QStringLiteral("&Leerstelle anzeigen"), QKeySequence(),
               [this] { OnToggleWhiteSpace(); });
@@ -503,8 +503,11 @@ bool CSQLView::Search()
 void CSQLView::UpdateActions()
 {
     const bool connected = IsConnected();
-    for (const char* name : {"table", "columns", "driverKeyword", "snippet"})
+    for (const char* name : {"table", "columns", "driverKeyword"})
         FindAction(QString::fromLatin1(name))->setEnabled(connected);
+    // Snippets are kept per database product: a driver that names none has no snippets to offer.
+    FindAction(QStringLiteral("snippet"))
+        ->setEnabled(connected && m_host.dbmsName && !m_host.dbmsName().isEmpty());
     FindAction(QStringLiteral("paste"))->setEnabled(!GetCtrl()->isReadOnly());
     FindAction(QStringLiteral("find"))->setEnabled(GetCtrl()->length() > 0);
     const bool marked = GetCtrl()->markersAtLine(CaretLine()) & (1 << BookmarkMarker);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdlib>
@@ -55,10 +56,26 @@ void syncFolder(const QByteArray& folder)
     }
 }
 
+// mkstemp, but created with the given mode so that the kernel applies the umask to it.
+int createTemporary(QByteArray& pattern, mode_t mode)
+{
+    const qsizetype tail = pattern.size() - 6;
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (qsizetype i = tail; i < pattern.size(); ++i)
+            pattern[i] = letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))];
+        const int fd = ::open(pattern.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 }
 
 bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error,
-                     const std::function<void(const QString&)>& beforeReplace)
+                     const std::function<void(const QString&)>& beforeReplace, FileAccess newFileAccess)
 {
     const QFileInfo info = replacedFile(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -73,7 +90,8 @@ bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     QByteArray temp = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + TemporaryFilePattern(info.fileName()));
 
-    const int fd = ::mkstemp(temp.data());
+    const bool shared = !exists && newFileAccess == FileAccess::Shared;
+    const int fd = createTemporary(temp, shared ? 0666 : 0600);
     if (fd < 0) {
         error = systemError(errno);
         return false;
@@ -85,9 +103,8 @@ bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error
         return false;
     };
 
-    // Keep the rights of the file we replace; a new file is for its owner only.
-    const mode_t mode = exists ? (old.st_mode & 07777) : 0600;
-    if (::fchmod(fd, mode) != 0)
+    // Keep the rights of the file we replace; a shared new file has what the umask left it.
+    if (!shared && ::fchmod(fd, exists ? (old.st_mode & 07777) : 0600) != 0)
         return fail(errno);
     if (!writeAll(fd, data.constData(), data.size()))
         return fail(errno);

@@ -11,8 +11,12 @@
 // A link is followed to the file it names, which is replaced; a name that holds anything but a
 // regular file (a device, a FIFO, a socket, a folder) is refused and left alone.
 // On failure error holds a German reason and no temporary file is left behind.
+// A replaced file keeps its rights. A new one is private (0600) unless it is a document the user
+// shares like any other file (FileAccess::Shared: 0666 less the user's umask).
+enum class FileAccess { Private, Shared };
 bool WriteFileSafely(const QString& path, const QByteArray& data, QString& error,
-                     const std::function<void(const QString& tempPath)>& beforeReplace = {});
+                     const std::function<void(const QString& tempPath)>& beforeReplace = {},
+                     FileAccess newFileAccess = FileAccess::Private);
 
 // The reason WriteFileSafely gives for a name that holds no regular file.
 QString NotRegularFileText();

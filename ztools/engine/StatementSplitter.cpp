@@ -81,7 +81,8 @@ QString CZSQL::GetLinesAt(int i) const
 {
     const int from = GetLineFrom(i);
     const int to = GetLineTo(i);
-    if (from == to)
+    // A statement after another on the same line "begins" after its end line: it is on that line.
+    if (from >= to)
         return QStringLiteral("Zeile %1").arg(to);
     return QStringLiteral("Zeilen %1-%2").arg(from).arg(to);
 }

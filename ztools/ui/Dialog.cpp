@@ -13,7 +13,10 @@ CDialogHeader::CDialogHeader(QWidget* parent) : QWidget(parent)
     m_titleFont.setPixelSize(15);
     m_descriptionFont = font();
     m_descriptionFont.setPixelSize(13);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Minimum, not Fixed: a fixed height would cap the wrapped description at two lines.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void CDialogHeader::SetHeaderData(const QIcon& icon, const QString& title, const QString& description)
@@ -34,6 +37,7 @@ void CDialogHeader::SetTitle(const QString& title)
 void CDialogHeader::SetDescription(const QString& description)
 {
     m_description = description;
+    updateGeometry();
     update();
 }
 
@@ -50,6 +54,20 @@ int CDialogHeader::HeaderHeight() const
 QSize CDialogHeader::sizeHint() const
 {
     return QSize(300, HeaderHeight());
+}
+
+int CDialogHeader::heightForWidth(int width) const
+{
+    const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize);
+    const int textWidth = width - 1 - Margin - (TitleIndent + Margin + iconSize) - DescriptionIndent;
+    if (textWidth <= 0 || m_description.isEmpty())
+        return HeaderHeight();
+    const QRect needed = QFontMetrics(m_descriptionFont)
+                             .boundingRect(QRect(0, 0, textWidth, 1 << 20),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
+                                           m_description);
+    const int byText = 1 + 2 * Margin + QFontMetrics(m_titleFont).height() + needed.height() + 2;
+    return std::max(HeaderHeight(), byText);
 }
 
 void CDialogHeader::paintEvent(QPaintEvent*)

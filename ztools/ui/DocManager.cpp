@@ -1,7 +1,6 @@
 #include "ui/DocManager.h"
 
 #include "config/PathName.h"
-#include "engine/Makros.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -116,8 +115,8 @@ bool CZDocManager::DoPromptFileName(QString& fileName, const QString& title, boo
 {
     QString defaultExtension;
     const QString filter = BuildFilter(docTemplate, defaultExtension);
-    QString folder;
-    LE::MAKROS::GetMakroValue(QStringLiteral(".WorkingDir"), folder);
+    // A file that has a place starts there; else the picker's rule (last folder, working folder).
+    const QString folder = QFileInfo(fileName).isAbsolute() ? QFileInfo(fileName).absolutePath() : QString();
     CZPathPicker* picker = GetPathPicker();
     if (!picker)
         return false;

@@ -63,6 +63,9 @@ QTreeWidgetItem* CZMFCPropertyGridCtrl::AddProperty(QTreeWidgetItem* group, cons
     m_setting = true;
     auto* item = group ? new QTreeWidgetItem(group, {name, value}) : new QTreeWidgetItem(m_tree, {name, value});
     item->setData(0, kDescriptionRole, description);
+    // A narrow pane cuts long names and values; the tool tip always has them whole.
+    item->setToolTip(0, name);
+    item->setToolTip(1, value);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (editable)
         flags |= Qt::ItemIsEditable;
@@ -75,6 +78,14 @@ void CZMFCPropertyGridCtrl::RemoveAll()
 {
     m_tree->clear();
     ShowDescription(nullptr);
+}
+
+void CZMFCPropertyGridCtrl::FitNameColumn()
+{
+    m_tree->resizeColumnToContents(0);
+    const int room = m_tree->viewport()->width() * 2 / 3;
+    if (room > 0 && m_tree->columnWidth(0) > room)
+        m_tree->setColumnWidth(0, room);
 }
 
 QTreeWidgetItem* CZMFCPropertyGridCtrl::FindProperty(const QString& group, const QString& name) const
@@ -107,6 +118,7 @@ void CZMFCPropertyGridCtrl::SetValue(QTreeWidgetItem* property, const QString& v
         return;
     m_setting = true;
     property->setText(1, value);
+    property->setToolTip(1, value);
     m_setting = false;
 }
 

@@ -24,6 +24,8 @@ public:
     QTreeWidgetItem* AddProperty(QTreeWidgetItem* group, const QString& name, const QString& value,
                                  const QString& description = QString(), bool editable = false);
     void RemoveAll();
+    // Widens the name column to its longest name, as far as the value keeps some room.
+    void FitNameColumn();
     // The row of that name in that group (an empty group name: at the top), or null.
     QTreeWidgetItem* FindProperty(const QString& group, const QString& name) const;
     static QString GetValue(const QTreeWidgetItem* property);

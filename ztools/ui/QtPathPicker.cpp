@@ -1,5 +1,7 @@
 #include "ui/QtPathPicker.h"
 
+#include "config/StartFolder.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QWidget>
@@ -46,7 +48,7 @@ bool CZQtPathPicker::PickFile(QObject* owner, bool open, const QString& title, c
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(TranslateFilter(filter));
     dialog.setDefaultSuffix(defaultExtension);
-    dialog.setDirectory(folder);
+    dialog.setDirectory(CZStartFolder::For(folder));
     // Flag 2 asks before overwriting, which the save dialog does anyway unless told not to.
     if (!(flags & 0x2) && !open)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -55,5 +57,6 @@ bool CZQtPathPicker::PickFile(QObject* owner, bool open, const QString& title, c
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName = dialog.selectedFiles().first();
+    CZStartFolder::Remember(fileName);
     return true;
 }

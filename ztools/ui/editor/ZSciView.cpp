@@ -358,7 +358,7 @@ void CZSciView::OnModifyAttemptRO()
         CZUserInterface::Current().Beep(CZReport::KindWarning);
         return;
     }
-    if (CZUserInterface::Current().Question(QStringLiteral("IDP_ALLOW_MODIFY_READONLY_FILE"))
+    if (CZUserInterface::Current().Question(QStringLiteral("Die Datei ist schreibgeschützt. Trotzdem bearbeiten?"))
         == CZUserInterface::AnswerYes)
         m_ctrl->setReadOnly(false);
 }
