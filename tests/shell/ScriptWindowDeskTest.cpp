@@ -167,7 +167,8 @@ TEST_F(ScriptWindowDesk, NewAndOpenedScriptsTakeTheKeysAtOnce)
         CSQLChildFrame* window = frame->GetCurrentWindow();
         ASSERT_NE(window, nullptr);
         Type(QStringLiteral("SELECT 1;"));
-        EXPECT_TRUE(Editor(window)->text().contains(QStringLiteral("SELECT 1;"))) << Editor(window)->text().toStdString();
+        EXPECT_TRUE(Editor(window)->text().contains(QStringLiteral("SELECT 1;")))
+            << Editor(window)->text().toStdString();
     }
 
     app->Options().m_logInOut.m_saveDocuments = 2;
@@ -250,7 +251,8 @@ TEST_F(ScriptWindowDesk, TheWindowsOwnCommandsAreInTheMenuAndOnItsToolBar)
     QStringList tabs;
     OnSheet(
         [&tabs, window](CZPropertySheet& sheet) {
-            EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Eigenschaften zur SQL-Ausführung (%1)").arg(window->windowTitle()));
+            EXPECT_EQ(sheet.windowTitle(),
+                      QStringLiteral("Eigenschaften zur SQL-Ausführung (%1)").arg(window->windowTitle()));
             for (int i = 0; i < sheet.GetPageCount(); ++i) {
                 tabs.append(sheet.Tabs()->tabText(i));
                 if (auto* enabled = sheet.GetPage(i)->findChild<QCheckBox*>(QStringLiteral("enabled"))) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,7 +42,7 @@ TEST(VtlslPlugins, TheShippedTextExportWorksWithoutConfiguration)
         const QString out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
         EXPECT_EQ(process.exitCode(), c.exitCode) << out.toStdString();
         EXPECT_EQ(out.contains(QStringLiteral("Es besteht keine Verbindung")), c.exitCode != 0) << out.toStdString();
-        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("vtl.config")}, QDir::Files).size(), c.config.isEmpty() ? 0 : 1)
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("vtl.config"))), !c.config.isEmpty())
             << "vtlsl never writes the configuration";
     }
 }

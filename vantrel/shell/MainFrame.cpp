@@ -151,7 +151,8 @@ bool CMainFrame::Create()
                 window->SyncPlugins();
         });
         const QList<CSQLChildFrame*> windows = GetScriptWindows();
-        if (std::any_of(windows.cbegin(), windows.cend(), [](const CSQLChildFrame* window) { return window->IsRunning(); }))
+        const auto running = [](const CSQLChildFrame* window) { return window->IsRunning(); };
+        if (std::any_of(windows.cbegin(), windows.cend(), running))
             return false;
         for (CSQLChildFrame* window : windows)
             window->ReleasePlugin(plugin);

@@ -137,8 +137,10 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     closeGrids->setEnabled(false);
     QAction* output = AddAction(QStringLiteral("outputPane"), QStringLiteral("Ausgabefenster"), [this] { OnToggleOutput(); });
     output->setCheckable(true);
-    connect(m_output, &QDockWidget::visibilityChanged, output, [this, output] { output->setChecked(m_output->isVisible()); });
-    QAction* properties = AddAction(QStringLiteral("properties"), QStringLiteral("Eigenschaften"), [this] { OnProperties(); });
+    connect(m_output, &QDockWidget::visibilityChanged, output,
+            [this, output] { output->setChecked(m_output->isVisible()); });
+    QAction* properties =
+        AddAction(QStringLiteral("properties"), QStringLiteral("Eigenschaften"), [this] { OnProperties(); });
     properties->setToolTip(QStringLiteral("Eigenschaften zur SQL-Ausführung dieses Fensters"));
     toolBar->addSeparator();
     toolBar->addAction(closeGrids);

@@ -170,7 +170,8 @@ QStringList CZPluginKernel::FindModules(const QString& folder)
     if (folder.isEmpty())
         return modules;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("VTLP*.so")}, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
+    const QStringList names = dir.entryList({QStringLiteral("VTLP*.so")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+    for (const QString& name : names) {
         const QString path = dir.absoluteFilePath(name);
         // Asked without a report: a helper library of a plug-in lies there too and is no module.
         void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
