@@ -86,8 +86,11 @@ protected:
     }
 
     // F7 in the window; the output once the check has ended.
-    static QString Check(CSQLChildFrame* window, const QString& script)
+    QString Check(CSQLChildFrame* window, const QString& script)
     {
+        // A connect's progress dialog takes the activation, which no window manager gives back here.
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
         window->GetOutputBar()->Clear();
         Editor(window)->setText(script);
         Editor(window)->setFocus();
@@ -271,7 +274,8 @@ TEST_F(ScriptWindowDesk, TheWindowsOwnCommandsAreInTheMenuAndOnItsToolBar)
 }
 
 // A plug-in added in the manager works at once in the windows that are open; removed, it leaves
-// them, and its command is SQL again (the check passes it on to the database unchecked).
+// them, and its command is SQL again (the check passes it on to the database unchecked). While a
+// window runs a script the plug-in cannot be removed.
 TEST_F(ScriptWindowDesk, PluginsAddedOrRemovedReachTheOpenWindows)
 {
     Start(kNoPlugins);
@@ -287,6 +291,19 @@ TEST_F(ScriptWindowDesk, PluginsAddedOrRemovedReachTheOpenWindows)
     const QString claimed = Check(window, QStringLiteral("TEXTEXPORT ON;"));
     EXPECT_FALSE(claimed.contains(passedOn)) << claimed.toStdString();
     EXPECT_TRUE(claimed.contains(QStringLiteral("Prüfung erfolgreich beendet"))) << claimed.toStdString();
+
+    // A run may be using the observer: the plug-in stays, and says so.
+    Editor(window)->setText(QStringLiteral(
+        "CONNECT USER_DSN VtlSqlite;\n"
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) FROM c;"));
+    window->GetView()->OnRun();
+    ASSERT_TRUE(WaitFor([window] { return window->IsRunning() && window->GetRunControl().IsInDriver(); }));
+    app->ui.answers = {CZUserInterface::AnswerYes};
+    EXPECT_FALSE(manager.Remove(rows.first()));
+    EXPECT_EQ(app->ui.messages, QStringList{CPluginManager::NotInUseWarning()});
+    window->GetRunControl().Cancel();
+    ASSERT_TRUE(WaitFor([window] { return !window->IsRunning(); }, 60000));
+    EXPECT_FALSE(Check(window, QStringLiteral("TEXTEXPORT ON;")).contains(passedOn));
 
     app->ui.answers = {CZUserInterface::AnswerYes};
     ASSERT_TRUE(manager.Remove(rows.first()));
