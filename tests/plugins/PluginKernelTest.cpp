@@ -319,4 +319,65 @@ TEST_F(PluginKernelTest, MissingOrUnwritableConfigurationChangesNothing)
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("no/such/dir/vtl.config"))));
 }
 
+
+// A first start (no file, or a file without the section) takes the modules that lie in the
+// plug-in folder, switched on and without a word about the files there that are no modules; a
+// section the user emptied stays empty.
+TEST_F(PluginKernelTest, FirstStartTakesTheModulesOfThePluginFolder)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("plugins"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString shipped = folder + QStringLiteral("/VTLPProbe.so");
+    ASSERT_TRUE(QFile::copy(kProbe, shipped));
+    // A helper library of a plug-in, and modules that do not follow the naming.
+    ASSERT_TRUE(QFile::copy(Module("vtlp_test_NotAPlugin"), folder + QStringLiteral("/VTLPProbeUi.so")));
+    ASSERT_TRUE(QFile::copy(Module("vtlp_test_ThrowingRegister"), folder + QStringLiteral("/vtlpthrowing.so")));
+    ASSERT_TRUE(QFile::copy(kProbe, folder + QStringLiteral("/Probe.so")));
+    LE::MAKROS::DeclareMakro(QStringLiteral(".PluginDir"));
+    LE::MAKROS::SetMakroValue(QStringLiteral(".PluginDir"), folder);
+    struct Undeclare
+    {
+        ~Undeclare() { LE::MAKROS::DeleteMakro(QStringLiteral(".PluginDir")); }
+    } undeclare;
+
+    const struct
+    {
+        const char* name;
+        QByteArray file;  // empty: no file at all
+        QStringList loaded;
+    } cases[] = {
+        {"no configuration yet", QByteArray(), {shipped}},
+        {"a configuration without the section",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vtl.config>\n<options/>\n</vtl.config>\n", {shipped}},
+        {"a section the user emptied",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vtl.config>\n<plugins/>\n</vtl.config>\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ConfigFile());
+        if (!c.file.isEmpty()) {
+            QFile file(ConfigFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        m_console.reports.clear();
+        CZPluginKernel kernel;
+        EXPECT_TRUE(kernel.Load());
+        QStringList lines;
+        kernel.GetPluginList(lines);
+        QStringList loaded;
+        for (const QString& line : std::as_const(lines))
+            loaded.append(line.section(QLatin1Char('\t'), 2, 2));
+        EXPECT_EQ(loaded, c.loaded);
+        for (const QString& module : c.loaded) {
+            EXPECT_TRUE(kernel.IsPluginActive(module));
+        }
+        EXPECT_TRUE(m_console.texts().isEmpty()) << m_console.texts().join('\n').toStdString();
+        // Nothing is written for it: the list is the user's once the manager saves it.
+        if (c.file.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(ConfigFile()));
+        }
+    }
+}
+
 }

@@ -146,7 +146,7 @@ TEST_P(ReaderRead, ACancelEndsTheReadAfterTheRowBeingDelivered)
     EXPECT_EQ(rows, 12);
     EXPECT_EQ(log.mid(log.size() - 3), QStringList({"EndRow 11", "Closed", "End 1"}));
     ASSERT_EQ(window.reports.size(), 1);
-    EXPECT_EQ(window.reports.first().GetKind(), CZReport::KindInformation);
+    EXPECT_EQ(window.reports.first().GetKind(), CZReport::KindWarning);
     EXPECT_EQ(window.reports.first().GetText(), QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."));
     EXPECT_TRUE(mainWindow.reports.isEmpty());
 }
@@ -159,7 +159,7 @@ qint64 ProcessorMilliseconds(clockid_t clock)
 }
 
 // A statement that works long before its first row is cancelled in the driver from another
-// thread: the read fails at once with the driver's message.
+// thread: the read ends at once.
 TEST_P(ReaderRead, ACancelFromAnotherThreadStopsTheDriverAtOnce)
 {
     const QString slow = IsPostgres()
@@ -194,10 +194,12 @@ TEST_P(ReaderRead, ACancelFromAnotherThreadStopsTheDriverAtOnce)
     canceller.join();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(log, QStringList({"Begin", "End 0"}));
+    // The user asked for it: a calm warning in the window, not the driver's error, and nothing
+    // for the main window, whose error box would stand over the window.
     ASSERT_EQ(window.reports.size(), 1);
-    EXPECT_EQ(window.reports.first().GetKind(), CZReport::KindError);
-    const QString text = window.reports.first().GetText();
-    EXPECT_TRUE(text.contains(IsPostgres() ? QStringLiteral("cancel") : QStringLiteral("interrupted"))) << text.toStdString();
+    EXPECT_EQ(window.reports.first().GetKind(), CZReport::KindWarning);
+    EXPECT_EQ(window.reports.first().GetText(), QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."));
+    EXPECT_TRUE(mainWindow.reports.isEmpty()) << mainWindow.texts().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ReaderRead, ::testing::ValuesIn(vtltest::kOdbcBackends), vtltest::OdbcBackendName);

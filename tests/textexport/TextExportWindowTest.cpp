@@ -60,19 +60,7 @@ protected:
 
     CSQLChildFrame& OpenWindow()
     {
-        const auto observers = [this] {
-            QList<CZRecordsetObserver*> list;
-            auto position = m_kernel.GetFirstPluginPosition();
-            while (position) {
-                QString file;
-                CZPlugin* plugin = nullptr;
-                m_kernel.GetNextPlugin(position, file, plugin);
-                if (CZRecordsetObserver* observer = plugin->CreateObserver())
-                    list.append(observer);
-            }
-            return list;
-        };
-        m_windows.push_back(std::make_unique<CSQLChildFrame>(m_connections, m_options, observers));
+        m_windows.push_back(std::make_unique<CSQLChildFrame>(m_connections, m_options, &m_kernel));
         CSQLChildFrame& frame = *m_windows.back();
         frame.GetDocument()->SetDSN(m_dsn, true);
         frame.show();

@@ -143,6 +143,20 @@ protected:
 
     QString Output() const { return frame->GetOutputBar()->GetText(); }
 
+    // The user's cancel of a statement in the driver: no driver complaint, the warning, the run
+    // ends there without counting as failed.
+    void ExpectACalmCancel() const
+    {
+        const QString execution = Output().mid(Output().indexOf(QStringLiteral("Starte Ausführung")));
+        EXPECT_TRUE(execution.contains(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen.")))
+            << execution.toStdString();
+        for (const char* complaint : {"interrupted", "57014", "canceling statement"})
+            EXPECT_FALSE(execution.contains(QLatin1String(complaint))) << execution.toStdString();
+        EXPECT_FALSE(execution.contains(QStringLiteral("(Zeile 2)"))) << "nothing runs after the cancel";
+        EXPECT_TRUE(execution.endsWith(QStringLiteral("Ausführung abgebrochen."))) << execution.toStdString();
+        EXPECT_EQ(frame->GetStatusPane(4)->text(), QStringLiteral("Abgebrochen"));
+    }
+
     CZQtUserInterface ui;
     QuestionClicker clicker;
     QTemporaryDir dir;
@@ -153,7 +167,7 @@ protected:
 };
 
 // While a statement works for minutes the window keeps answering; Escape asks, Yes cancels the
-// statement in the driver, and the phase fails with the driver's message.
+// statement in the driver, and the run ends there, calmly.
 TEST_F(ScriptRun, EscapeCancelsAStatementThatTheWindowOutlives)
 {
     ASSERT_TRUE(sqlite.Connect(sqliteDsn));
@@ -172,10 +186,7 @@ TEST_F(ScriptRun, EscapeCancelsAStatementThatTheWindowOutlives)
     EXPECT_TRUE(WaitForEnd());
     EXPECT_TRUE(clicker.Asked());
     EXPECT_EQ(clicker.Text(), kQuestion);
-    EXPECT_TRUE(Output().contains(QStringLiteral("interrupted"))) << Output().toStdString();
-    EXPECT_TRUE(Output().contains(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen.")));
-    EXPECT_TRUE(Output().endsWith(QStringLiteral("Ausführung abgebrochen."))) << Output().toStdString();
-    EXPECT_EQ(frame->GetStatusPane(4)->text(), QStringLiteral("Fehler"));
+    ExpectACalmCancel();
     EXPECT_FALSE(stop->isEnabled());
     QTest::keyClicks(ctrl(), QStringLiteral("xyz"));
     EXPECT_TRUE(ctrl()->text().contains(QStringLiteral("xyz")));
@@ -297,14 +308,12 @@ TEST_F(ScriptRun, EscapeCancelsOnThePostgresServer)
     const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kPgDsn));
     ASSERT_TRUE(postgres.Connect(dsn)) << postgres.GetLastError().toStdString();
     Open(postgres, dsn);
-    Start(QStringLiteral("SELECT pg_sleep(60);"));
+    Start(QStringLiteral("SELECT pg_sleep(60);\nSELECT 2;"));
     EXPECT_TRUE(TimersFireDuringTheStatement());
     clicker.Answer(QStringLiteral("&Ja"));
     QTest::keyClick(ctrl(), Qt::Key_Escape);
     EXPECT_TRUE(WaitForEnd());
-    EXPECT_TRUE(Output().contains(QStringLiteral("57014")) || Output().contains(QStringLiteral("cancel")))
-        << Output().toStdString();
-    EXPECT_TRUE(Output().endsWith(QStringLiteral("Ausführung abgebrochen.")));
+    ExpectACalmCancel();
 }
 
 }

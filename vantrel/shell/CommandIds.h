@@ -80,6 +80,10 @@ constexpr int ShowLineEnds = 32914;
 constexpr int ShowWhiteSpace = 32915;
 constexpr int LineNumbers = 32823;
 constexpr int InsertSnippet = 33011;
+// The script window's own panes and settings.
+constexpr int CloseGrids = 32817;
+constexpr int OutputPane = 32891;
+constexpr int WindowProperties = 32998;
 // Status pane double-clicks send the pane's indicator.
 constexpr int StatusConsole = 103;
 constexpr int StatusConnections = 105;

@@ -67,6 +67,9 @@ QList<FrameCommand> MakeTable()
         Window(ShowLineEnds, "&Zeilenumbrüche anzeigen", "lineEnds"),
         Window(ShowWhiteSpace, "&Leerstelle anzeigen", "whiteSpace"),
         Window(LineNumbers, "Zeilennummern", "lineNumbers"),
+        Window(CloseGrids, "Ergebnis-Fenster schließen", "closeGrids"),
+        Window(OutputPane, "Ausgabefenster", "outputPane"),
+        Window(WindowProperties, "Eigenschaften", "properties"),
         // Data sources
         Frame(Connect, "Mit Datenquelle verbinden..."),
         Frame(Disconnect, "Verbindung trennen..."),

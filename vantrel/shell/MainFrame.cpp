@@ -117,6 +117,7 @@ CMainFrame::~CMainFrame()
 {
     // Hiding the widgets below tells the application of focus changes; by then this is no frame.
     disconnect(qApp, nullptr, this, nullptr);
+    m_app.PluginKernel().SetObserverRelease(nullptr);
     if (GetMainReportReceiver() == this)
         SetMainReportReceiver(nullptr);
     if (GetMainStatusReceiver() == this)
@@ -143,6 +144,21 @@ bool CMainFrame::Create()
         keys += action->shortcuts();
     m_router->SetFrameKeys(keys);
     m_router->SetBeforeFrameKey([this] { UpdateCommands(); });
+    // A plug-in removed in the manager leaves the open windows first; a window that runs a script
+    // keeps it. Whatever the outcome, every window then has the observers of what is loaded.
+    m_app.PluginKernel().SetObserverRelease([this](const CZPlugin* plugin) {
+        QTimer::singleShot(0, this, [this] {
+            for (CSQLChildFrame* window : GetScriptWindows())
+                window->SyncPlugins();
+        });
+        const QList<CSQLChildFrame*> windows = GetScriptWindows();
+        const auto running = [](const CSQLChildFrame* window) { return window->IsRunning(); };
+        if (std::any_of(windows.cbegin(), windows.cend(), running))
+            return false;
+        for (CSQLChildFrame* window : windows)
+            window->ReleasePlugin(plugin);
+        return true;
+    });
     SetTabs(m_tabs);
     // The data source of the script window in front is the workbench's active one.
     connect(GetMdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* subWindow) {
@@ -242,10 +258,14 @@ void CMainFrame::BuildCommands()
                 if (found && found->isEnabled())
                     found->trigger();
             });
-            m_enablers.insert(entry.id, [this, target] {
+            m_enablers.insert(entry.id, [this, target, action] {
                 QAction* found = m_router->FindWindowAction(target);
                 if (found)
                     connect(found, &QAction::changed, this, &CMainFrame::ScheduleUpdate, Qt::UniqueConnection);
+                // The menu entry carries the window's check mark (the output pane shown).
+                const QSignalBlocker block(action);
+                action->setCheckable(found && found->isCheckable());
+                action->setChecked(found && found->isChecked());
                 return found && found->isEnabled();
             });
         } else if (entry.route == CommandRoute::Edit) {
@@ -363,7 +383,8 @@ void CMainFrame::BuildMenus()
     QMenu* sql = bar->addMenu(QStringLiteral("&SQL"));
     AddCommands(sql, {Cmd::Check, Cmd::Run, Cmd::CancelRun, 0, Cmd::Comment, 0, Cmd::BookmarkSet, Cmd::BookmarkDelete,
                       Cmd::BookmarkPrevious, Cmd::BookmarkNext, 0, Cmd::ShowLineEnds, Cmd::ShowWhiteSpace,
-                      Cmd::LineNumbers, 0, Cmd::RecordFirst, Cmd::RecordPrevious, Cmd::RecordNext, Cmd::RecordLast});
+                      Cmd::LineNumbers, 0, Cmd::RecordFirst, Cmd::RecordPrevious, Cmd::RecordNext, Cmd::RecordLast, 0,
+                      Cmd::CloseGrids, Cmd::OutputPane, 0, Cmd::WindowProperties});
 
     QMenu* odbc = bar->addMenu(QStringLiteral("&ODBC"));
     AddCommands(odbc, {Cmd::Connect, Cmd::Disconnect, 0, Cmd::RefreshCatalog, 0, Cmd::DataTypes, Cmd::OdbcInfo, 0,
@@ -936,6 +957,9 @@ void CMainFrame::ActivateScriptWindow(CSQLChildFrame* window)
     if (!subWindow)
         return;
     GetMdiArea()->setActiveSubWindow(subWindow);
+    // Typing goes to the script at once, wherever the focus was (the schema tree, a dialog's
+    // parent); in a main window that is not active yet it waits there for the activation.
+    window->GetView()->GetCtrl()->setFocus(Qt::OtherFocusReason);
     // A hidden main window activates nothing; the window's data source counts all the same.
     MakeActiveDSN(window);
     UpdateTitle();
@@ -1031,21 +1055,8 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     windowOptions.model = &m_app.Options();
     windowOptions.saveDocuments = [&app = m_app] { return app.Options().m_logInOut.m_saveDocuments; };
     windowOptions.snippets = &m_app.Snippets();
-    CZPluginKernel& kernel = m_app.PluginKernel();
     // Each window gets observers of its own from every loaded plug-in, in plug-in order.
-    const CSQLChildFrame::ObserverFactory observers = [&kernel] {
-        QList<CZRecordsetObserver*> list;
-        auto position = kernel.GetFirstPluginPosition();
-        while (position) {
-            QString file;
-            CZPlugin* plugin = nullptr;
-            kernel.GetNextPlugin(position, file, plugin);
-            if (CZRecordsetObserver* observer = plugin ? plugin->CreateObserver() : nullptr)
-                list.append(observer);
-        }
-        return list;
-    };
-    auto window = std::make_unique<CSQLChildFrame>(m_app.ScriptConnections(), windowOptions, observers);
+    auto window = std::make_unique<CSQLChildFrame>(m_app.ScriptConnections(), windowOptions, &m_app.PluginKernel());
     if (!path.isEmpty()) {
         if (!window->OpenDocument(path, error))
             return nullptr;
@@ -1076,6 +1087,26 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     });
     connect(result->GetView()->GetCtrl(), &QsciScintilla::selectionChanged, this, &CMainFrame::ScheduleUpdate);
     connect(result, &CSQLChildFrame::runningChanged, this, &CMainFrame::ScheduleUpdate);
+    // The keys were in the closing window: they go on to the editor of the one that comes to the
+    // front, not to whatever widget Qt picks when the focused one disappears.
+    connect(result, &CSQLChildFrame::closing, this, [this, result] {
+        if (!result->isAncestorOf(QApplication::focusWidget()))
+            return;
+        QTimer::singleShot(0, this, [this, result] {
+            // The closed window may not have left the area yet: the one used before it follows.
+            CSQLChildFrame* next = GetCurrentWindow();
+            if (next == result) {
+                next = nullptr;
+                for (QMdiSubWindow* subWindow : GetMdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+                    auto* window = qobject_cast<CSQLChildFrame*>(subWindow->widget());
+                    if (window && window != result && subWindow->isVisible())
+                        next = window;
+                }
+            }
+            if (next)
+                ActivateScriptWindow(next);
+        });
+    });
     // The data source of the window in front is the active one, also after CONNECT changed it.
     connect(document, &CSQLDoc::DSNChanged, this, [this, result] {
         if (GetCurrentWindow() == result)

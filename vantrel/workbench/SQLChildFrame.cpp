@@ -7,6 +7,8 @@
 #include "engine/Report.h"
 #include "catalog/ZDatabase.h"
 #include "odbc/Database.h"
+#include "plugins/Plugin.h"
+#include "plugins/PluginKernel.h"
 #include "ui/StatusLabel.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
@@ -52,12 +54,12 @@ void CSQLChildFrame::Receiver::ReceiveReport(const CZReport& report)
     m_frame.m_output->AddReport(report);
 }
 
-CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& options, const ObserverFactory& plugins,
+CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& options, CZPluginKernel* plugins,
                                QWidget* parent)
     : CZChildFrame(parent), CSQLInterpreter(m_connections, &m_receiver), m_receiver(*this),
       m_connections(connections, this), m_options(options), m_ownModel(OwnModel(options)),
       m_model(options.model ? *options.model : *m_ownModel), m_document(std::make_unique<CSQLDoc>()),
-      m_output(new COutputBar(this)), m_dsnCombo(new QComboBox),
+      m_output(new COutputBar(this)), m_dsnCombo(new QComboBox), m_plugins(plugins),
       m_statusTimer(new QTimer(this)), m_flushTimer(new QTimer(this))
 {
     setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
@@ -87,6 +89,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     host.dsnAdded = [this](const CZDSN& dsn) { OnDSNAdded(dsn); };
     host.dsnRemoved = [this](const CZDSN& dsn) { FillDataSources(dsn); };
     host.connectionChanged = [this] { UpdateStatus(); };
+    host.pluginsChanged = [this] { SyncPlugins(); };
     host.info = [this](const QString& text) { Info(text, 0); };
     host.dbmsName = [this] { return Connections().GetDBMSName(GetDocumentDSN()); };
     host.snippets = m_options.snippets;
@@ -126,11 +129,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     m_output->SetAutoShow(m_model.m_console.m_autoShowLocal);
     addDockWidget(Qt::BottomDockWidgetArea, m_output);
     AddObserver(m_output);
-    if (plugins) {
-        m_pluginObservers = plugins();
-        for (CZRecordsetObserver* observer : std::as_const(m_pluginObservers))
-            AddObserver(observer);
-    }
+    SyncPlugins();
 
     SetRunSettings(SettingsFromOptions(m_model.m_grid, m_model.m_console));
     connect(&m_model, &COptionsManager::changed, this, [this] { ApplyOptions(); });
@@ -140,7 +139,15 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     closeGrids->setEnabled(false);
     QAction* output = AddAction(QStringLiteral("outputPane"), QStringLiteral("Ausgabefenster"), [this] { OnToggleOutput(); });
     output->setCheckable(true);
-    AddAction(QStringLiteral("properties"), QStringLiteral("Eigenschaften"), [this] { OnProperties(); });
+    connect(m_output, &QDockWidget::visibilityChanged, output,
+            [this, output] { output->setChecked(m_output->isVisible()); });
+    QAction* properties =
+        AddAction(QStringLiteral("properties"), QStringLiteral("Eigenschaften"), [this] { OnProperties(); });
+    properties->setToolTip(QStringLiteral("Eigenschaften zur SQL-Ausführung dieses Fensters"));
+    toolBar->addSeparator();
+    toolBar->addAction(closeGrids);
+    toolBar->addAction(output);
+    toolBar->addAction(properties);
 
     FillDataSources();
     m_view->OnInitialUpdate();
@@ -171,10 +178,8 @@ CSQLChildFrame::~CSQLChildFrame()
     RemoveObserver(m_output);
     // Plug-in observers belong to their plug-ins: each leaves the reader first, then is asked to
     // go (one that deletes itself must not be touched afterwards).
-    for (CZRecordsetObserver* observer : std::as_const(m_pluginObservers)) {
-        RemoveObserver(observer);
-        observer->Delete();
-    }
+    while (!m_pluginObservers.isEmpty())
+        DropPluginObserver(0);
     if (m_settingsPage && !m_settingsPage->parent())
         delete m_settingsPage.data();
 }
@@ -234,6 +239,8 @@ void CSQLChildFrame::OnRunFinished()
     update();
     if (m_optionsPending)
         ApplyOptions();
+    if (m_pluginsPending)
+        SyncPlugins();
     emit runningChanged(false);
     if (m_closeWhenStopped) {
         m_closeWhenStopped = false;
@@ -242,6 +249,65 @@ void CSQLChildFrame::OnRunFinished()
         else
             close();
     }
+}
+
+void CSQLChildFrame::SyncPlugins()
+{
+    if (!m_plugins)
+        return;
+    // The run's thread walks the observers.
+    if (m_running) {
+        m_pluginsPending = true;
+        return;
+    }
+    m_pluginsPending = false;
+    QList<const CZPlugin*> loaded;
+    auto position = m_plugins->GetFirstPluginPosition();
+    while (position) {
+        QString file;
+        CZPlugin* plugin = nullptr;
+        m_plugins->GetNextPlugin(position, file, plugin);
+        if (plugin)
+            loaded.append(plugin);
+    }
+    for (qsizetype i = m_pluginObservers.size() - 1; i >= 0; --i) {
+        if (!loaded.contains(m_pluginObservers.at(i).plugin))
+            DropPluginObserver(i);
+    }
+    position = m_plugins->GetFirstPluginPosition();
+    while (position) {
+        QString file;
+        CZPlugin* plugin = nullptr;
+        m_plugins->GetNextPlugin(position, file, plugin);
+        const bool known = std::any_of(m_pluginObservers.cbegin(), m_pluginObservers.cend(),
+                                       [plugin](const PluginObserver& entry) { return entry.plugin == plugin; });
+        if (!plugin || known)
+            continue;
+        if (CZRecordsetObserver* observer = plugin->CreateObserver()) {
+            m_pluginObservers.append({plugin, observer});
+            AddObserver(observer);
+        }
+    }
+}
+
+bool CSQLChildFrame::ReleasePlugin(const CZPlugin* plugin)
+{
+    if (m_running)
+        return false;
+    for (qsizetype i = m_pluginObservers.size() - 1; i >= 0; --i) {
+        if (m_pluginObservers.at(i).plugin == plugin)
+            DropPluginObserver(i);
+    }
+    return true;
+}
+
+void CSQLChildFrame::DropPluginObserver(qsizetype index)
+{
+    // The observer belongs to its plug-in: it leaves the reader first, then is asked to go (one
+    // that deletes itself must not be touched afterwards).
+    CZRecordsetObserver* observer = m_pluginObservers.takeAt(index).observer;
+    RemoveObserver(observer);
+    observer->Delete();
 }
 
 void CSQLChildFrame::ApplyOptions()
@@ -385,8 +451,15 @@ void CSQLChildFrame::OnCloseGrids()
 
 void CSQLChildFrame::OnToggleOutput()
 {
-    m_output->setVisible(!m_output->isVisible());
-    FindAction(QStringLiteral("outputPane"))->setChecked(m_output->isVisible());
+    // A pane behind a grid's tab is not visible: it comes to the front rather than going.
+    const bool shown = m_output->isVisible();
+    if (shown) {
+        m_output->hide();
+    } else {
+        m_output->show();
+        m_output->raise();
+    }
+    FindAction(QStringLiteral("outputPane"))->setChecked(!shown);
 }
 
 QString CSQLChildFrame::GetTitle() const
@@ -635,5 +708,11 @@ void CSQLChildFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    emit closing();
+    // The window goes: the observers go back to their plug-ins now, not with a deferred delete
+    // that may come after the plug-ins were unloaded.
+    while (!m_pluginObservers.isEmpty())
+        DropPluginObserver(0);
+    m_plugins = nullptr;
     CZChildFrame::closeEvent(event);
 }

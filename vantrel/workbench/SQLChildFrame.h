@@ -20,6 +20,8 @@ class CGridBar;
 class COutputBar;
 class CSQLDoc;
 class CSqlSnippetManager;
+class CZPlugin;
+class CZPluginKernel;
 class CSQLView;
 class QAction;
 class QComboBox;
@@ -52,11 +54,9 @@ public:
         // The program's SQL snippets (none: the editor offers none).
         const CSqlSnippetManager* snippets = nullptr;
     };
-    // Creates the observers of the loaded plug-ins for a new window, in plug-in order.
-    using ObserverFactory = std::function<QList<CZRecordsetObserver*>()>;
-
-    CSQLChildFrame(CSQLConnections& connections, const Options& options,
-                   const ObserverFactory& plugins = ObserverFactory(), QWidget* parent = nullptr);
+    // With plug-ins, the window takes an observer of each loaded one, in plug-in order.
+    CSQLChildFrame(CSQLConnections& connections, const Options& options, CZPluginKernel* plugins = nullptr,
+                   QWidget* parent = nullptr);
     ~CSQLChildFrame() override;
 
     CSQLDoc* GetDocument() const { return m_document.get(); }
@@ -99,6 +99,13 @@ public:
     // "Abbrechen" (Escape, the stop command): asks whether to cancel the running statement.
     void OnCancelRun();
 
+    // The plug-in list changed: a new plug-in's observer joins (its commands and its page work at
+    // once), the observer of one that is gone leaves. During a run this waits for its end.
+    void SyncPlugins();
+    // Lets go of the plug-in's observer so that the plug-in can be unloaded; false during a run,
+    // which may be using it.
+    bool ReleasePlugin(const CZPlugin* plugin);
+
     // Commands of the window.
     void OnCloseGrids();
     void OnToggleOutput();
@@ -118,6 +125,8 @@ signals:
     void DSNChosen();
     // A run started or ended.
     void runningChanged(bool running);
+    // The window agreed to close and goes now.
+    void closing();
 
 protected:
     void ClearOutput() override;
@@ -175,7 +184,16 @@ private:
     QComboBox* m_dsnCombo;
     QList<QLabel*> m_status;
     QList<CGridBar*> m_gridBars;
-    QList<CZRecordsetObserver*> m_pluginObservers;
+    struct PluginObserver
+    {
+        const CZPlugin* plugin;
+        CZRecordsetObserver* observer;
+    };
+    void DropPluginObserver(qsizetype index);
+    CZPluginKernel* m_plugins;
+    QList<PluginObserver> m_pluginObservers;
+    // The plug-ins changed during a run: the observers follow once it has ended.
+    bool m_pluginsPending = false;
     QTimer* m_statusTimer;
     QTimer* m_flushTimer;
     std::unique_ptr<QThread> m_worker;

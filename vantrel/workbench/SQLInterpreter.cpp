@@ -157,12 +157,13 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
     m_gridView = m_settings.gridView;
     m_maxRows = m_settings.maxRows;
     m_extendedCheck = false;
+    m_cancelled = false;
 
     bool ok = false;
     try {
         ok = RunPhase(true) && (checkOnly || RunPhase(false));
         if (!ok) {
-            SetStatusText(QStringLiteral("Fehler"));
+            SetStatusText(m_cancelled ? CancelledStatus() : QStringLiteral("Fehler"));
         } else {
             if (!checkOnly) {
                 m_elapsed = m_clock.GetElapsedTime();
@@ -186,6 +187,11 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
     }
     EndWaitCursor();
     return ok;
+}
+
+QString CSQLInterpreter::CancelledStatus()
+{
+    return QStringLiteral("Abgebrochen");
 }
 
 QString CSQLInterpreter::OutOfMemoryText()
@@ -288,10 +294,10 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
         database = HoldDatabase(dsn);
     if (!database) {
         if (GetRunControl().IsCancelled())
-            Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 1);
+            Warn(CancelledText(), 0);
         else
             Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(GetReport().GetSource()), 1);
-        return CMD_ERROR;
+        return FailedStatement();
     }
     // Held since HoldDatabase; let go when the statement is done.
     const CDatabaseHold held(database, this);
@@ -307,6 +313,11 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
         executed.SetRunControl(&GetRunControl());
         CZReport failure(CZReport::KindError);
         if (!m_connections.ExecuteSQL(database, statement, executed, rows, failure)) {
+            // The driver's complaint about the cancel it was asked for is no error.
+            if (GetRunControl().IsCancelled()) {
+                Warn(CancelledText(), 0);
+                return FailedStatement();
+            }
             // The connection's diagnostic, told with this run's source, context and lines.
             CZReport& report = GetReport();
             report.SetKind(failure.GetKind());
@@ -347,9 +358,10 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
 
 int CSQLInterpreter::FailedStatement()
 {
-    // The driver's message says what went wrong; after a cancel the user also learns it was theirs.
+    // A statement cancelled before it was done ends the run, calmly: nothing after it runs on
+    // the assumption that it happened.
     if (GetRunControl().IsCancelled())
-        Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 1);
+        m_cancelled = true;
     return CMD_ERROR;
 }
 

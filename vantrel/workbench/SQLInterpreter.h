@@ -65,6 +65,8 @@ public:
     // connection's catalog cache is read again at the end of the phase: definitions (CREATE,
     // ALTER, DROP, RENAME, COMMENT) and procedure calls or blocks, which may run definitions.
     static bool MayChangeCatalog(const QString& statement);
+    // The run status after a run that the user's cancel ended (no error).
+    static QString CancelledStatus();
     // The error that ends a run that ran out of memory.
     static QString OutOfMemoryText();
 
@@ -131,5 +133,7 @@ private:
     int m_maxRows = 0;
     int m_current = 0;
     int m_elapsed = 0;
+    // A statement of this run was cancelled on request before it was done.
+    bool m_cancelled = false;
     QString m_runStatus = QStringLiteral("Bereit");
 };

@@ -329,6 +329,12 @@ void CSQLView::OnDSNRemoved(const CZDSN& dsn)
         m_host.dsnRemoved(dsn);
 }
 
+void CSQLView::OnPluginsChanged()
+{
+    if (m_host.pluginsChanged)
+        m_host.pluginsChanged();
+}
+
 void CSQLView::OnTableAdded(const CZDSN&, CZODBCObject*)
 {
     ScheduleSyntaxHighlighter();

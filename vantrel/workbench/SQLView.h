@@ -53,6 +53,8 @@ public:
         std::function<void(const CZDSN& dsn)> dsnRemoved;
         // The window's data source was connected or disconnected.
         std::function<void()> connectionChanged;
+        // A plug-in was added, removed or switched in the plug-in manager.
+        std::function<void()> pluginsChanged;
         // Information through the window's reader (detail kept).
         std::function<void(const QString& text)> info;
         // The database system's name of the open connection; empty without one.
@@ -132,6 +134,7 @@ public:
     void OnDisconnected(const CZDSN& dsn) override;
     void OnDSNAdded(const CZDSN& dsn) override;
     void OnDSNRemoved(const CZDSN& dsn) override;
+    void OnPluginsChanged() override;
     void OnTableAdded(const CZDSN& dsn, CZODBCObject* object) override;
     void OnTableUpdated(const CZDSN& dsn, CZODBCObject* object) override;
     void OnTableRemoved(const CZDSN& dsn, CZODBCObject* object) override;

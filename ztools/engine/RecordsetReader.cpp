@@ -389,10 +389,19 @@ int CZRecordsetReader::ReadResult(CDatabase* database, CZRecordset& executed, in
 
 void CZRecordsetReader::ReportReadError(const CDBException& error)
 {
+    // The driver's complaint about a statement it was told to cancel is no error: the user asked
+    // for it (or the window or program closes), so the window says so calmly and nothing pops up.
+    if (m_control.IsCancelled()) {
+        Warn(CancelledText(), 0);
+        return;
+    }
     m_report.SetError(QStringLiteral("%1 (%2)").arg(error.GetErrorText()).arg(error.GetRetCode()));
-    // A run stopped because its window or the program closes: the driver's complaint about the
-    // cancel stays in the window; no error box over a closing program.
-    SendReport(m_window && m_control.IsStopped() ? 0 : 1);
+    SendReport(1);
+}
+
+QString CZRecordsetReader::CancelledText()
+{
+    return QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen.");
 }
 
 int CZRecordsetReader::Stream(CZRecordset& recordset, int& rowCount)
@@ -432,7 +441,7 @@ int CZRecordsetReader::Stream(CZRecordset& recordset, int& rowCount)
             throw;
     }
     if (m_control.IsCancelled())
-        Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 0);
+        Warn(CancelledText(), 0);
     recordset.Close();
     RSRRecordsetClosed();
     rowCount = rows;

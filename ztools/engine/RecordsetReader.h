@@ -53,6 +53,9 @@ public:
     void Warn(const QString& text, int keepDetail);
     void Error(const QString& text, int keepDetail);
 
+    // What a read or statement cancelled on request says, as a warning.
+    static QString CancelledText();
+
     const CZReport& GetLastReport() const { return m_report; }
     // The owner sets source, context and detail (the statement's lines) here.
     CZReport& GetReport() { return m_report; }

@@ -9,6 +9,7 @@
 #include "plugins/PluginException.h"
 #include "plugins/PluginObject.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <dlfcn.h>
@@ -80,7 +81,7 @@ bool CZPluginKernel::UnloadPlugin(const QString& file)
     if (it == m_table.end())
         return false;
     CZPluginObject* object = it.value()->GetPluginObject();
-    if (!object || !object->CanBeRemoved())
+    if (!object || (m_release && !m_release(it.value().get())) || !object->CanBeRemoved())
         return false;
     // The object's code lives in the module: it goes before the library is released.
     m_server.RemovePlugin(object);
@@ -163,11 +164,40 @@ void CZPluginKernel::GetNextPlugin(Position& position, QString& file, CZPlugin*&
     ++position.m_it;
 }
 
+QStringList CZPluginKernel::FindModules(const QString& folder)
+{
+    QStringList modules;
+    if (folder.isEmpty())
+        return modules;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("VTLP*.so")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+    for (const QString& name : names) {
+        const QString path = dir.absoluteFilePath(name);
+        // Asked without a report: a helper library of a plug-in lies there too and is no module.
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
+        if (!handle)
+            continue;
+        if (dlsym(handle, "VTLPRegister"))
+            modules.append(path);
+        dlclose(handle);
+    }
+    return modules;
+}
+
 bool CZPluginKernel::Load()
 {
     CVtlConfig config;
-    if (!config.Open())
+    if (!config.Open()) {
+        // No file yet: a first start. A file that cannot be read is no invitation to load anything.
+        if (!QFileInfo::exists(config.GetPath()))
+            LoadShippedModules();
         return true;
+    }
+    if (config.GetNode(QStringLiteral("plugins"), false).IsNull()) {
+        config.Close();
+        LoadShippedModules();
+        return true;
+    }
     for (const CXml& element : config.GetChildren(QStringLiteral("plugins")).Nodes()) {
         const QString file = element.GetAttribute(QStringLiteral("file"));
         if (file.isEmpty())
@@ -179,6 +209,12 @@ bool CZPluginKernel::Load()
     }
     config.Close();
     return true;
+}
+
+void CZPluginKernel::LoadShippedModules()
+{
+    for (const QString& module : FindModules(Expand(QStringLiteral("$(.PluginDir)"))))
+        LoadPlugin(module, true);
 }
 
 bool CZPluginKernel::Save()

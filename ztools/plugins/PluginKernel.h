@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CZPlugin;
@@ -45,8 +46,12 @@ public:
 
     // True when the module is loaded afterwards; a module loaded already keeps its activation.
     bool LoadPlugin(const QString& file, bool activate);
-    // False when the module is not loaded, has no plug-in object or its object refuses.
+    // False when the module is not loaded, has no plug-in object, the program cannot let go of
+    // its observers or its object refuses.
     bool UnloadPlugin(const QString& file);
+    // Asked before a module is unloaded to give back the observers the program holds of it
+    // (those of its windows); false when they are in use.
+    void SetObserverRelease(const std::function<bool(const CZPlugin*)>& release) { m_release = release; }
     bool UnloadPlugins();
     bool ActivatePlugin(const QString& file, bool activate);
     bool IsPluginActive(const QString& file) const;
@@ -62,7 +67,9 @@ public:
 
     CZRecordsetServer& GetRecordsetServer() { return m_server; }
 
-    // Read and write the section "plugins" of the configuration document; always true. An entry
+    // Read and write the section "plugins" of the configuration document; always true. Without a
+    // section (a first start) the modules that lie in $(.PluginDir) are loaded and activated, so
+    // that what ships with the program works at once; a section the user emptied stays empty. An entry
     // whose module cannot be loaded (a disk not mounted, a package being upgraded) has been
     // reported by Load and is written back unchanged by Save: the list loses it only when the
     // user removes it from the file.
@@ -70,6 +77,8 @@ public:
     bool Save();
     // The files of the entries that Load could not load and that are not loaded since.
     QStringList GetMissingPlugins() const;
+    // The modules of a folder: the files "VTLP*.so" that export VTLPRegister, sorted by name.
+    static QStringList FindModules(const QString& folder);
 
 private:
     struct Entry
@@ -81,10 +90,12 @@ private:
     };
 
     static QString Expand(const QString& file);
+    void LoadShippedModules();
     // Deletes the plug-in objects from this position of the list on.
     void RemovePluginsFrom(int index);
 
     Table m_table;
     CZRecordsetServer m_server;
     QList<Entry> m_missing;
+    std::function<bool(const CZPlugin*)> m_release;
 };
