@@ -92,6 +92,8 @@ public:
     void OnCopyPath();
     void OnOpenFolder();
     bool Search() override;
+    // The replace dialog of the main window for this editor.
+    void OnReplace();
 
     // Code completion by the rules of CCodeCompletion; false when there is nothing to offer.
     bool ShowCompletion(bool onRequest);
