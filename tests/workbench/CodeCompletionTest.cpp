@@ -209,6 +209,16 @@ TEST(CodeCompletion, AfterAnAliasTheColumnsOfItsTable)
         EXPECT_EQ(CCodeCompletion::Find(c.before, false, sources).entries, c.entries);
         EXPECT_EQ(asked, c.asked);
     }
+
+    // Where the connection tells schemas apart: the table of that schema, in the catalog's spelling.
+    QStringList schemaAsked;
+    sources.schemaColumns = [&schemaAsked](const QString& schema, const QString& table) {
+        schemaAsked.append(schema + QLatin1Char('.') + table);
+        return QStringList{QStringLiteral("ort")};
+    };
+    sources.statement = [] { return QStringLiteral("SELECT k. FROM S.kunde k"); };
+    EXPECT_EQ(CCodeCompletion::Find(QStringLiteral("SELECT k."), false, sources).entries, QStringList{QStringLiteral("ort")});
+    EXPECT_EQ(schemaAsked, QStringList{QStringLiteral("S.KUNDE")});
 }
 
 }

@@ -163,6 +163,34 @@ TEST_F(EditorCommands, TypingOffersTablesThenColumnsAndCtrlSpaceCompletesTheWord
     EXPECT_EQ(ctrl()->text(), QStringLiteral("SELECT * FROM lager WHERE kunden.nr = 1 OR name"));
 }
 
+// An alias stands for its table, also when the FROM comes after the caret or on another line,
+// and whether the table is named with its schema or not.
+TEST_F(EditorCommands, AfterAnAliasAndADotTheColumnsOfItsTable)
+{
+    Open();
+    const struct
+    {
+        QString before;
+        QString after;
+        QStringList columns;
+    } cases[] = {
+        {QStringLiteral("SELECT * FROM kunden k WHERE k."), QString(), {QStringLiteral("name"), QStringLiteral("nr")}},
+        {QStringLiteral("SELECT x."), QStringLiteral("\n  FROM main.lager AS x;\nSELECT 1 FROM kunden x"),
+         {QStringLiteral("artikel"), QStringLiteral("menge")}},
+        {QStringLiteral("SELECT 1 FROM lager a JOIN main.KUNDEN b ON b."), QString(),
+         {QStringLiteral("name"), QStringLiteral("nr")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        ctrl()->setText(c.after);
+        ctrl()->setCursorPosition(0, 0);
+        QTest::keyClicks(ctrl(), c.before);
+        ASSERT_TRUE(ListShown());
+        EXPECT_EQ(view()->GetLastCompletion().entries, c.columns);
+        QTest::keyClick(ctrl(), Qt::Key_Escape);
+    }
+}
+
 TEST_F(EditorCommands, MacroKeysAfterTheOpeningAndNothingWhenCompletionIsOff)
 {
     struct Case

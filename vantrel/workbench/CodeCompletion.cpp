@@ -76,8 +76,11 @@ CCodeCompletion::List CCodeCompletion::Find(const QString& before, bool onReques
         if (!qualifier.isEmpty()
             && CTableAliases::Resolve(sources.statement ? sources.statement() : before, qualifier, named)) {
             for (const QString& table : tables) {
-                if (table.compare(named.table, Qt::CaseInsensitive) == 0)
-                    return Make(sources.columns(table), QString());
+                if (table.compare(named.table, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (!named.schema.isEmpty() && sources.schemaColumns)
+                    return Make(sources.schemaColumns(named.schema, table), QString());
+                return Make(sources.columns(table), QString());
             }
         }
         const QString quote = sources.quote.trimmed();

@@ -21,6 +21,8 @@ public:
         // Empty without an open connection.
         std::function<QStringList()> tables;
         std::function<QStringList(const QString& table)> columns;
+        // The columns of the table of that schema; without it those of the table of that name.
+        std::function<QStringList(const QString& schema, const QString& table)> schemaColumns;
         // The column names the catalog has read so far.
         std::function<QStringList()> knownColumns;
         std::function<QStringList()> keywords;

@@ -598,6 +598,7 @@ bool CSQLView::ShowCompletion(bool onRequest)
         sources.tables = m_host.tableNames;
         if (m_host.tableColumns)
             sources.columns = [this](const QString& table) { return m_host.tableColumns(table, false); };
+        sources.schemaColumns = m_host.schemaTableColumns;
         sources.knownColumns = m_host.columnNames;
         sources.quote = m_host.identifierQuote ? m_host.identifierQuote() : QString();
         sources.statement = [ctrl] {

@@ -43,6 +43,8 @@ public:
         std::function<bool()> catalogBusy;
         // The columns of one table of the open connection; read again with `reread`.
         std::function<QStringList(const QString& table, bool reread)> tableColumns;
+        // The columns of a table of that schema of the open connection.
+        std::function<QStringList(const QString& schema, const QString& table)> schemaTableColumns;
         // Reads the open connection's table list again.
         std::function<void()> rereadTables;
         // A name as an identifier of the open connection, and that connection's identifier quote.
