@@ -74,6 +74,56 @@ TEST(RegistryConnections, ConnectsWithoutDialogRunsStatementsAndDisconnects)
 
 namespace {
 
+// Completion after "s.kunde." or an alias of it: the columns of the table of that schema, where
+// the driver tells schemas apart; a driver without schemas answers with the table's columns.
+TEST(RegistryConnections, ColumnsOfATableOfOneSchema)
+{
+    VTL_REQUIRE_POSTGRES();
+    const vtltest::TestEnvironment& environment = vtltest::TestEnvironment::get();
+    ASSERT_TRUE(vtltest::execDirect(environment.pgConnectString(),
+                                    {QStringLiteral("DROP SCHEMA IF EXISTS vtl_s CASCADE"),
+                                     QStringLiteral("DROP TABLE IF EXISTS vtl_kunde"),
+                                     QStringLiteral("CREATE SCHEMA vtl_s"),
+                                     QStringLiteral("CREATE TABLE vtl_s.vtl_kunde (nr INTEGER, ort TEXT)"),
+                                     QStringLiteral("CREATE TABLE vtl_kunde (nr INTEGER, name TEXT)")})
+                    .isEmpty());
+    QTemporaryDir dir;
+    vtltest::ReportCollector window;
+    CZConnections registry(&window);
+    registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
+    CZConnectOptions options;
+    options.openDB = 0;
+    options.quitConnections = 1;
+    registry.SetOptions(options);
+    CConnectionService service(registry);
+    CRegistryConnections connections(service, environment.pgUser(), environment.pgPassword());
+    const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kPgDsn));
+    ASSERT_TRUE(connections.Connect(dsn));
+
+    const struct
+    {
+        QString schema;
+        QStringList columns;
+    } cases[] = {
+        {QStringLiteral("vtl_s"), {QStringLiteral("nr"), QStringLiteral("ort")}},
+        {QStringLiteral("PUBLIC"), {QStringLiteral("nr"), QStringLiteral("name")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(connections.GetSchemaTableColumnNames(dsn, c.schema, QStringLiteral("vtl_kunde")), c.columns)
+            << c.schema.toStdString();
+    // A schema the data source does not know: the columns the catalog has for the name, as for a
+    // driver without schemas (SQLite's "main").
+    EXPECT_EQ(connections.GetSchemaTableColumnNames(dsn, QStringLiteral("main"), QStringLiteral("vtl_kunde")),
+              (QStringList{QStringLiteral("nr"), QStringLiteral("name")}));
+    EXPECT_TRUE(connections.Disconnect(dsn));
+    vtltest::execDirect(environment.pgConnectString(),
+                        {QStringLiteral("DROP SCHEMA vtl_s CASCADE"), QStringLiteral("DROP TABLE vtl_kunde")});
+}
+
+}
+
+namespace {
+
 // With and without the cursor library: the catalog reads bind their columns either way.
 class RegistryCatalog : public ::testing::TestWithParam<bool>
 {};

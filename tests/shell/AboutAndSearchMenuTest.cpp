@@ -4,6 +4,7 @@
 #include "catalog/SchemaBrowserBar.h"
 #include "shell/AboutDlg.h"
 #include "shell/FindDlg.h"
+#include "shell/ReplaceDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/ProductInfo.h"
 #include "shell/ScriptDocument.h"
@@ -106,7 +107,7 @@ TEST_F(AboutAndSearchMenu, TheEditMenuSearchesTheScriptWindow)
     QStringList texts;
     for (const QAction* action : edit->actions())
         texts.append(action->text());
-    for (const char* entry : {"&Suchen...", "&Weitersuchen", "&Rückwärts weitersuchen", "&Gehe zu..."})
+    for (const char* entry : {"&Suchen...", "&Weitersuchen", "&Rückwärts weitersuchen", "&Ersetzen...", "&Gehe zu..."})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(entry))) << entry;
 
     auto* document = qobject_cast<CScriptDocument*>(app.NewQuery(CZDSN(), QStringLiteral("SELECT 1;\nSELECT 2;"), false));
@@ -125,6 +126,15 @@ TEST_F(AboutAndSearchMenu, TheEditMenuSearchesTheScriptWindow)
     dialog->GetTextBox()->setCurrentText(QStringLiteral("2"));
     dialog->OnSearch();
     EXPECT_EQ(ctrl->selectedText(), QStringLiteral("2"));
+
+    // Ctrl+H in the editor: the replace dialog of the main window, for this editor.
+    ctrl->setFocus();
+    QTest::keyClick(ctrl, Qt::Key_H, Qt::ControlModifier);
+    auto* replace = app.MainFrame()->findChild<CReplaceDlg*>();
+    ASSERT_NE(replace, nullptr);
+    EXPECT_TRUE(replace->isVisible());
+    EXPECT_EQ(replace->GetView(), window->GetView());
+    EXPECT_EQ(replace->GetSearchBox()->currentText(), QStringLiteral("2")) << "the selection is the search text";
     app.ui.saveAnswers = {CZUserInterface::AnswerNo};
     Stop(app);
 }

@@ -5,6 +5,13 @@
 #include "shell/ApplicationLook.h"
 #include "shell/ConsoleBar.h"
 #include "shell/MainFrame.h"
+#include "shell/ScriptDocument.h"
+#include "settings/QueryManager2.h"
+#include "settings/QueryManagerDlg.h"
+#include "support/TestEnvironment.h"
+#include "workbench/SQLChildFrame.h"
+#include "workbench/SQLDoc.h"
+#include "workbench/SQLView.h"
 #include "shell/UserToolsDlg.h"
 #include "support/QtPrinters.h"
 
@@ -26,6 +33,10 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -389,6 +400,61 @@ TEST(UserToolsDlgTest, EditsACopyAndKeepsBadInputForTheUser)
     EXPECT_EQ(tools.FindTool(32937)->m_command, QStringLiteral("/bin/cat"));
     EXPECT_EQ(tools.FindTool(32937)->m_arguments, QStringLiteral("$(.WorkingDir)/x.txt"));
     CZUserInterface::SetCurrent(nullptr);
+}
+
+
+// "Gespeicherte Abfragen..." in "E&xtras": "Einfügen" puts the chosen query's text for the front
+// window's database system at its caret, "In neuem Fenster" opens it for the active data source.
+TEST_F(FrameExtrasTest, ASavedQueryGoesToTheFrontEditorOrANewWindow)
+{
+    TestApp app(Arguments(), settingsFile);
+    ASSERT_TRUE(app.InitInstance());
+    CQueryManager2 catalogue(app.Options().GetConfigFile());
+    catalogue.Load();
+    ASSERT_TRUE(catalogue.Store(QStringLiteral("Lagerbestand"), QString(), QStringLiteral("SELECT 'allgemein'")));
+    ASSERT_TRUE(catalogue.Store(QStringLiteral("Lagerbestand"), QStringLiteral("SQLite"), QStringLiteral("SELECT 'sqlite'")));
+    ASSERT_TRUE(catalogue.Save());
+    const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
+    ASSERT_TRUE(app.Connect(dsn, true));
+    auto* document = qobject_cast<CScriptDocument*>(app.NewQuery(dsn, QStringLiteral("-- oben\n"), false));
+    ASSERT_NE(document, nullptr);
+    QsciScintilla* editor = document->GetWindow()->GetView()->GetCtrl();
+    editor->setCursorPosition(1, 0);
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_EQ(frame.GetCurrentWindow(), document->GetWindow());
+    QAction* command = frame.GetAction(32858);
+    ASSERT_NE(command, nullptr);
+
+    // The default row chosen: the name decides, the text is the one for SQLite.
+    const auto choose = [](const char* button) {
+        QTimer::singleShot(0, [button] {
+            auto* dialog = qobject_cast<CQueryManagerDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (QTreeWidgetItem* row : dialog->GetList()->findItems(QStringLiteral("Lagerbestand"), Qt::MatchExactly)) {
+                if (row->text(1) == QStringLiteral("< Default >"))
+                    dialog->GetList()->setCurrentItem(row);
+            }
+            QPushButton* use = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
+            ASSERT_TRUE(use->isEnabled());
+            QTest::mouseClick(use, Qt::LeftButton);
+        });
+    };
+    choose("insert");
+    command->trigger();
+    EXPECT_EQ(editor->text(), QStringLiteral("-- oben\nSELECT 'sqlite'"));
+
+    const int windows = int(frame.GetScriptWindows().size());
+    choose("newWindow");
+    command->trigger();
+    ASSERT_EQ(frame.GetScriptWindows().size(), windows + 1);
+    CSQLChildFrame* opened = frame.GetCurrentWindow();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetView()->GetCtrl()->text(), QStringLiteral("SELECT 'sqlite'"));
+    EXPECT_EQ(opened->GetDocument()->GetDSN().GetAsString(), dsn.GetAsString());
+    EXPECT_EQ(editor->text(), QStringLiteral("-- oben\nSELECT 'sqlite'")) << "the first window keeps its text";
+    app.ui.saveAnswers = {CZUserInterface::AnswerNo, CZUserInterface::AnswerNo};
+    app.ui.answers = {CZUserInterface::AnswerYes};
+    Stop(app);
 }
 
 }

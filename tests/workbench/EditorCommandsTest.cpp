@@ -5,6 +5,7 @@
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
 #include "support/ScriptWindows.h"
+#include "support/WaitFor.h"
 
 #include "catalog/ConnectionService.h"
 #include "catalog/RegistryConnections.h"
@@ -12,9 +13,12 @@
 #include "catalog/ZConnections.h"
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
+#include "settings/QueryManager2.h"
+#include "settings/QueryManagerDlg.h"
 #include "settings/SelectSqlSnippetDlg.h"
 #include "settings/SqlSnippetManager.h"
 #include "shell/GotoLineDlg.h"
+#include "workbench/GridBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
@@ -33,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -156,6 +161,34 @@ TEST_F(EditorCommands, TypingOffersTablesThenColumnsAndCtrlSpaceCompletesTheWord
     EXPECT_FALSE(view()->GetLastCompletion().entries.contains(QStringLiteral("artikel"))) << "lager's columns are not read yet";
     QTest::keyClick(ctrl(), Qt::Key_Return);
     EXPECT_EQ(ctrl()->text(), QStringLiteral("SELECT * FROM lager WHERE kunden.nr = 1 OR name"));
+}
+
+// An alias stands for its table, also when the FROM comes after the caret or on another line,
+// and whether the table is named with its schema or not.
+TEST_F(EditorCommands, AfterAnAliasAndADotTheColumnsOfItsTable)
+{
+    Open();
+    const struct
+    {
+        QString before;
+        QString after;
+        QStringList columns;
+    } cases[] = {
+        {QStringLiteral("SELECT * FROM kunden k WHERE k."), QString(), {QStringLiteral("name"), QStringLiteral("nr")}},
+        {QStringLiteral("SELECT x."), QStringLiteral("\n  FROM main.lager AS x;\nSELECT 1 FROM kunden x"),
+         {QStringLiteral("artikel"), QStringLiteral("menge")}},
+        {QStringLiteral("SELECT 1 FROM lager a JOIN main.KUNDEN b ON b."), QString(),
+         {QStringLiteral("name"), QStringLiteral("nr")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        ctrl()->setText(c.after);
+        ctrl()->setCursorPosition(0, 0);
+        QTest::keyClicks(ctrl(), c.before);
+        ASSERT_TRUE(ListShown());
+        EXPECT_EQ(view()->GetLastCompletion().entries, c.columns);
+        QTest::keyClick(ctrl(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(EditorCommands, MacroKeysAfterTheOpeningAndNothingWhenCompletionIsOff)
@@ -284,7 +317,8 @@ TEST_F(EditorCommands, TheContextMenuHoldsTheViewsCommandsInGerman)
                            QStringLiteral("&Wiederholen"), QStringLiteral("-"), QStringLiteral("&Ausschneiden"),
                            QStringLiteral("&Kopieren"), QStringLiteral("E&infügen"), QStringLiteral("Alles &markieren"),
                            QStringLiteral("-"), QStringLiteral("&Suchen..."), QStringLiteral("&Weitersuchen"),
-                           QStringLiteral("&Rückwärts weitersuchen"), QStringLiteral("&Gehe zu..."), QStringLiteral("-"),
+                           QStringLiteral("&Rückwärts weitersuchen"), QStringLiteral("&Ersetzen..."),
+                           QStringLiteral("&Gehe zu..."), QStringLiteral("-"),
                            QStringLiteral("Aus&wahl kommentieren"), QStringLiteral("Lesezeichen"), QStringLiteral("-"),
                            QStringLiteral("&Zeilenumbrüche anzeigen"), QStringLiteral("&Leerstelle anzeigen"),
                            QStringLiteral("Zeilennummern")}));
@@ -294,7 +328,7 @@ TEST_F(EditorCommands, TheContextMenuHoldsTheViewsCommandsInGerman)
               (QStringList{QStringLiteral("Makro-&Variable..."), QStringLiteral("Von ODBC vorgegeben..."),
                            QStringLiteral("Vom Treiber vorgegeben..."), QStringLiteral("Tabelle..."),
                            QStringLiteral("Spalten einer Tabelle..."), QStringLiteral("&SQL-Snippet..."),
-                           QStringLiteral("-"), QStringLiteral("Datum (&Heute)"), QStringLiteral("Zeit (&Jetzt)"),
+                           QStringLiteral("Gespeicherte &Abfragen"), QStringLiteral("-"), QStringLiteral("Datum (&Heute)"), QStringLiteral("Zeit (&Jetzt)"),
                            QStringLiteral("Datum und Zeit (Heute &und Jetzt)"),
                            QStringLiteral("&Datum und Uhrzeit auswählen...")}));
 
@@ -369,6 +403,67 @@ TEST_F(EditorCommands, GoToLineMovesTheCaretWithinTheText)
     QTest::keyClick(ctrl(), Qt::Key_G, Qt::ControlModifier);
     ctrl()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 2);
+}
+
+
+// A saved query reaches the editor from its context menu: the text for the connection's database
+// system (SQLite) at the caret, ready to run. Only queries with a text for it are offered.
+TEST_F(EditorCommands, ASavedQueryFromTheContextMenuGoesToTheCaretAndRuns)
+{
+    ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(dir.filePath(QStringLiteral("lager.db"))),
+                                    {QStringLiteral("INSERT INTO lager VALUES ('Schraube', 5), ('Mutter', 7)")})
+                    .isEmpty());
+    CQueryManager2 catalogue(options.configFile);
+    catalogue.Load();
+    ASSERT_TRUE(catalogue.Store(QStringLiteral("Lagerbestand"), QString(), QStringLiteral("SELECT 'allgemein' AS quelle")));
+    ASSERT_TRUE(catalogue.Store(QStringLiteral("Lagerbestand"), QStringLiteral("SQLite"),
+                                QStringLiteral("SELECT sum(menge) AS bestand FROM lager")));
+    ASSERT_TRUE(catalogue.Store(QStringLiteral("Nur Oracle"), QStringLiteral("Oracle"), QStringLiteral("SELECT 1 FROM dual")));
+    ASSERT_TRUE(catalogue.Save());
+    Open();
+    ctrl()->setText(QStringLiteral("-- vorher\n\n-- nachher"));
+    ctrl()->setCursorPosition(1, 0);
+
+    // Context-menu key, then "Einfügen" > "Gespeicherte Abfragen" > the query, by mouse.
+    QMenu* menu = view()->GetContextMenu();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), ctrl()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(ctrl(), &event);
+    ASSERT_TRUE(vtltest::WaitFor([menu] { return menu->isVisible(); }));
+    auto* insert = menu->findChild<QMenu*>(QStringLiteral("insertMenu"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(insert->menuAction()).center());
+    ASSERT_TRUE(vtltest::WaitFor([insert] { return insert->isVisible(); }));
+    auto* saved = insert->findChild<QMenu*>(QStringLiteral("savedQueriesMenu"));
+    ASSERT_NE(saved, nullptr);
+    QTest::mouseClick(insert, Qt::LeftButton, {}, insert->actionGeometry(saved->menuAction()).center());
+    ASSERT_TRUE(vtltest::WaitFor([saved] { return saved->isVisible(); }));
+    QStringList offered;
+    for (const QAction* action : saved->actions())
+        offered.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Lagerbestand"), QStringLiteral("Zählen"), QStringLiteral("-"),
+                                    QStringLiteral("&Verwalten...")}));
+    QTest::mouseClick(saved, Qt::LeftButton, {}, saved->actionGeometry(saved->actions().first()).center());
+    EXPECT_EQ(ctrl()->text(), QStringLiteral("-- vorher\nSELECT sum(menge) AS bestand FROM lager\n-- nachher"));
+
+    QTest::keyClick(ctrl(), Qt::Key_F5);
+    ASSERT_TRUE(vtltest::WaitFor([this] { return !view()->IsRunPending() && !frame->IsRunning(); }));
+    ASSERT_EQ(frame->GetGridBars().size(), 1);
+    const CGridModel* grid = frame->GetGridBars().first()->GetModel();
+    EXPECT_EQ(grid->data(grid->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("12"));
+
+    // The dialog's "Einfügen" does the same at the caret; "In neuem Fenster" has no window to go
+    // to from here.
+    ctrl()->setText(QString());
+    WithDialog<CQueryManagerDlg>([](CQueryManagerDlg& dialog) {
+        QTreeWidget* list = dialog.GetList();
+        const QList<QTreeWidgetItem*> rows = list->findItems(QStringLiteral("Lagerbestand"), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 2);
+        // The default row chosen: the name counts, the text is SQLite's.
+        list->setCurrentItem(rows.first()->text(1) == QStringLiteral("< Default >") ? rows.first() : rows.last());
+        EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("newWindow"))->isEnabled());
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("insert")), Qt::LeftButton);
+    });
+    saved->findChild<QAction*>(QStringLiteral("manage"))->trigger();
+    EXPECT_EQ(ctrl()->text(), QStringLiteral("SELECT sum(menge) AS bestand FROM lager"));
 }
 
 }

@@ -8,7 +8,9 @@
 #include "support/ScriptWindows.h"
 
 #include "engine/UserInterface.h"
+#include "ui/QtUserInterface.h"
 #include "shell/FindDlg.h"
+#include "shell/ReplaceDlg.h"
 #include "shell/GotoLineDlg.h"
 #include "shell/SearchCommands.h"
 #include "shell/StatusChannel.h"
@@ -22,12 +24,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -313,6 +317,7 @@ TEST_F(Search, TheMenuEntriesActOnTheEditorInFrontWhenTheFocusIsElsewhere)
     } entries[] = {{"find", QStringLiteral("&Suchen..."), QKeySequence(Qt::CTRL | Qt::Key_F)},
                    {"findNext", QStringLiteral("&Weitersuchen"), QKeySequence(Qt::Key_F3)},
                    {"findPrevious", QStringLiteral("&Rückwärts weitersuchen"), QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+                   {"replace", QStringLiteral("&Ersetzen..."), QKeySequence(Qt::CTRL | Qt::Key_H)},
                    {"goToLine", QStringLiteral("&Gehe zu..."), QKeySequence(Qt::CTRL | Qt::Key_G)}};
     for (const auto& entry : entries) {
         QAction* action = search->GetAction(QString::fromLatin1(entry.name));
@@ -341,6 +346,114 @@ TEST_F(Search, TheMenuEntriesActOnTheEditorInFrontWhenTheFocusIsElsewhere)
     QTest::keyClick(window->GetDSNCombo(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_EQ(Dialog()->GetSearchSpace(), window->GetView());
+}
+
+// Ctrl+H in the editor: "Alle ersetzen" by the settings of the dialog, with the count in the
+// status bar and the dialog, undone by one Ctrl+Z.
+TEST_F(Search, CtrlHReplacesAllAsOneUndoStepAndCounts)
+{
+    const QString text = QStringLiteral("Holz holz Holzbank\nHolz;");
+    CSQLChildFrame* window = OpenWindow(QStringLiteral("Abfrage3"), text);
+    QTest::keyClick(Ctrl(window), Qt::Key_H, Qt::ControlModifier);
+    CReplaceDlg* dialog = search->GetReplaceDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Ersetzen in Abfrage3"));
+    EXPECT_EQ(dialog->GetView(), window->GetView());
+
+    struct Case
+    {
+        const char* name;
+        QString what;
+        QString with;
+        bool wholeWord;
+        bool matchCase;
+        bool firstLineSelected;
+        QString result;
+        QString count;
+    };
+    const Case cases[] = {
+        {"any case, within words", QStringLiteral("holz"), QStringLiteral("Eisen"), false, false, false,
+         QStringLiteral("Eisen Eisen Eisenbank\nEisen;"), QStringLiteral("Es wurden 4 Vorkommen ersetzt.")},
+        {"match case", QStringLiteral("Holz"), QStringLiteral("Eisen"), false, true, false,
+         QStringLiteral("Eisen holz Eisenbank\nEisen;"), QStringLiteral("Es wurden 3 Vorkommen ersetzt.")},
+        {"whole words", QStringLiteral("holz"), QStringLiteral("Eisen"), true, false, false,
+         QStringLiteral("Eisen Eisen Holzbank\nEisen;"), QStringLiteral("Es wurden 3 Vorkommen ersetzt.")},
+        {"a replacement holding the text is not replaced again", QStringLiteral("holz"),
+         QStringLiteral("holzholz"), true, true, false, QStringLiteral("Holz holzholz Holzbank\nHolz;"),
+         QStringLiteral("Es wurde ein Vorkommen ersetzt.")},
+        {"only in the selection", QStringLiteral("holz"), QStringLiteral("Ü"), false, false, true,
+         QStringLiteral("Ü Ü Übank\nHolz;"), QStringLiteral("Es wurden 3 Vorkommen ersetzt.")},
+        {"nothing there", QStringLiteral("Stein"), QStringLiteral("Eisen"), false, false, false, text,
+         QStringLiteral("Es wurden keine Vorkommen ersetzt.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.firstLineSelected)
+            Ctrl(window)->setSelection(0, 0, 0, 18);
+        else
+            Ctrl(window)->setCursorPosition(1, 2);
+        dialog->GetSearchBox()->setCurrentText(c.what);
+        dialog->GetReplaceBox()->setCurrentText(c.with);
+        dialog->GetWholeWord()->setChecked(c.wholeWord);
+        dialog->GetMatchCase()->setChecked(c.matchCase);
+        dialog->GetSelectionOnly()->setChecked(c.firstLineSelected);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("replaceAll")), Qt::LeftButton);
+        EXPECT_EQ(Ctrl(window)->text(), c.result);
+        EXPECT_EQ(dialog->GetResult()->text(), c.count);
+        EXPECT_EQ(status.texts.last(), c.count);
+        QTest::keyClick(Ctrl(window), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Ctrl(window)->text(), text) << "one undo step";
+    }
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+}
+
+// "Ersetzen" replaces the selected occurrence and selects the next; F3 then goes on with the
+// text of the replace dialog.
+TEST_F(Search, ReplaceStepsThroughTheOccurrences)
+{
+    CSQLChildFrame* window = OpenWindow(QStringLiteral("Abfrage4"), QStringLiteral("a Holz b HOLZ c Holz"));
+    Ctrl(window)->setCursorPosition(0, 0);
+    // From the menu, while the focus is in the window's data source box.
+    window->GetDSNCombo()->setFocus();
+    search->GetAction(QStringLiteral("replace"))->trigger();
+    CReplaceDlg* dialog = search->GetReplaceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetView(), window->GetView());
+    QTest::keyClicks(dialog->GetSearchBox()->lineEdit(), QStringLiteral("holz"));
+    QTest::keyClicks(dialog->GetReplaceBox()->lineEdit(), QStringLiteral("Stein"));
+    QPushButton* replace = dialog->findChild<QPushButton*>(QStringLiteral("replace"));
+    QTest::mouseClick(replace, Qt::LeftButton);
+    EXPECT_EQ(Ctrl(window)->text(), QStringLiteral("a Holz b HOLZ c Holz")) << "the first press only finds";
+    EXPECT_EQ(Selection(window), (QList<int>{0, 2, 0, 6}));
+    QTest::mouseClick(replace, Qt::LeftButton);
+    EXPECT_EQ(Ctrl(window)->text(), QStringLiteral("a Stein b HOLZ c Holz"));
+    EXPECT_EQ(Selection(window), (QList<int>{0, 10, 0, 14}));
+
+    dialog->GetMatchCase()->setChecked(true);
+    dialog->GetSearchBox()->setCurrentText(QStringLiteral("Holz"));
+    QTest::mouseClick(replace, Qt::LeftButton);
+    EXPECT_EQ(Ctrl(window)->text(), QStringLiteral("a Stein b HOLZ c Holz")) << "HOLZ does not match any more";
+    EXPECT_EQ(Selection(window), (QList<int>{0, 17, 0, 21}));
+    QTest::mouseClick(replace, Qt::LeftButton);
+    EXPECT_EQ(Ctrl(window)->text(), QStringLiteral("a Stein b HOLZ c Stein"));
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("'Holz' nicht gefunden.")});
+
+    // Escape closes the dialog; F3 in the editor goes on with what the dialog looked for.
+    dialog->GetSearchBox()->setCurrentText(QStringLiteral("HOLZ"));
+    Ctrl(window)->setCursorPosition(0, 0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("findNext")), Qt::LeftButton);
+    EXPECT_EQ(Selection(window), (QList<int>{0, 10, 0, 14}));
+    QTest::keyClick(dialog->GetSearchBox()->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(vtltest::WaitFor([window] { return Ctrl(window)->hasFocus(); }));
+    Ctrl(window)->setCursorPosition(0, 0);
+    QTest::keyClick(Ctrl(window), Qt::Key_F3);
+    EXPECT_EQ(Selection(window), (QList<int>{0, 10, 0, 14}));
+
+    // A closed window takes the dialog with it.
+    window->parentWidget()->close();
+    EXPECT_TRUE(vtltest::WaitFor([dialog] { return dialog->GetView() == nullptr; }));
 }
 
 // Escape during a long search in a grid asks whether to stop; Yes ends it quietly, No goes on.
@@ -391,6 +504,54 @@ TEST(GridSearch, EscapeDuringALongSearchAsksAndYesEndsItQuietly)
     EXPECT_EQ(status.progress.last(), 101);
 
     SetMainStatusReceiver(nullptr);
+    CZUserInterface::SetCurrent(nullptr);
+}
+
+
+// The desktop's own service sees every Escape; the one that closed the find dialog must not be
+// taken for a cancel of the next search, from F3 or from the dialog.
+TEST(GridSearch, AnEscapeBeforeTheSearchCancelsNothing)
+{
+    const COptionsGrid options;
+    CGridBar bar(QStringLiteral("Ergebnis 1"), 0, options);
+    QList<QStringList> cells(20000, {QStringLiteral("Zeile"), QStringLiteral("Zeile")});
+    vtltest::Feed(*bar.GetModel(), {QStringLiteral("a"), QStringLiteral("b")}, cells);
+    CZQtUserInterface ui;
+    CZUserInterface::SetCurrent(&ui);
+    // Every box that opens is written down and answered No.
+    QStringList boxes;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.append(box->text());
+            box->reject();
+        }
+    });
+    watcher.start(10);
+
+    CFindDlg dialog;
+    bar.GetParams().m_owner = &bar;
+    const auto closeWithEscape = [&dialog, &bar] {
+        dialog.SetSearchSpace(&bar);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.GetTextBox()->setCurrentText(QStringLiteral("Nirgends"));
+        QTest::keyClick(dialog.GetTextBox()->lineEdit(), Qt::Key_Escape);
+        ASSERT_FALSE(dialog.isVisible());
+    };
+    // Each search runs to its end and says so, without a question first.
+    const QString notFound = QStringLiteral("Keine (weiteren) Vorkommnisse von 'Nirgends' gefunden");
+    closeWithEscape();
+    bar.GetParams().m_searchText = QStringLiteral("Nirgends");
+    EXPECT_FALSE(bar.SearchNext());
+    EXPECT_FALSE(bar.GetParams().m_cancelled);
+    EXPECT_EQ(boxes, QStringList{notFound});
+
+    boxes.clear();
+    closeWithEscape();
+    dialog.OnSearch();
+    EXPECT_FALSE(bar.GetParams().m_cancelled);
+    EXPECT_EQ(boxes, QStringList{notFound});
     CZUserInterface::SetCurrent(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "catalog/RegistryConnections.h"
 
 #include "catalog/ConnectionService.h"
+#include "catalog/ODBCTableObjects.h"
 #include "catalog/Schema.h"
 #include "catalog/ZConnections.h"
 #include "odbc/DBException.h"
@@ -115,6 +116,42 @@ QStringList CRegistryConnections::GetTableColumnNames(const CZDSN& dsn, const QS
     const CDatabaseHold hold(database, this);
     if (hold && database->GetSchema())
         database->GetSchema()->GetColumnNames(names, table, QString(), reread);
+    return names;
+}
+
+QStringList CRegistryConnections::GetSchemaTableColumnNames(const CZDSN& dsn, const QString& schema,
+                                                            const QString& table)
+{
+    QStringList names;
+    CZDatabase* database = m_registry.GetDatabase(dsn);
+    const CDatabaseHold hold(database, this);
+    if (!hold || !database->GetSchema())
+        return names;
+    const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    // The catalog keeps a table's columns by its name, those of every schema it reads together.
+    CZSchema& catalog = *database->GetSchema();
+    QList<CODBCColumn*> columns;
+    catalog.GetColumns(columns, table);
+    for (const CODBCColumn* column : std::as_const(columns)) {
+        if (sameName(column->GetSchemaName(), schema))
+            names.append(column->GetColumnName());
+    }
+    if (!names.isEmpty())
+        return names;
+    // A driver may read only the tables on its search path when no schema is named (psqlODBC):
+    // that schema's columns are asked for once, not kept.
+    CODBCColumn cursor(&catalog.GetDatabase(), dsn.GetAsString());
+    if (cursor.Open() && cursor.Query({catalog.GetCatalogFilter(), schema}, table, QString())) {
+        while (cursor.Fetch()) {
+            if (sameName(cursor.GetSchemaName(), schema) && sameName(cursor.GetTableName(), table))
+                names.append(cursor.GetColumnName());
+        }
+    }
+    if (!names.isEmpty())
+        return names;
+    // A driver without schemas: the table's columns.
+    for (const CODBCColumn* column : std::as_const(columns))
+        names.append(column->GetColumnName());
     return names;
 }
 

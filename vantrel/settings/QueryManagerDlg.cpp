@@ -50,7 +50,30 @@ CQueryManagerDlg::CQueryManagerDlg(QWidget* parent, const QString& configFile)
         connect(button, &QPushButton::clicked, this, command.action);
         side->addWidget(button);
     }
+    side->addSpacing(12);
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString tip;
+        void (CQueryManagerDlg::*action)();
+    } uses[] = {
+        {"insert", QStringLiteral("Einfügen"), QStringLiteral("Fügt die Abfrage an der Einfügemarke des Editors ein."),
+         &CQueryManagerDlg::OnInsert},
+        {"newWindow", QStringLiteral("In neuem Fenster"),
+         QStringLiteral("Öffnet die Abfrage in einem neuen Abfrage-Fenster der Datenquelle."), &CQueryManagerDlg::OnNewWindow},
+    };
+    for (const auto& use : uses) {
+        auto* button = new QPushButton(use.text);
+        button->setObjectName(QString::fromLatin1(use.name));
+        button->setToolTip(use.tip);
+        button->setAutoDefault(false);
+        button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, use.action);
+        side->addWidget(button);
+    }
     side->addStretch();
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -135,6 +158,56 @@ void CQueryManagerDlg::OnReset()
     m_catalogue.Load();
     m_changed = false;
     Fill();
+}
+
+void CQueryManagerDlg::SetInsertTarget(const Target& target)
+{
+    m_insert = target;
+    UpdateButtons();
+}
+
+void CQueryManagerDlg::SetNewWindowTarget(const Target& target)
+{
+    m_newWindow = target;
+    UpdateButtons();
+}
+
+void CQueryManagerDlg::UpdateButtons()
+{
+    const bool selected = m_list->currentItem() != nullptr;
+    findChild<QPushButton*>(QStringLiteral("insert"))->setEnabled(selected && m_insert.use);
+    findChild<QPushButton*>(QStringLiteral("newWindow"))->setEnabled(selected && m_newWindow.use);
+}
+
+QString CQueryManagerDlg::TextFor(const QString& product) const
+{
+    const QTreeWidgetItem* item = m_list->currentItem();
+    if (!item)
+        return QString();
+    QString text;
+    if (!product.isEmpty() && m_catalogue.GetText(item->text(0), product, text))
+        return text;
+    return item->text(2);
+}
+
+void CQueryManagerDlg::Use(const Target& target)
+{
+    const QString text = TextFor(target.product);
+    if (text.isEmpty() || !target.use)
+        return;
+    // Closed first: the text goes to a window that then takes the focus.
+    accept();
+    target.use(text);
+}
+
+void CQueryManagerDlg::OnInsert()
+{
+    Use(m_insert);
+}
+
+void CQueryManagerDlg::OnNewWindow()
+{
+    Use(m_newWindow);
 }
 
 void CQueryManagerDlg::accept()

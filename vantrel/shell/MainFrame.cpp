@@ -41,6 +41,7 @@
 #include "catalog/ZConnections.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
+#include "catalog/ZDatabase.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
@@ -523,6 +524,23 @@ void CMainFrame::OnSnippets()
 void CMainFrame::OnSavedQueries()
 {
     CQueryManagerDlg dialog(this, m_app.Options().GetConfigFile());
+    const auto product = [this](const CZDSN& dsn) {
+        const CZDatabase* database = GetDatabase(dsn);
+        return database ? database->GetDBMSName() : QString();
+    };
+    // "Einfügen" goes to the editor in front, "In neuem Fenster" to the active data source.
+    if (CSQLChildFrame* window = GetCurrentWindow()) {
+        dialog.SetInsertTarget({product(window->GetDocument()->GetDSN()),
+                                [view = QPointer<CSQLView>(window->GetView())](const QString& text) {
+                                    if (view) {
+                                        view->InsertText(text);
+                                        view->GetCtrl()->setFocus();
+                                    }
+                                }});
+    }
+    const CZDSN dsn = m_app.GetActiveDSN(true);
+    if (dsn.IsValid())
+        dialog.SetNewWindowTarget({product(dsn), [this, dsn](const QString& text) { m_app.NewQuery(dsn, text, false); }});
     dialog.exec();
 }
 

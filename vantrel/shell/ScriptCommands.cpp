@@ -211,5 +211,7 @@ void CScriptCommands::ShowSavedQueries(const CZDSN& dsn)
     CQueryManagerDlg dialog(m_parent, m_options.GetConfigFile());
     const CZDatabase* database = m_host.database(dsn);
     dialog.SetPreset(database ? database->GetDBMSName() : CQuery::DefaultProduct());
+    dialog.SetNewWindowTarget({database ? database->GetDBMSName() : QString(),
+                               [this, dsn](const QString& text) { m_host.newQuery(dsn, text, false); }});
     dialog.exec();
 }

@@ -1,6 +1,7 @@
 #include "shell/SearchCommands.h"
 
 #include "shell/FindDlg.h"
+#include "shell/ReplaceDlg.h"
 #include "ui/MainFrame.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLView.h"
@@ -39,6 +40,18 @@ CSearchCommands::CSearchCommands(CZMainFrame& frame, QMenu* menu) : QObject(&fra
                 (target->*get)()->trigger();
         });
     }
+    // Editor commands of the view in front (or holding the focus), which also has them on its keys.
+    const auto addViewCommand = [this, menu](const char* name, const QString& text, const QKeySequence& key) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        m_actions.insert(action->objectName(), action);
+        connect(action, &QAction::triggered, this, [this, name] {
+            if (CSQLView* view = FocusedOrFrontView())
+                view->FindAction(QString::fromLatin1(name))->trigger();
+        });
+    };
+    addViewCommand("replace", QStringLiteral("&Ersetzen..."), QKeySequence(Qt::CTRL | Qt::Key_H));
     QAction* goToLine = menu->addAction(QStringLiteral("&Gehe zu..."));
     goToLine->setObjectName(QStringLiteral("goToLine"));
     goToLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -58,6 +71,11 @@ CSearchCommands::~CSearchCommands()
 CFindDlg* CSearchCommands::GetDialog() const
 {
     return m_dialog;
+}
+
+CReplaceDlg* CSearchCommands::GetReplaceDialog() const
+{
+    return m_replace;
 }
 
 QAction* CSearchCommands::GetAction(const QString& name) const
@@ -95,8 +113,26 @@ bool CSearchCommands::ShowFor(CSearchSpace& space)
     return true;
 }
 
+bool CSearchCommands::ShowReplaceFor(CSearchSpace& space)
+{
+    auto* view = dynamic_cast<CSQLView*>(&space);
+    if (!view)
+        return false;
+    if (!m_replace)
+        m_replace = new CReplaceDlg(&m_frame);
+    m_replace->SetView(view);
+    m_replace->show();
+    m_replace->raise();
+    m_replace->activateWindow();
+    return true;
+}
+
 void CSearchCommands::Forget(const CSearchSpace& space)
 {
+    if (m_replace && m_replace->Shows(space)) {
+        m_replace->SetView(nullptr);
+        m_replace->hide();
+    }
     if (m_dialog && m_dialog->GetSearchSpace() == &space) {
         m_dialog->SetSearchSpace(nullptr);
         m_dialog->hide();

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class CFindDlg;
+class CReplaceDlg;
 class CSearchActions;
 class CSQLView;
 class CZMainFrame;
@@ -14,7 +15,8 @@ class QAction;
 class QMenu;
 
 // The main window's side of searching: the one modeless find dialog, and the menu entries
-// "&Suchen...", "&Weitersuchen", "&Rückwärts weitersuchen" and "&Gehe zu...". They act on the
+// "&Suchen...", "&Weitersuchen", "&Rückwärts weitersuchen", "&Ersetzen..." and "&Gehe zu...", and the
+// one modeless replace dialog of the editors. They act on the
 // searchable part that holds the focus (editor, result grid, schema browser) or, when the focus
 // is elsewhere, on the editor of the script window in front.
 class CSearchCommands : public QObject, public CSearchDialogHost
@@ -28,10 +30,14 @@ public:
     // Creates the dialog on first use, hands it the space and shows it.
     bool ShowFor(CSearchSpace& space) override;
     void Forget(const CSearchSpace& space) override;
+    // Only a script editor has text to replace.
+    bool ShowReplaceFor(CSearchSpace& space) override;
 
     // Null before the first search.
     CFindDlg* GetDialog() const;
-    // "find", "findNext", "findPrevious", "goToLine".
+    // Null before the first replace.
+    CReplaceDlg* GetReplaceDialog() const;
+    // "find", "findNext", "findPrevious", "replace", "goToLine".
     QAction* GetAction(const QString& name) const;
 
 private:
@@ -40,5 +46,6 @@ private:
 
     CZMainFrame& m_frame;
     QPointer<CFindDlg> m_dialog;
+    QPointer<CReplaceDlg> m_replace;
     QHash<QString, QAction*> m_actions;
 };

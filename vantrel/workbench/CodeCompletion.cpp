@@ -1,5 +1,7 @@
 #include "workbench/CodeCompletion.h"
 
+#include "workbench/TableAliases.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -67,6 +69,20 @@ CCodeCompletion::List CCodeCompletion::Find(const QString& before, bool onReques
         return Make(tables, QString());
 
     if (afterDot && sources.columns) {
+        // What the name before the dot stands for in the statement comes first: an alias hides a
+        // table of the same name. Only tables of the catalog are asked for their columns.
+        const QString qualifier = CTableAliases::QualifierBeforeDot(before);
+        CTableAliases::Table named;
+        if (!qualifier.isEmpty()
+            && CTableAliases::Resolve(sources.statement ? sources.statement() : before, qualifier, named)) {
+            for (const QString& table : tables) {
+                if (table.compare(named.table, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (!named.schema.isEmpty() && sources.schemaColumns)
+                    return Make(sources.schemaColumns(named.schema, table), QString());
+                return Make(sources.columns(table), QString());
+            }
+        }
         const QString quote = sources.quote.trimmed();
         for (const QString& table : tables) {
             if (EndsWith(before, table + QLatin1Char('.'))

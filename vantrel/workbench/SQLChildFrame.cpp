@@ -83,6 +83,9 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     host.tableColumns = [this](const QString& table, bool reread) {
         return Connections().GetTableColumnNames(GetDocumentDSN(), table, reread);
     };
+    host.schemaTableColumns = [this](const QString& schema, const QString& table) {
+        return Connections().GetSchemaTableColumnNames(GetDocumentDSN(), schema, table);
+    };
     host.rereadTables = [this] { Connections().RereadTables(GetDocumentDSN()); };
     host.quoteIdentifier = [this](const QString& name) { return Connections().QuoteIdentifier(GetDocumentDSN(), name); };
     host.identifierQuote = [this] { return Connections().GetIdentifierQuote(GetDocumentDSN()); };

@@ -33,6 +33,11 @@ QStringList CSQLConnections::GetTableColumnNames(const CZDSN&, const QString&, b
     return QStringList();
 }
 
+QStringList CSQLConnections::GetSchemaTableColumnNames(const CZDSN& dsn, const QString&, const QString& table)
+{
+    return GetTableColumnNames(dsn, table);
+}
+
 void CSQLConnections::RereadTables(const CZDSN&) {}
 
 QString CSQLConnections::QuoteIdentifier(const CZDSN&, const QString& name)

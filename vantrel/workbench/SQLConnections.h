@@ -45,6 +45,9 @@ public:
     // The column names of one table of an open connection's catalog, read on first use or, with
     // `reread`, read again; empty without one.
     virtual QStringList GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread = false);
+    // The same for the table of that schema, where the catalog tells schemas apart (a driver
+    // without schemas answers with the table's columns).
+    virtual QStringList GetSchemaTableColumnNames(const CZDSN& dsn, const QString& schema, const QString& table);
     // Reads the table list of an open connection's catalog again.
     virtual void RereadTables(const CZDSN& dsn);
     // The name as an identifier of the open connection (in its quotes where needed); the name as it

@@ -13,7 +13,9 @@
 #include "ui/StringArrayDlg.h"
 #include "workbench/LocalKeys.h"
 #include "workbench/SQLDoc.h"
+#include "workbench/SavedQueryMenu.h"
 #include "workbench/SearchActions.h"
+#include "workbench/TableAliases.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +112,7 @@ CSQLView::CSQLView(CSQLDoc* document, const Host& host, COptionsManager& options
         std::function<void()> slot;
     } commands[] = {
         {"goToLine", QStringLiteral("&Gehe zu..."), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { OnGoToLine(); }},
+        {"replace", QStringLiteral("&Ersetzen..."), QKeySequence(Qt::CTRL | Qt::Key_H), [this] { OnReplace(); }},
         {"complete", QStringLiteral("Code-Vervollständigung"), QKeySequence(Qt::CTRL | Qt::Key_Space),
          [this] { ShowCompletion(true); }},
         {"makro", QStringLiteral("Makro-&Variable..."), QKeySequence(Qt::ALT | Qt::Key_F11), [this] { OnInsertMakro(); }},
@@ -506,6 +509,13 @@ bool CSQLView::Search()
     return true;
 }
 
+void CSQLView::OnReplace()
+{
+    m_params.m_owner = this;
+    if (CSearchDialogHost* host = CSearchSpace::GetDialogHost())
+        host->ShowReplaceFor(*this);
+}
+
 void CSQLView::UpdateActions()
 {
     const bool connected = IsConnected();
@@ -516,6 +526,7 @@ void CSQLView::UpdateActions()
         ->setEnabled(connected && m_host.dbmsName && !m_host.dbmsName().isEmpty());
     FindAction(QStringLiteral("paste"))->setEnabled(!GetCtrl()->isReadOnly());
     FindAction(QStringLiteral("find"))->setEnabled(GetCtrl()->length() > 0);
+    FindAction(QStringLiteral("replace"))->setEnabled(GetCtrl()->length() > 0 && !GetCtrl()->isReadOnly());
     const bool marked = GetCtrl()->markersAtLine(CaretLine()) & (1 << BookmarkMarker);
     FindAction(QStringLiteral("bookmarkSet"))->setEnabled(!marked);
     FindAction(QStringLiteral("bookmarkDelete"))->setEnabled(marked);
@@ -544,10 +555,19 @@ void CSQLView::BuildContextMenu()
     add(m_contextMenu, {"check", "run", ""});
     QMenu* insert = m_contextMenu->addMenu(QStringLiteral("Einfügen"));
     insert->setObjectName(QStringLiteral("insertMenu"));
-    add(insert, {"makro", "odbcKeyword", "driverKeyword", "table", "columns", "snippet", "", "date", "time",
-                 "timestamp", "dateTimeDialog"});
+    add(insert, {"makro", "odbcKeyword", "driverKeyword", "table", "columns", "snippet"});
+    CSavedQueryMenu::Host queries;
+    queries.configFile = [this] { return m_options.GetConfigFile(); };
+    queries.product = [this] { return IsConnected() && m_host.dbmsName ? m_host.dbmsName() : QString(); };
+    queries.insert = [this](const QString& text) {
+        InsertText(text);
+        GetCtrl()->setFocus();
+    };
+    queries.dialogParent = this;
+    insert->addMenu(new CSavedQueryMenu(queries, insert));
+    add(insert, {"", "date", "time", "timestamp", "dateTimeDialog"});
     add(m_contextMenu, {"", "undo", "redo", "", "cut", "copy", "paste", "selectAll", "", "find", "findNext",
-                        "findPrevious", "goToLine", "", "comment"});
+                        "findPrevious", "replace", "goToLine", "", "comment"});
     QMenu* bookmarks = m_contextMenu->addMenu(QStringLiteral("Lesezeichen"));
     add(bookmarks, {"bookmarkSet", "bookmarkDelete", "bookmarkPrevious", "bookmarkNext"});
     add(m_contextMenu, {"", "lineEnds", "whiteSpace", "lineNumbers"});
@@ -587,8 +607,14 @@ bool CSQLView::ShowCompletion(bool onRequest)
         sources.tables = m_host.tableNames;
         if (m_host.tableColumns)
             sources.columns = [this](const QString& table) { return m_host.tableColumns(table, false); };
+        sources.schemaColumns = m_host.schemaTableColumns;
         sources.knownColumns = m_host.columnNames;
         sources.quote = m_host.identifierQuote ? m_host.identifierQuote() : QString();
+        sources.statement = [ctrl] {
+            const QByteArray text = ctrl->text().toUtf8();
+            const long caret = ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+            return CTableAliases::StatementAt(QString::fromUtf8(text), int(QString::fromUtf8(text.left(caret)).size()));
+        };
     }
     sources.keywords = [this, connected] {
         QStringList words = m_host.readerKeywords ? m_host.readerKeywords() : QStringList();

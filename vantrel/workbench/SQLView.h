@@ -43,6 +43,8 @@ public:
         std::function<bool()> catalogBusy;
         // The columns of one table of the open connection; read again with `reread`.
         std::function<QStringList(const QString& table, bool reread)> tableColumns;
+        // The columns of a table of that schema of the open connection.
+        std::function<QStringList(const QString& schema, const QString& table)> schemaTableColumns;
         // Reads the open connection's table list again.
         std::function<void()> rereadTables;
         // A name as an identifier of the open connection, and that connection's identifier quote.
@@ -94,6 +96,8 @@ public:
     void OnCopyPath();
     void OnOpenFolder();
     bool Search() override;
+    // The replace dialog of the main window for this editor.
+    void OnReplace();
 
     // Code completion by the rules of CCodeCompletion; false when there is nothing to offer.
     bool ShowCompletion(bool onRequest);

@@ -81,6 +81,8 @@ bool CSearchSpace::CheckCancel()
 void CSearchSpace::OnSearchBegin()
 {
     m_params.m_cancelled = false;
+    // The Escape that closed the find dialog, or any before this search, cancels nothing.
+    CZUserInterface::Current().ForgetEscape();
     SetStatusProgress(1);
     SetStatusText(QStringLiteral("Suche... (Abbruch mit Escape)"));
 }

@@ -32,6 +32,8 @@ public:
     virtual bool ShowFor(CSearchSpace& space) = 0;
     // The space is going: a dialog that shows it hides and forgets it.
     virtual void Forget(const CSearchSpace& space) = 0;
+    // The replace dialog for a space that holds editable text; false when there is none.
+    virtual bool ShowReplaceFor(CSearchSpace&) { return false; }
 };
 
 // A searchable part of a window (result grid, schema browser, script view). Each space keeps its

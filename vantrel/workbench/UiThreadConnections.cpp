@@ -70,6 +70,12 @@ QStringList CUiThreadConnections::GetTableColumnNames(const CZDSN& dsn, const QS
     return CallOnThreadOf(m_ui, [&] { return m_connections.GetTableColumnNames(dsn, table, reread); });
 }
 
+QStringList CUiThreadConnections::GetSchemaTableColumnNames(const CZDSN& dsn, const QString& schema,
+                                                           const QString& table)
+{
+    return CallOnThreadOf(m_ui, [&] { return m_connections.GetSchemaTableColumnNames(dsn, schema, table); });
+}
+
 void CUiThreadConnections::RereadTables(const CZDSN& dsn)
 {
     RunOnThreadOf(m_ui, [&] { m_connections.RereadTables(dsn); });

@@ -27,6 +27,7 @@ public:
     QStringList GetTableNames(const CZDSN& dsn) override;
     QStringList GetColumnNames(const CZDSN& dsn) override;
     QStringList GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread) override;
+    QStringList GetSchemaTableColumnNames(const CZDSN& dsn, const QString& schema, const QString& table) override;
     void RereadTables(const CZDSN& dsn) override;
     QString QuoteIdentifier(const CZDSN& dsn, const QString& name) override;
     QString GetIdentifierQuote(const CZDSN& dsn) override;

@@ -36,6 +36,8 @@ bool CZUserInterface::EscapePressed()
     return false;
 }
 
+void CZUserInterface::ForgetEscape() {}
+
 int CZUserInterface::PropertySheet(const QString&, const QList<CZPropertyPage*>&, QWidget*, int&)
 {
     return AnswerCancel;

@@ -33,6 +33,9 @@ public:
     virtual void Beep(int kind);
     // True when Escape is down now or was pressed since the last call.
     virtual bool EscapePressed();
+    // Forgets an Escape pressed before now (one that closed a dialog, say): a long operation that
+    // starts asks only about the Escape meant for it.
+    virtual void ForgetEscape();
     // A modal sheet of the pages (owned by the sheet once shown), starting with activePage, which
     // then holds the page that was active at the end. AnswerOk or AnswerCancel.
     virtual int PropertySheet(const QString& title, const QList<CZPropertyPage*>& pages, QWidget* parent,

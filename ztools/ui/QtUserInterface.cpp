@@ -99,6 +99,13 @@ bool CZQtUserInterface::EscapePressed()
     return pressed;
 }
 
+void CZQtUserInterface::ForgetEscape()
+{
+    // Only this thread's searches look at the key.
+    if (IsThreadOf(this))
+        m_escape = false;
+}
+
 int CZQtUserInterface::PropertySheet(const QString& title, const QList<CZPropertyPage*>& pages, QWidget* parent,
                                      int& activePage)
 {

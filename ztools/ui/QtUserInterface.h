@@ -23,6 +23,7 @@ public:
     int Message(const QString& text, int kind) override;
     void Beep(int kind) override;
     bool EscapePressed() override;
+    void ForgetEscape() override;
     int PropertySheet(const QString& title, const QList<CZPropertyPage*>& pages, QWidget* parent,
                       int& activePage) override;
 
