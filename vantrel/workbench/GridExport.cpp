@@ -1,6 +1,16 @@
 #include "workbench/GridExport.h"
 
+#include "workbench/ResultPrinter.h"
 #include "workbench/ResultStore.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sqlext.h>
 
@@ -329,4 +339,72 @@ QString GridExport::SingleTable(const QString& statement, const QString& quote)
         }
     }
     return table;
+}
+
+GridExport::FileFormat GridExport::FormatOfPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("json"))
+        return FileFormat::Json;
+    if (suffix == QLatin1String("tsv") || suffix == QLatin1String("tab"))
+        return FileFormat::Tsv;
+    return FileFormat::Csv;
+}
+
+bool GridExport::Save(const CGridRows& rows, const QString& path, FileFormat format, const std::atomic<bool>& cancel,
+                      std::atomic<int>& done, QString& error)
+{
+    error.clear();
+    const QFileInfo target(path);
+    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!part.open()) {
+        error = part.errorString();
+        return false;
+    }
+    const int descriptor = ::dup(part.handle());
+    std::FILE* out = descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr;
+    if (!out) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    CResultPrinter::Settings settings;
+    settings.format = format == FileFormat::Json ? CResultPrinter::Json : CResultPrinter::Csv;
+    if (format == FileFormat::Tsv)
+        settings.separator = QLatin1Char('\t');
+    settings.quiet = true;
+    bool failed = false;
+    settings.writeFailed = [&failed] { failed = true; };
+    bool complete = false;
+    {
+        CResultPrinter printer(out, settings);
+        complete = rows.Replay(printer, [&](int written) {
+            done.store(written, std::memory_order_relaxed);
+            return !cancel.load(std::memory_order_relaxed) && !failed;
+        });
+    }
+    const int savedErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (failed || !closed) {
+        error = QString::fromLocal8Bit(std::strerror(savedErrno ? savedErrno : EIO));
+        return false;
+    }
+    if (!complete)
+        return false;
+    part.close();
+    // The file keeps the permissions a new file gets, not the private ones of a temporary file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    part.setPermissions(QFileDevice::Permissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                 | QFileDevice::WriteUser)
+                        | ((mask & 040) ? QFileDevice::Permissions() : QFileDevice::Permissions(QFileDevice::ReadGroup))
+                        | ((mask & 004) ? QFileDevice::Permissions() : QFileDevice::Permissions(QFileDevice::ReadOther)));
+    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
+        != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    part.setAutoRemove(false);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -81,6 +82,16 @@ private:
 };
 
 namespace GridExport {
+enum class FileFormat { Csv, Json, Tsv };
+// The format a file name asks for by its extension; CSV for any other.
+FileFormat FormatOfPath(const QString& path);
+// Writes the rows to a file in UTF-8 through the writers of vtlsl's output formats (CSV with its
+// separator ";", TSV with a tab). The file is written beside its place and takes it only when
+// complete, so a cancelled or failed save leaves an older file as it was. `done` counts the rows
+// written; `cancel` stops. False with a German reason in `error` (empty when cancelled).
+bool Save(const CGridRows& rows, const QString& path, FileFormat format, const std::atomic<bool>& cancel,
+          std::atomic<int>& done, QString& error);
+
 // The table that a query reads when it reads one table only ("SELECT ... FROM t [alias] [WHERE
 // ...]"), written for a statement: a name that stood in quotes gets the connection's quote
 // character, one without stays as written (so that a data source folding names finds the same
