@@ -135,10 +135,13 @@ bool CGridRows::Replay(CZRecordsetObserver& observer, const std::function<bool(i
     // One text for all cells: it keeps its room from cell to cell.
     QString cell;
     const QString empty;
+    std::vector<CResultStore::Cell> cells(size_t(store ? store->GetColumnCount() : 0));
     for (size_t i = 0; i < rows.size(); ++i) {
         if (step && i % StepRows == 0 && i > 0 && !step(int(i)))
             return false;
         const int row = rows[i];
+        if (!store->GetRow(row, cells.data()))
+            continue;
         observer.OnRSRNewRow(nullptr, int(i), empty);
         for (int c = 0; c < columns; ++c) {
             const int column = left + c;
@@ -149,12 +152,16 @@ bool CGridRows::Replay(CZRecordsetObserver& observer, const std::function<bool(i
                     continue;
                 }
             }
-            if (store->IsNull(row, column)) {
+            const CResultStore::Cell& stored = cells[size_t(column)];
+            if (stored.null) {
                 observer.OnRSRNewCellData(nullptr, c, int(i), static_cast<const QString*>(nullptr));
                 continue;
             }
             cell.resize(0);
-            store->AppendCell(row, column, cell);
+            if (stored.wide)
+                cell.append(reinterpret_cast<const QChar*>(stored.text), stored.Length());
+            else
+                cell.append(QLatin1String(stored.text, stored.Length()));
             observer.OnRSRNewCellData(nullptr, c, int(i), &cell);
         }
         observer.OnRSREndRow(nullptr, int(i));

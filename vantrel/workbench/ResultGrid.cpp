@@ -9,6 +9,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 CResultGrid::CResultGrid(int maxRows, QObject* parent)
     : QAbstractTableModel(parent), m_maxRows(maxRows < 0 ? 0 : maxRows)
 {

@@ -326,6 +326,23 @@ void CResultStore::GetColumn(int column, int first, int count, Cell* cells) cons
         Locate(row, column, cells[row - first]);
 }
 
+bool CResultStore::GetRow(int row, Cell* cells) const
+{
+    if (row < 0 || row >= m_rows)
+        return false;
+    if (row < m_published.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(m_growth);
+        const quint32* record = ChunkRecord(row);
+        const char* text = m_blocks[record[0]].text.Data() + record[1];
+        for (int column = 0; column < m_columns; ++column)
+            cells[column].text = text + Describe(record, column, cells[column]);
+        return true;
+    }
+    for (int column = 0; column < m_columns; ++column)
+        Locate(row, column, cells[column]);
+    return true;
+}
+
 QString CResultStore::GetCell(int row, int column) const
 {
     Cell cell;

@@ -68,6 +68,8 @@ public:
     // The cells of a column for `count` rows from `first`, all found in one go. Another thread
     // than the writer asks for published rows only.
     void GetColumn(int column, int first, int count, Cell* cells) const;
+    // All cells of one row, found in one go; false outside the store.
+    bool GetRow(int row, Cell* cells) const;
     // Drops all rows, keeps the columns.
     void ClearRows();
     // Bytes held for the rows (blocks and row records).

@@ -32,14 +32,39 @@ char16_t Fold(char16_t c)
     return QChar::toCaseFolded(c);
 }
 
-// The first four folded characters, so that most comparisons of texts need one integer compare.
-quint64 Prefix(const Cell& cell)
+// Four folded characters from `from` on as one number that orders like them.
+quint64 Prefix(const Cell& cell, qsizetype from)
 {
     quint64 key = 0;
     const qsizetype length = cell.Length();
-    for (qsizetype i = 0; i < 4; ++i)
+    for (qsizetype i = from; i < from + 4; ++i)
         key = (key << 16) | (i < length ? Fold(At(cell, i)) : 0);
     return key;
+}
+
+// How many folded characters all texts begin with ("Kunde 1", "Kunde 2"): the keys start after them.
+qsizetype CommonStart(const std::vector<Cell>& cells, const std::vector<int>& rows)
+{
+    const Cell* first = nullptr;
+    qsizetype common = 0;
+    for (const int row : rows) {
+        const Cell& cell = cells[size_t(row)];
+        if (cell.null)
+            continue;
+        if (!first) {
+            first = &cell;
+            common = cell.Length();
+            continue;
+        }
+        qsizetype i = 0;
+        const qsizetype n = std::min(common, cell.Length());
+        while (i < n && Fold(At(*first, i)) == Fold(At(cell, i)))
+            ++i;
+        common = i;
+        if (common == 0)
+            break;
+    }
+    return common;
 }
 
 int CompareText(const Cell& a, const Cell& b)
@@ -199,7 +224,8 @@ struct NumberKey
 
 struct TextKey
 {
-    quint64 prefix;
+    quint64 high;
+    quint64 low;
     int row;
     bool null;
 };
@@ -293,11 +319,16 @@ bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, 
     }
     const int direction = spec.descending ? -1 : 1;
     if (spec.kind == Kind::Text) {
+        // Eight characters after what all texts share decide most comparisons without the texts.
+        const qsizetype common = CommonStart(cells, rows);
         std::vector<TextKey> keys;
         keys.reserve(rows.size());
         for (const int row : rows) {
             const Cell& cell = cells[size_t(row)];
-            keys.push_back({cell.null ? 0 : Prefix(cell), row, cell.null});
+            if (cell.null)
+                keys.push_back({0, 0, row, true});
+            else
+                keys.push_back({Prefix(cell, common), Prefix(cell, common + 4), row, false});
         }
         if (cancel.load(std::memory_order_relaxed))
             return false;
@@ -305,8 +336,10 @@ bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, 
             int order = 0;
             if (a.null != b.null)
                 order = a.null ? -1 : 1;
-            else if (a.prefix != b.prefix)
-                order = a.prefix < b.prefix ? -1 : 1;
+            else if (a.high != b.high)
+                order = a.high < b.high ? -1 : 1;
+            else if (a.low != b.low)
+                order = a.low < b.low ? -1 : 1;
             else if (!a.null)
                 order = CompareText(cells[size_t(a.row)], cells[size_t(b.row)]);
             if (order != 0)
