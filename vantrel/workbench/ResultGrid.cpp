@@ -290,10 +290,8 @@ void CResultGrid::Flush()
 void CResultGrid::AppendOrdered(int stored)
 {
     std::vector<int> passed;
-    for (int row = m_shown; row < stored; ++row) {
-        if (CRowOrder::Passes(m_store, row, m_spec, m_edits))
-            passed.push_back(row);
-    }
+    const std::atomic<bool> never{false};
+    CRowOrder::Filter(m_store, m_shown, stored - m_shown, m_spec, m_edits, never, passed);
     m_shown = stored;
     if (passed.empty())
         return;
@@ -389,10 +387,8 @@ void CResultGrid::ApplyOrder(quint64 generation, std::vector<int>& rows, int cov
     m_order = std::move(rows);
     m_ordered = true;
     // Rows that came after the job began.
-    for (int row = covered; row < m_shown; ++row) {
-        if (CRowOrder::Passes(m_store, row, m_spec, m_edits))
-            m_order.push_back(row);
-    }
+    const std::atomic<bool> never{false};
+    CRowOrder::Filter(m_store, covered, m_shown - covered, m_spec, m_edits, never, m_order);
     endResetModel();
     OrderChanged();
 }

@@ -263,19 +263,34 @@ QStringList CRowOrder::Words(const QString& text)
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-bool CRowOrder::Passes(const CResultStore& store, int row, const Spec& spec, const CCellEdits& edits)
+bool CRowOrder::Filter(const CResultStore& store, int first, int count, const Spec& spec, const CCellEdits& edits,
+                       const std::atomic<bool>& cancel, std::vector<int>& rows)
 {
-    if (!spec.Filters())
+    if (!spec.Filters()) {
+        for (int r = first; r < first + count; ++r)
+            rows.push_back(r);
         return true;
-    const int first = spec.filterColumn >= 0 ? spec.filterColumn : 0;
-    const int last = spec.filterColumn >= 0 ? spec.filterColumn : store.GetColumnCount() - 1;
-    std::vector<Cell> cells(size_t(std::max(0, last - first + 1)));
-    std::vector<const Cell*> columns;
-    for (int c = first; c <= last; ++c) {
-        Fetch(store, edits, c, row, 1, &cells[size_t(c - first)]);
-        columns.push_back(&cells[size_t(c - first)]);
     }
-    return RowPasses(spec, columns.data(), int(columns.size()), 0);
+    const int from = spec.filterColumn >= 0 ? spec.filterColumn : 0;
+    const int to = spec.filterColumn >= 0 ? spec.filterColumn : store.GetColumnCount() - 1;
+    const int columnCount = std::max(0, to - from + 1);
+    const int chunk = std::min(ChunkRows, std::max(count, 1));
+    std::vector<Cell> cells(size_t(columnCount) * size_t(chunk));
+    std::vector<const Cell*> columns;
+    for (int c = 0; c < columnCount; ++c)
+        columns.push_back(cells.data() + size_t(c) * size_t(chunk));
+    for (int begin = first; begin < first + count; begin += chunk) {
+        if (cancel.load(std::memory_order_relaxed))
+            return false;
+        const int n = std::min(chunk, first + count - begin);
+        for (int c = 0; c < columnCount; ++c)
+            Fetch(store, edits, from + c, begin, n, cells.data() + size_t(c) * size_t(chunk));
+        for (int i = 0; i < n; ++i) {
+            if (RowPasses(spec, columns.data(), columnCount, i))
+                rows.push_back(begin + i);
+        }
+    }
+    return true;
 }
 
 bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, const CCellEdits& edits,
@@ -283,30 +298,8 @@ bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, 
 {
     rows.clear();
     count = std::max(count, 0);
-    if (!spec.Filters()) {
-        rows.resize(size_t(count));
-        for (int r = 0; r < count; ++r)
-            rows[size_t(r)] = r;
-    } else {
-        const int first = spec.filterColumn >= 0 ? spec.filterColumn : 0;
-        const int last = spec.filterColumn >= 0 ? spec.filterColumn : store.GetColumnCount() - 1;
-        const int columnCount = std::max(0, last - first + 1);
-        std::vector<Cell> cells(size_t(columnCount) * ChunkRows);
-        std::vector<const Cell*> columns;
-        for (int c = 0; c < columnCount; ++c)
-            columns.push_back(cells.data() + size_t(c) * ChunkRows);
-        for (int begin = 0; begin < count; begin += ChunkRows) {
-            if (cancel.load(std::memory_order_relaxed))
-                return false;
-            const int n = std::min(ChunkRows, count - begin);
-            for (int c = 0; c < columnCount; ++c)
-                Fetch(store, edits, first + c, begin, n, cells.data() + size_t(c) * ChunkRows);
-            for (int i = 0; i < n; ++i) {
-                if (RowPasses(spec, columns.data(), columnCount, i))
-                    rows.push_back(begin + i);
-            }
-        }
-    }
+    if (!Filter(store, 0, count, spec, edits, cancel, rows))
+        return false;
     if (!spec.Sorts() || spec.sortColumn >= store.GetColumnCount())
         return true;
 

@@ -50,6 +50,8 @@ public:
     // the published rows.
     static bool Compute(const CResultStore& store, int count, const Spec& spec, const CCellEdits& edits,
                         const std::atomic<bool>& cancel, std::vector<int>& rows);
-    // Whether one row passes the filter.
-    static bool Passes(const CResultStore& store, int row, const Spec& spec, const CCellEdits& edits);
+    // Appends the rows first..first+count-1 that pass the filter to `rows`, in their order; false
+    // when `cancel` was set meanwhile.
+    static bool Filter(const CResultStore& store, int first, int count, const Spec& spec, const CCellEdits& edits,
+                       const std::atomic<bool>& cancel, std::vector<int>& rows);
 };
