@@ -328,9 +328,8 @@ void CResultStore::GetColumn(int column, int first, int count, Cell* cells) cons
 
 bool CResultStore::GetRow(int row, Cell* cells) const
 {
-    if (row < 0 || row >= m_rows)
-        return false;
-    if (row < m_published.load(std::memory_order_acquire)) {
+    // Published rows first: another thread must not look at the writer's count.
+    if (row >= 0 && row < m_published.load(std::memory_order_acquire)) {
         const std::lock_guard<std::mutex> lock(m_growth);
         const quint32* record = ChunkRecord(row);
         const char* text = m_blocks[record[0]].text.Data() + record[1];
@@ -338,6 +337,8 @@ bool CResultStore::GetRow(int row, Cell* cells) const
             cells[column].text = text + Describe(record, column, cells[column]);
         return true;
     }
+    if (row < 0 || row >= m_rows)
+        return false;
     for (int column = 0; column < m_columns; ++column)
         Locate(row, column, cells[column]);
     return true;
