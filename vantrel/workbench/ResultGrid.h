@@ -165,7 +165,7 @@ private:
     QString m_table;
     QString m_quote;
     CRowOrder::Spec m_spec;
-    // Whether m_order says which rows are shown, and up to which row of the store it was worked out.
+    // Whether m_order says which rows of the store are shown, and in which order.
     bool m_ordered = false;
     std::vector<int> m_order;
     bool m_ordering = false;
