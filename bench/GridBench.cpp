@@ -1,12 +1,15 @@
 // A result grid pane filled by the reader, against the reader with an observer that only counts.
-//   bench_grid grid|reader CONNECT-STRING SQL
+//   bench_grid grid|reader|work CONNECT-STRING SQL [SAVE-FILE]
 // Prints rows, cells, characters, wall and processor seconds, how much the process grew while
-// reading, and for the grid the time to scroll to the last row and to copy 1,000 rows.
+// reading, and for the grid the time to scroll to the last row and to copy 1,000 rows. "work"
+// fills the grid and then times what a user does with it: sort by a number, a text and a time
+// column, filter, copy all rows with Ctrl+C's text, and save them as CSV to SAVE-FILE.
 #include "engine/RecordsetObserver.h"
 #include "engine/RecordsetReader.h"
 #include "odbc/DBException.h"
 #include "odbc/Database.h"
 #include "workbench/GridBar.h"
+#include "workbench/GridExport.h"
 
 
 #include <QApplication>
@@ -17,7 +20,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -83,16 +88,70 @@ public:
 
 }
 
+// Milliseconds until the grid shows its new order, the window answering meanwhile.
+double OrderMs(CGridModel& model, const std::function<void()>& change)
+{
+    const auto clock = std::chrono::steady_clock::now();
+    change();
+    while (model.IsOrdering())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return Seconds(clock) * 1000;
+}
+
+int Work(CGridBar& bar, const char* savePath, double loadSeconds)
+{
+    CGridModel& model = *bar.GetModel();
+    const int rows = model.rowCount();
+    const double sortNumberMs = OrderMs(model, [&] { model.SetSort(3, CResultGrid::Sort::Descending); });
+    const bool numberSorted = model.CellText(0, 0) == QString::number(rows);
+    const double sortTextMs = OrderMs(model, [&] { model.SetSort(1, CResultGrid::Sort::Ascending); });
+    const double sortTimeMs = OrderMs(model, [&] { model.SetSort(4, CResultGrid::Sort::Descending); });
+    const double unsortMs = OrderMs(model, [&] { model.SetSort(-1, CResultGrid::Sort::None); });
+    const double filterMs = OrderMs(model, [&] { model.SetFilter(QStringLiteral("münchen 8123"), -1); });
+    const int filtered = model.rowCount();
+    OrderMs(model, [&] { model.SetFilter(QString(), -1); });
+
+    auto clock = std::chrono::steady_clock::now();
+    bar.GetView()->selectAll();
+    bar.OnCopy();
+    const double copyMs = Seconds(clock) * 1000;
+    const qsizetype copiedLines = QApplication::clipboard()->text().count(QLatin1Char('\n'));
+    QApplication::clipboard()->clear();
+    // The text alone, without the selection and the clipboard.
+    clock = std::chrono::steady_clock::now();
+    const qsizetype copiedChars = model.CopyText(0, 0, rows - 1, model.columnCount() - 1).size();
+    const double copyTextMs = Seconds(clock) * 1000;
+
+    clock = std::chrono::steady_clock::now();
+    std::atomic<bool> cancel{false};
+    std::atomic<int> done{0};
+    QString error;
+    const bool saved = GridExport::Save(model.AllRows(), QString::fromLocal8Bit(savePath), GridExport::FileFormat::Csv,
+                                        cancel, done, error);
+    const double saveMs = Seconds(clock) * 1000;
+    if (!saved || !numberSorted || copiedLines != rows + 1) {
+        std::fprintf(stderr, "work: saved=%d number sorted=%d copied lines=%lld: %s\n", int(saved), int(numberSorted),
+                     (long long)copiedLines, qPrintable(error));
+        return 1;
+    }
+    std::printf("rows=%d load_seconds=%.3f sort_number_ms=%.1f sort_text_ms=%.1f sort_time_ms=%.1f unsort_ms=%.1f "
+                "filter_ms=%.1f filtered=%d copy_ms=%.1f copy_text_ms=%.1f copied_chars=%lld save_ms=%.1f\n",
+                rows, loadSeconds, sortNumberMs, sortTextMs, sortTimeMs, unsortMs, filterMs, filtered, copyMs, copyTextMs,
+                (long long)copiedChars, saveMs);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    if (argc != 4 || (qstrcmp(argv[1], "grid") != 0 && qstrcmp(argv[1], "reader") != 0)) {
-        std::fprintf(stderr, "usage: %s grid|reader CONNECT-STRING SQL\n", argv[0]);
+    const bool work = argc == 5 && qstrcmp(argv[1], "work") == 0;
+    if (!work && (argc != 4 || (qstrcmp(argv[1], "grid") != 0 && qstrcmp(argv[1], "reader") != 0))) {
+        std::fprintf(stderr, "usage: %s grid|reader CONNECT-STRING SQL, or work CONNECT-STRING SQL SAVE-FILE\n", argv[0]);
         return 2;
     }
-    const bool grid = qstrcmp(argv[1], "grid") == 0;
+    const bool grid = work || qstrcmp(argv[1], "grid") == 0;
     CDatabase database;
     try {
         database.OpenEx(QString::fromLocal8Bit(argv[2]));
@@ -165,9 +224,11 @@ int main(int argc, char** argv)
             QItemSelectionModel::ClearAndSelect);
         bar->OnCopy();
         copyMs = Seconds(clock) * 1000;
-        if (QApplication::clipboard()->text().count(QLatin1Char('\n')) != model->rowCount() - top)
+        if (QApplication::clipboard()->text().count(QLatin1Char('\n')) != model->rowCount() - top + 1)
             std::fprintf(stderr, "copy: unexpected line count\n");
     }
+    if (work)
+        return Work(*bar, argv[4], seconds);
     std::printf("rows=%d cells=%lld chars=%lld seconds=%.3f cpu=%.3f grown_kib=%ld scroll_ms=%.1f copy_ms=%.1f\n",
                 rowCount, cells, characters, seconds, cpu, grownKib, scrollMs, copyMs);
     return 0;

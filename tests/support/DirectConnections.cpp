@@ -32,6 +32,12 @@ QString CDirectConnections::GetDBMSName(const CZDSN& dsn)
     return database ? database->GetDBMSName() : QString();
 }
 
+QString CDirectConnections::GetIdentifierQuote(const CZDSN& dsn)
+{
+    const CZDatabase* database = GetDatabase(dsn);
+    return database ? database->GetIdentifierQuote() : QString();
+}
+
 QString CDirectConnections::GetKeywords(const CZDSN& dsn)
 {
     const CZDatabase* database = GetDatabase(dsn);

@@ -21,6 +21,7 @@ public:
     CZDatabase* GetDatabase(const CZDSN& dsn) override;
     QString GetKeywords(const CZDSN& dsn) override;
     QString GetDBMSName(const CZDSN& dsn) override;
+    QString GetIdentifierQuote(const CZDSN& dsn) override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
     bool ExecuteSQL(CZDatabase* database, const QString& sql, CRecordset& statement, long& rowCount,

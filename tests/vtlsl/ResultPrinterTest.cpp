@@ -1,4 +1,4 @@
-#include "vtlsl/ResultPrinter.h"
+#include "workbench/ResultPrinter.h"
 #include "odbc/FieldInfo.h"
 #include "support/QtPrinters.h"
 

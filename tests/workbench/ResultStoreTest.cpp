@@ -170,4 +170,39 @@ TEST(ResultStore, PublishedRowsAreWholeWhileTheWriterGoesOn)
     EXPECT_EQ(store.GetCell(rows - 2, 1), QStringLiteral("Grüße 東京"));
 }
 
+
+// A row's or a column's cells found in one go are the cells one by one: Latin-1 and UTF-16 cells
+// on odd and even offsets, NULL, rows still in the writer's buffer and published ones.
+TEST(ResultStore, RowsAndColumnsInOneGoMatchSingleCells)
+{
+    CResultStore store;
+    store.Reset(3);
+    const QString texts[] = {QStringLiteral("abc"), QStringLiteral("€ 5"), QStringLiteral("x"), QString(),
+                             QStringLiteral("Grüße €")};
+    for (int r = 0; r < 40; ++r)
+        AddRow(store, {&texts[r % 5], r % 3 == 0 ? nullptr : &texts[(r + 1) % 5], &texts[(r + 4) % 5]});
+    auto text = [](const CResultStore::Cell& cell) {
+        return cell.wide ? QString(reinterpret_cast<const QChar*>(cell.text), cell.Length())
+                         : QString::fromLatin1(cell.text, cell.Length());
+    };
+    for (const bool published : {false, true}) {
+        if (published)
+            store.Publish();
+        std::vector<CResultStore::Cell> row(3);
+        for (int r = 0; r < store.GetRowCount(); ++r) {
+            ASSERT_TRUE(store.GetRow(r, row.data()));
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(row[size_t(c)].null, store.IsNull(r, c)) << r << "," << c;
+                EXPECT_EQ(text(row[size_t(c)]), store.GetCell(r, c)) << r << "," << c;
+            }
+        }
+        std::vector<CResultStore::Cell> column(30);
+        store.GetColumn(1, 5, 30, column.data());
+        for (int r = 5; r < 35; ++r) {
+            EXPECT_EQ(column[size_t(r - 5)].null, store.IsNull(r, 1)) << r;
+            EXPECT_EQ(text(column[size_t(r - 5)]), store.GetCell(r, 1)) << r;
+        }
+        EXPECT_FALSE(store.GetRow(40, row.data()));
+    }
+}
 }

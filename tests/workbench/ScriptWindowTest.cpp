@@ -289,13 +289,13 @@ TEST_F(ScriptWindow, GridCommandsCopyNavigateFindAndClear)
     view->selectionModel()->select(QItemSelection(grid->index(2, 0), grid->index(3, 1)), QItemSelectionModel::ClearAndSelect);
 
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2\tKunde 2\n3\tKunde 3\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("id\tname\n2\tKunde 2\n3\tKunde 3\n"));
     QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("3\tKunde 3\n4\tKunde 4\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("id\tname\n3\tKunde 3\n4\tKunde 4\n"));
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);  // "Speichern" copies as well
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("18\tKunde 18\n19\tKunde 19\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("id\tname\n18\tKunde 18\n19\tKunde 19\n"));
     EXPECT_FALSE(bar->FindAction(QStringLiteral("next"))->isEnabled());
     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(view->currentIndex().row(), 0);

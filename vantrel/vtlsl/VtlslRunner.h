@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ReportReceiver.h"
-#include "vtlsl/ResultPrinter.h"
+#include "workbench/ResultPrinter.h"
 #include "vtlsl/VtlslOptions.h"
 #include "workbench/OutputPane.h"
 #include "workbench/SQLInterpreter.h"

@@ -7,7 +7,16 @@
 
 #include "ui/DockablePane.h"
 
+#include <atomic>
+#include <thread>
+
 class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressDialog;
+class QTimer;
 class QToolBar;
 
 // The grid's model with the colours of the grid options and the pane's reactions to a result.
@@ -20,6 +29,7 @@ public:
 protected:
     void ReloadOptions() override;
     void ResultEnded(bool hasRows) override;
+    void OrderChanged() override;
 
 private:
     CGridBar& m_bar;
@@ -50,6 +60,13 @@ public:
     void OnLast();
     void OnClearView();
     void OnCopy();
+    void CopyAs(CResultGrid::CopyFormat format);
+    // "Ergebnis speichern unter...": asks for the file, then Save.
+    void OnSaveAs();
+    // Writes all rows the grid holds to the file in the background, with a progress dialog for a
+    // large result. False when it could not begin (a save is going on, nothing to save).
+    bool Save(const QString& path, GridExport::FileFormat format);
+    bool IsSaving() const { return m_saveThread.joinable(); }
     void AutoSize(int mode);
     bool Search() override;
     void OnSearchNotFound() override;
@@ -58,11 +75,18 @@ public:
     QString GetSizeText() const;
     QString GetPositionText() const;
     QAction* FindAction(const QString& name) const;
+    QLineEdit* GetFilterEdit() const { return m_filter; }
+    QComboBox* GetFilterColumn() const { return m_filterColumn; }
+    QMenu* GetContextMenu() const { return m_contextMenu; }
 
 private:
     friend class CGridModel;
     void ReloadOptions();
     void ResultEnded(bool hasRows);
+    void OrderChanged();
+    void FillFilterColumns();
+    void ApplyFilter();
+    void SaveFinished(bool saved, const QString& error);
     void UpdateActions();
     // The selected block of rows and columns; false without a selection.
     bool SelectedBlock(int& top, int& left, int& bottom, int& right) const;
@@ -74,6 +98,19 @@ private:
     CGridView* m_view;
     QToolBar* m_toolBar;
     const COptionsGrid& m_options;
+    QLineEdit* m_filter;
+    QComboBox* m_filterColumn;
+    QLabel* m_orderState;
+    QTimer* m_filterTimer;
+    QMenu* m_contextMenu;
+    // The save in progress.
+    std::thread m_saveThread;
+    std::atomic<bool> m_saveCancel{false};
+    std::atomic<int> m_saveDone{0};
+    QProgressDialog* m_saveProgress = nullptr;
+    QString m_savePath;
+    int m_saveRows = 0;
+    QTimer* m_saveTimer = nullptr;
     // Where find next goes on; header cells count (grid coordinates), -1 for none.
     int m_searchRow = -1;
     int m_searchColumn = -1;

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "engine/RecordsetObserver.h"
+#include "workbench/GridExport.h"
 #include "workbench/ResultStore.h"
+#include "workbench/RowOrder.h"
 #include "workbench/SearchParams.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
 #include <atomic>
+#include <list>
+#include <memory>
+#include <thread>
+#include <vector>
 
 class CDBVariant;
 class QThread;
@@ -16,6 +22,12 @@ class QThread;
 // compact store, and the table model that shows it. Rows reach the view in batches (Flush), never
 // one change per cell. The grid's header row and row-number column are the view's headers; the
 // grid coordinates of find count them as row 0 and column 0.
+//
+// Rows of the model are the rows the grid shows: all rows as delivered, or, once sorted or
+// filtered, the rows that pass in their order. The order is worked out on a thread of its own on
+// the rows loaded so far; rows that arrive later are added at the end (filtered), and a sorted grid
+// is sorted once more when the result has ended. Cells can be changed in place; the change stays
+// in the grid (it never reaches the database) and counts for display, sort, filter, copy and save.
 class CResultGrid : public QAbstractTableModel, public CZRecordsetObserver
 {
 public:
@@ -36,6 +48,8 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // The observer.
     using CZRecordsetObserver::OnRSRNewCellData;
@@ -62,9 +76,44 @@ public:
     int GetMaxRows() const { return m_maxRows; }
     // Rows the reader announced for the current result, shown or not.
     int GetAnnouncedRows() const { return m_announced.load(std::memory_order_relaxed); }
-    int GetShownRows() const { return m_shown; }
+    // The rows the grid shows now (after a filter, those that pass).
+    int GetShownRows() const { return rowCount(); }
+    // The rows the grid holds, shown or filtered out.
+    int GetHeldRows() const { return m_shown; }
     const CResultStore& GetStore() const { return m_store; }
     QString GetColumnName(int column) const { return m_names.value(column); }
+    const QList<CODBCFieldInfo>& GetFields() const { return m_fields; }
+    // The row of the store that a shown row is.
+    int StoreRow(int row) const { return m_ordered ? m_order[size_t(row)] : row; }
+    // The text of a shown cell, a change included; empty for NULL.
+    QString CellText(int row, int column) const;
+    bool IsCellNull(int row, int column) const;
+
+    // Sorting and filtering. The order is worked out in the background; IsOrdering tells whether
+    // that is still going on.
+    enum class Sort { None, Ascending, Descending };
+    void SetSort(int column, Sort sort);
+    // A header click: ascending, descending, as delivered.
+    void CycleSort(int column);
+    int GetSortColumn() const { return m_spec.sortColumn; }
+    Sort GetSort() const;
+    void SetFilter(const QString& text, int column);
+    bool IsOrdering() const { return m_ordering; }
+
+    // Changed cells, by shown row.
+    bool IsEdited(int row, int column) const;
+    int GetEditCount() const { return int(m_edits.size()); }
+    QString OriginalText(int row, int column) const;
+
+    // The table a single-table query read, as it is written in a statement, and the connection's
+    // quote for names: what "Kopieren als SQL INSERT" needs.
+    void SetSource(const QString& table, const QString& quote);
+    const QString& GetSourceTable() const { return m_table; }
+
+    // Shown rows top..bottom, columns left..right, ready to be written out.
+    CGridRows Rows(int top, int left, int bottom, int right) const;
+    // All rows the grid holds (a filter does not apply), in the order shown.
+    CGridRows AllRows() const;
 
     void SetColours(const Colours& colours) { m_colours = colours; }
     const Colours& GetColours() const { return m_colours; }
@@ -76,8 +125,11 @@ public:
     // Find next from the focus cell in grid coordinates (-1: none). True with the match in found.
     bool FindNext(const CSearchParams& params, int focusRow, int focusColumn, int& foundRow,
                   int& foundColumn) const;
-    // The cells of a rectangle of the model as tab-separated lines; NULL cells are empty.
-    QString CopyText(int top, int left, int bottom, int right) const;
+    // The cells of a rectangle of the model as text to paste: tab-separated with a header line,
+    // a cell with a tab, line break or quote in quotes (as spreadsheets take them); or one of the
+    // other forms. NULL cells are empty (JSON: null, INSERT: NULL).
+    enum class CopyFormat { Tsv, Csv, Markdown, Json, Insert };
+    QString CopyText(int top, int left, int bottom, int right, CopyFormat format = CopyFormat::Tsv) const;
 
     static QString VariantText(const CDBVariant& value, bool& isNull);
 
@@ -86,10 +138,39 @@ protected:
     virtual void ReloadOptions() {}
     // When a result has ended: size the columns, bring the pane to the front.
     virtual void ResultEnded(bool hasRows) { (void)hasRows; }
+    // When a new order of the rows is shown (or the work on one ended).
+    virtual void OrderChanged() {}
 
 private:
+    struct Job
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> cancel;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    // Works out the order for the rows loaded so far in the background.
+    void UpdateOrder();
+    void ApplyOrder(quint64 generation, std::vector<int>& rows, int covered);
+    // Appends the rows from m_shown to `stored` that pass the filter to the order.
+    void AppendOrdered(int stored);
+    // Stops and waits for every job: before the rows go.
+    void StopJobs();
+    void ReapJobs();
+    CGridRows Collect(std::vector<int> rows, int left, int right) const;
+
     CResultStore m_store;
     QStringList m_names;
+    QList<CODBCFieldInfo> m_fields;
+    CCellEdits m_edits;
+    QString m_table;
+    QString m_quote;
+    CRowOrder::Spec m_spec;
+    // Whether m_order says which rows of the store are shown, and in which order.
+    bool m_ordered = false;
+    std::vector<int> m_order;
+    bool m_ordering = false;
+    quint64 m_generation = 0;
+    std::list<Job> m_jobs;
     Colours m_colours;
     int m_maxRows;
     std::atomic<int> m_announced{0};

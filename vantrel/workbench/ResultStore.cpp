@@ -307,6 +307,43 @@ bool CResultStore::LocatePublished(int row, int column, Cell& cell) const
     return true;
 }
 
+void CResultStore::GetColumn(int column, int first, int count, Cell* cells) const
+{
+    if (column < 0 || column >= m_columns || first < 0)
+        return;
+    int row = first;
+    const int published = std::min(first + count, m_published.load(std::memory_order_acquire));
+    if (row < published) {
+        const std::lock_guard<std::mutex> lock(m_growth);
+        for (; row < published; ++row) {
+            Cell& cell = cells[row - first];
+            const quint32* record = ChunkRecord(row);
+            const quint32 begin = Describe(record, column, cell);
+            cell.text = m_blocks[record[0]].text.Data() + record[1] + begin;
+        }
+    }
+    for (; row < first + count; ++row)
+        Locate(row, column, cells[row - first]);
+}
+
+bool CResultStore::GetRow(int row, Cell* cells) const
+{
+    // Published rows first: another thread must not look at the writer's count.
+    if (row >= 0 && row < m_published.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(m_growth);
+        const quint32* record = ChunkRecord(row);
+        const char* text = m_blocks[record[0]].text.Data() + record[1];
+        for (int column = 0; column < m_columns; ++column)
+            cells[column].text = text + Describe(record, column, cells[column]);
+        return true;
+    }
+    if (row < 0 || row >= m_rows)
+        return false;
+    for (int column = 0; column < m_columns; ++column)
+        Locate(row, column, cells[column]);
+    return true;
+}
+
 QString CResultStore::GetCell(int row, int column) const
 {
     Cell cell;

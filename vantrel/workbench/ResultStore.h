@@ -55,6 +55,21 @@ public:
     // The number of characters of a cell.
     qsizetype GetCellLength(int row, int column) const;
     bool IsNull(int row, int column) const;
+    // Where a cell's text lies in the store: Latin-1 bytes, or UTF-16 when wide. It stays there
+    // until the rows are dropped.
+    struct Cell
+    {
+        const char* text = nullptr;
+        quint32 bytes = 0;
+        bool wide = false;
+        bool null = false;
+        qsizetype Length() const { return qsizetype(wide ? bytes / 2 : bytes); }
+    };
+    // The cells of a column for `count` rows from `first`, all found in one go. Another thread
+    // than the writer asks for published rows only.
+    void GetColumn(int column, int first, int count, Cell* cells) const;
+    // All cells of one row, found in one go; false outside the store.
+    bool GetRow(int row, Cell* cells) const;
     // Drops all rows, keeps the columns.
     void ClearRows();
     // Bytes held for the rows (blocks and row records).
@@ -66,14 +81,6 @@ private:
         CMappedMemory text;
         size_t used = 0;
     };
-    struct Cell
-    {
-        const char* text = nullptr;
-        quint32 bytes = 0;
-        bool wide = false;
-        bool null = false;
-    };
-
     // The record of a row: block, offset of its text in the block, then the end of each cell
     // counted in bytes from the row's text; WideCell marks a cell stored in UTF-16, NullCell a
     // NULL cell.

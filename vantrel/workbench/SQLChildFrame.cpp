@@ -403,6 +403,12 @@ CZRecordsetObserver* CSQLChildFrame::AddGridBar(const QString& title, int maxRow
     m_gridBars.append(bar);
     FindAction(QStringLiteral("closeGrids"))->setEnabled(!m_running);
     connect(bar->GetView()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateStatus(); });
+    // For "Kopieren als SQL INSERT": the table of a single-table query, the connection's quote.
+    const int current = GetCurrentStatement();
+    if (current >= 0 && current < GetSplitter().GetSize()) {
+        const QString quote = Connections().GetIdentifierQuote(GetDocumentDSN());
+        bar->GetModel()->SetSource(GridExport::SingleTable(GetSplitter().GetAt(current), quote), quote);
+    }
     return bar->GetModel();
 }
 

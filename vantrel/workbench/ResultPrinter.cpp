@@ -1,4 +1,4 @@
-#include "vtlsl/ResultPrinter.h"
+#include "workbench/ResultPrinter.h"
 
 #include "odbc/FieldInfo.h"
 
@@ -102,6 +102,12 @@ CResultPrinter::CResultPrinter(std::FILE* out, const Settings& settings, int* bl
       m_nullText(settings.nullText ? *settings.nullText : settings.format == Text ? QStringLiteral("NULL") : QString()),
       m_measuring(settings.format == Text)
 {
+}
+
+CResultPrinter::CResultPrinter(QString* target, const Settings& settings)
+    : CResultPrinter(static_cast<std::FILE*>(nullptr), settings)
+{
+    m_target = target;
 }
 
 CResultPrinter::JsonKind CResultPrinter::JsonKindOf(int sqlType)
@@ -465,7 +471,8 @@ int CResultPrinter::OnRSREnd(CZRecordsetReader*, int result)
         m_block += shown ? QLatin1String("\n]\n") : QLatin1String("]\n");
     }
     Write(true);
-    std::fflush(m_out);
+    if (m_out)
+        std::fflush(m_out);
     CheckOutput();
     // The data formats have no line of their own for it: whoever reads the file must not take a
     // part for the whole, nor a replaced character for what the database holds.
@@ -482,6 +489,11 @@ void CResultPrinter::Write(bool force)
 {
     if (m_block.isEmpty() || (!force && m_block.size() < kBlockChars))
         return;
+    if (m_target) {
+        m_target->append(m_block);
+        m_block.resize(0);
+        return;
+    }
     const QByteArray bytes = m_block.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
     m_block.resize(0);  // keeps its room for the next block
@@ -490,7 +502,7 @@ void CResultPrinter::Write(bool force)
 
 void CResultPrinter::CheckOutput()
 {
-    if (m_writeFailed || !std::ferror(m_out))
+    if (m_writeFailed || !m_out || !std::ferror(m_out))
         return;
     m_writeFailed = true;
     if (m_settings.writeFailed)

@@ -11,7 +11,8 @@
 #include <optional>
 
 // Prints each result set as it streams in, standing where a script window has its result grid:
-// a text table, CSV, a JSON array of objects or JSON lines, at most maxRows rows (0: all).
+// a text table, CSV, a JSON array of objects or JSON lines, at most maxRows rows (0: all). The
+// workbench writes a grid's rows through it too (copied or saved), so both speak the same formats.
 // The text table measures its columns on the first rows (a bounded number), prints them, and
 // streams the rest in those widths. CSV tells NULL from an empty text as COPY ... CSV does: NULL
 // is an empty field, '' is written "". The data formats are written in large blocks and flushed
@@ -39,6 +40,8 @@ public:
     // `blocks` counts the result sets written to `out` so far, over all printers of a run: CSV
     // separates them with an empty line.
     CResultPrinter(std::FILE* out, const Settings& settings, int* blocks = nullptr);
+    // Appends to a text instead of a file.
+    CResultPrinter(QString* target, const Settings& settings);
 
     int IsActive() const override { return 1; }
     // A printer joins its reader after the query began (as a new grid does), so it starts ready.
@@ -77,6 +80,7 @@ private:
     bool Shown() const { return m_settings.maxRows <= 0 || m_rows < m_settings.maxRows; }
 
     std::FILE* m_out;
+    QString* m_target = nullptr;
     Settings m_settings;
     int* m_blocks;
     int m_ownBlocks = 0;
