@@ -304,8 +304,6 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
     const CDatabaseHold held(database, this);
     if (const int ended = EndTransaction(*database, statement); ended != CMD_UNKNOWN)
         return ended;
-    // Without auto-commit every statement (a query too) belongs to the open transaction.
-    database->SetTransactionOpen();
 
     long rows = -1;
     if (m_sql.IsSingleSelectStmt(index)) {
