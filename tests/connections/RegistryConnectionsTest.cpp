@@ -7,7 +7,11 @@
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
 
+#include "engine/UserInterface.h"
+#include "odbc/DBVariant.h"
 #include "odbc/Recordset.h"
+
+#include <sqlext.h>
 
 #include <gtest/gtest.h>
 
@@ -180,5 +184,78 @@ TEST_P(RegistryCatalog, ConnectReadsTheCatalogAndStatementsThatChangeItReadItAga
 }
 
 INSTANTIATE_TEST_SUITE_P(CursorLibrary, RegistryCatalog, ::testing::Bool());
+
+// Disconnecting with a transaction open asks first: Cancel keeps the connection and its
+// transaction, No rolls back, Yes commits; either way the connection closes.
+TEST(RegistryConnections, DisconnectWithAnOpenTransactionAsksWhatBecomesOfIt)
+{
+    class Answers : public CZUserInterface
+    {
+    public:
+        int QuestionYesNoCancel(const QString& text) override
+        {
+            asked.append(text);
+            return answer;
+        }
+        int answer = AnswerCancel;
+        QStringList asked;
+    } answers;
+    CZUserInterface::SetCurrent(&answers);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("transaktion.db"));
+    ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(path),
+                                    {QStringLiteral("CREATE TABLE t (v INTEGER)")})
+                    .isEmpty());
+    const QString file = dir.filePath(QStringLiteral("transaktion.dsn"));
+    QFile dsnFile(file);
+    ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
+    dsnFile.write(QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n").arg(path).toUtf8());
+    dsnFile.close();
+    vtltest::ReportCollector window;
+    CZConnections registry(&window);
+    registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
+    CZConnectOptions options;
+    options.quitConnections = 1;
+    registry.SetOptions(options);
+    CConnectionService service(registry);
+    CRegistryConnections connections(service);
+    const CZDSN dsn(file, CZDSN::DSN_MYFILE);
+
+    const struct
+    {
+        int answer;
+        bool disconnected;
+        long kept;  // rows of t afterwards
+    } steps[] = {{CZUserInterface::AnswerCancel, false, 0}, {CZUserInterface::AnswerNo, true, 0},
+                 {CZUserInterface::AnswerYes, true, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.answer);
+        if (!connections.GetDatabase(dsn)) {
+            ASSERT_TRUE(connections.Connect(dsn));
+            CZDatabase* database = connections.GetDatabase(dsn);
+            database->SetAutoCommit(false);
+            database->ExecuteSQL(QStringLiteral("INSERT INTO t VALUES (1)"));
+            database->SetTransactionOpen();
+        }
+        answers.answer = step.answer;
+        answers.asked.clear();
+        EXPECT_EQ(connections.Disconnect(dsn), step.disconnected);
+        EXPECT_EQ(answers.asked, QStringList{CConnectionService::OpenTransactionQuestion(dsn.GetDSN())});
+        EXPECT_EQ(connections.GetDatabase(dsn) == nullptr, step.disconnected);
+        if (step.disconnected) {
+            ASSERT_TRUE(connections.Connect(dsn));
+            CRecordset count(connections.GetDatabase(dsn));
+            ASSERT_TRUE(count.Open(QStringLiteral("SELECT count(*) FROM t")));
+            CDBVariant value;
+            count.GetFieldValue(0, value, SQL_C_WCHAR);
+            EXPECT_EQ(value.m_strVal.toLong(), step.kept);
+            count.Close();
+            answers.answer = CZUserInterface::AnswerCancel;
+            EXPECT_TRUE(connections.Disconnect(dsn)) << "nothing open: no question";
+        }
+    }
+    CZUserInterface::SetCurrent(nullptr);
+}
 
 }

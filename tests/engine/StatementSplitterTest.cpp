@@ -192,3 +192,49 @@ TEST(Splitter, StatementsReadOutliveRefillAndSplitter)
 }
 
 }
+
+namespace {
+
+// `^` marks the caret; `statement` is the source text the caret's statement stands on.
+struct CaretCase
+{
+    const char* name;
+    const char16_t* script;
+    const char16_t* statement;
+};
+
+class CaretTest : public ::testing::TestWithParam<CaretCase>
+{};
+
+TEST_P(CaretTest, FindsTheStatementAndWhereItStands)
+{
+    const CaretCase& c = GetParam();
+    QString text = QString::fromUtf16(c.script);
+    const qsizetype caret = text.indexOf(QLatin1Char('^'));
+    ASSERT_GE(caret, 0);
+    text.remove(caret, 1);
+    const CZSQL sql(text);
+    const int index = sql.FindStatementAt(caret);
+    ASSERT_GE(index, 0);
+    const qsizetype begin = sql.GetSourceBegin(index);
+    EXPECT_EQ(text.mid(begin, sql.GetSourceEnd(index) - begin), QString::fromUtf16(c.statement));
+}
+
+const CaretCase kCaretCases[] = {
+    {"second_on_one_line", u"SELECT 1; SEL^ECT 2;", u"SELECT 2"},
+    {"just_after_delimiter", u"SELECT 1;^ SELECT 2;", u"SELECT 1"},
+    {"at_start_of_text", u"^SELECT 1; SELECT 2;", u"SELECT 1"},
+    {"across_lines_with_comment", u"SELECT 1;\nSELECT a,\n-- c; d\n b F^ROM t;", u"SELECT a,\n-- c; d\n b FROM t"},
+    {"comment_before_delimiter_stays_out", u"SELECT ^1 -- note\n;", u"SELECT 1"},
+    {"blank_line_before_next", u"SELECT 1;\n^\nSELECT 2;", u"SELECT 2"},
+    {"behind_the_last", u"SELECT 1;\nSELECT 2;\n\n^", u"SELECT 2"},
+    {"without_final_delimiter", u"SELECT 1;\nSELECT 'a;^b'", u"SELECT 'a;b'"},
+    {"changed_delimiter", u"DELIMITER $;\nCREATE x BEGIN a;^ b; END$\nSELECT 1$", u"CREATE x BEGIN a; b; END"},
+    {"block_comment_inside", u"SELECT /* x; */ ^1;", u"SELECT /* x; */ 1"},
+    {"comments_alone", u"-- ^note", u"-- note"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Splitter, CaretTest, ::testing::ValuesIn(kCaretCases),
+                         [](const ::testing::TestParamInfo<CaretCase>& info) { return std::string(info.param.name); });
+
+}

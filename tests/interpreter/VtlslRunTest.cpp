@@ -617,3 +617,27 @@ TEST_F(VtlslRun, PostgresThroughTheEnvironmentLogin)
 }
 
 }
+
+namespace {
+
+// With auto-commit off, ROLLBACK takes back, COMMIT keeps, and what is left open when the run
+// ends is rolled back with the connection.
+TEST_F(VtlslRun, AutoCommitOffKeepsOnlyWhatWasCommitted)
+{
+    const QString script = WriteScript(QStringLiteral(
+        "DROP TABLE IF EXISTS vtlsl_tx;\nCREATE TABLE vtlsl_tx (v INTEGER);\nAUTOCOMMIT OFF;\n"
+        "INSERT INTO vtlsl_tx VALUES (1);\nROLLBACK;\nINSERT INTO vtlsl_tx VALUES (2);\nCOMMIT;\n"
+        "INSERT INTO vtlsl_tx VALUES (3);"));
+    const Result run = RunVtlsl({QStringLiteral("--dsn"), QStringLiteral("VtlSqlite"), script});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Die Transaktion wurde zurückgesetzt."))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Die Transaktion wurde bestätigt."))) << run.out.toStdString();
+
+    const Result kept = RunVtlsl({QStringLiteral("-o"), QStringLiteral("csv"), QStringLiteral("--dsn"),
+                                  QStringLiteral("VtlSqlite"), QStringLiteral("-c"),
+                                  QStringLiteral("SELECT v FROM vtlsl_tx ORDER BY v;")});
+    EXPECT_EQ(kept.status, 0) << kept.err.toStdString();
+    EXPECT_EQ(kept.out, QStringLiteral("v\n2\n"));
+}
+
+}

@@ -19,6 +19,7 @@
 #include "workbench/GridBar.h"
 #include "workbench/GridView.h"
 #include "workbench/OutputBar.h"
+#include "workbench/HistoryBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
@@ -42,6 +43,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -1013,6 +1015,47 @@ TEST_F(LoginTest, ConnectCommandLogsInAndTheKeyringRemembersThePassword)
     Login(env.pgUser(), env.pgPassword(), true, false);
     frame->GetAction(Cmd::Connect)->trigger();
     EXPECT_EQ(shownPassword, env.pgPassword());
+}
+
+// What the script windows add to the program: the SQL menu's entries, Ctrl+Enter and F4 through the
+// frame's keys into the window in front, and the history pane in the view menu with what ran.
+TEST_F(MainFrameTest, RunAtCaretErrorsTransactionsAndHistoryAreInTheMenus)
+{
+    QStringList sqlEntries;
+    for (QAction* action : frame->menuBar()->actions()) {
+        if (action->text() == QStringLiteral("&SQL")) {
+            for (QAction* entry : action->menu()->actions())
+                sqlEntries.append(entry->text());
+        }
+    }
+    for (const char* text : {"Anweisung an der Einfügemarke ausführen", "Ab der Einfügemarke ausführen", "Nächster &Fehler",
+                             "Automatisch bestätigen", "Bestätigen", "Zurücksetzen"})
+        EXPECT_TRUE(sqlEntries.contains(QString::fromUtf8(text))) << text;
+
+    CSQLChildFrame* window = NewWindow(USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn)),
+                                       QStringLiteral("CONNECT USER_DSN VtlSqlite;\nSELECT 1 AS a;\n"));
+    window->GetView()->FindAction(QStringLiteral("run"))->trigger();
+    ASSERT_TRUE(WaitForRun(window, QStringLiteral("Ausführung erfolgreich beendet")));
+    Activate();
+    EXPECT_TRUE(frame->GetAction(Cmd::Commit)->isEnabled() == false) << "auto-commit is on";
+
+    Editor(window)->setText(QStringLiteral("SELECT 2 AS a; SELECT * FROM fehlt_hier;"));
+    Editor(window)->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 20L);
+    Editor(window)->setFocus();
+    QTest::keyClick(Editor(window), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForRun(window, QStringLiteral("Ausführung abgebrochen")));
+    EXPECT_FALSE(Output(window).contains(QStringLiteral("Es waren"))) << "only the statement at the caret ran";
+    Editor(window)->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+    QTest::keyClick(Editor(window), Qt::Key_F4);
+    EXPECT_EQ(Editor(window)->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 15L);
+
+    ASSERT_TRUE(frame->ExecuteCommand(Cmd::ViewHistory));
+    CHistoryBar* history = frame->GetHistoryBar();
+    EXPECT_TRUE(history->isVisible());
+    ASSERT_GE(history->GetShown().size(), 2);
+    EXPECT_EQ(history->GetShown().at(0).statement, QStringLiteral("SELECT * FROM fehlt_hier"));
+    EXPECT_FALSE(history->GetShown().at(0).ok);
+    EXPECT_EQ(history->GetShown().at(1).statement, QStringLiteral("SELECT 1 AS a"));
 }
 
 }

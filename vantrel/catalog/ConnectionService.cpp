@@ -1,8 +1,16 @@
 #include "catalog/ConnectionService.h"
 
+#include "catalog/ZDatabase.h"
 #include "config/VtlConfig.h"
+#include "engine/ReportReceiver.h"
+#include "odbc/DBException.h"
 #include "engine/UserInterface.h"
 #include "shell/DSNManager.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -87,14 +95,50 @@ bool CConnectionService::Disconnect(const CZDSN& dsn)
     if (!dsn.IsValid() || !m_registry.IsConnected(dsn))
         return false;
     RefreshOptions();
-    if (m_registry.GetOptions().quitConnections == 0
-        && CZUserInterface::Current().Question(DisconnectQuestion(dsn.GetDSN())) != CZUserInterface::AnswerYes)
+    if (CZDatabase* database = m_registry.GetDatabase(dsn); database && database->HasOpenTransaction()) {
+        // Closing would roll back what the user may want to keep: they decide, or keep the connection.
+        const int answer = CZUserInterface::Current().QuestionYesNoCancel(OpenTransactionQuestion(dsn.GetDSN()));
+        if (answer != CZUserInterface::AnswerYes && answer != CZUserInterface::AnswerNo)
+            return false;
+        QString error;
+        if (!EndTransaction(*database, answer == CZUserInterface::AnswerYes, error)) {
+            SendErrorReport(error);
+            return false;
+        }
+    } else if (m_registry.GetOptions().quitConnections == 0
+               && CZUserInterface::Current().Question(DisconnectQuestion(dsn.GetDSN())) != CZUserInterface::AnswerYes) {
         return false;
+    }
     if (!m_registry.Disconnect(dsn))
         return false;
     if (m_notifier)
         m_notifier(dsn, false);
     return true;
+}
+
+bool CConnectionService::EndTransaction(CZDatabase& database, bool commit, QString& error)
+{
+    const CDatabaseHold held(&database, &error);
+    if (!held) {
+        error = QStringLiteral("Die Verbindung zur Datenquelle '%1' wird gerade von einer anderen Ausführung benutzt.")
+                    .arg(database.GetDSN().GetDSN());
+        return false;
+    }
+    bool ended = false;
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            database.EndTransaction(commit);
+            ended = true;
+        } catch (const CDBException& exception) {
+            error = exception.GetErrorText();
+        }
+    }));
+    QEventLoop wait;
+    QObject::connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+    wait.exec();
+    worker->wait();
+    return ended;
 }
 
 bool CConnectionService::OfferLogin(const CZDSN& dsn)

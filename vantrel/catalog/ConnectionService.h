@@ -54,6 +54,16 @@ public:
     {
         return QStringLiteral("Möchten Sie die Verbindung zur Datenquelle '%1' nun trennen?").arg(dsn);
     }
+    // Yes commits, No rolls back, Cancel keeps the connection and its transaction.
+    static QString OpenTransactionQuestion(const QString& dsn)
+    {
+        return QStringLiteral("Auf der Verbindung zur Datenquelle '%1' ist eine Transaktion offen. Möchten Sie sie "
+                              "bestätigen?\n\nJa: bestätigen, Nein: zurücksetzen, Abbrechen: nichts tun.")
+            .arg(dsn);
+    }
+    // Commits or rolls back the connection's transaction on a thread of its own while the caller
+    // waits; false (with `error`) when the driver refused or another run holds the connection.
+    static bool EndTransaction(CZDatabase& database, bool commit, QString& error);
     static QString AlreadyConnectedText(const QString& dsn)
     {
         return QStringLiteral("Es besteht bereits eine Verbindung zur Datenquelle '%1'.").arg(dsn);

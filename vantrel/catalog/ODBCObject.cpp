@@ -153,6 +153,8 @@ bool CZODBCObject::Open()
     auto cursor = std::make_unique<Cursor>();
     if (!SQL_SUCCEEDED(cursor->statement.AllocStatement(m_database->GetHDBC())))
         return false;
+    // A catalog read belongs to the open transaction too when auto-commit is off.
+    m_database->SetTransactionOpen();
     m_cursor = std::move(cursor);
     m_cursor->check.SetStatement(m_cursor->statement.Get());
 

@@ -4,6 +4,7 @@
 #include "config/PathName.h"
 #include "engine/Makros.h"
 #include "engine/RecordsetObserver.h"
+#include "engine/ReportReceiver.h"
 #include "engine/UserInterface.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginKernel.h"
@@ -40,6 +41,7 @@
 #include "catalog/RegistryConnections.h"
 #include "catalog/ZConnections.h"
 #include "workbench/GridBar.h"
+#include "workbench/HistoryBar.h"
 #include "workbench/OutputBar.h"
 #include "catalog/ZDatabase.h"
 #include "workbench/SQLChildFrame.h"
@@ -288,6 +290,7 @@ void CMainFrame::BuildCommands()
     m_actions.value(Cmd::FullScreen)->setCheckable(true);
     On(Cmd::FullScreen, [this] { SetFullScreen(m_actions.value(Cmd::FullScreen)->isChecked()); });
     m_actions.value(Cmd::Tabs)->setCheckable(true);
+    m_actions.value(Cmd::AutoCommit)->setCheckable(true);
     On(Cmd::Tabs, [this] {
         const bool on = m_actions.value(Cmd::Tabs)->isChecked();
         SetTabs(on);
@@ -368,7 +371,7 @@ void CMainFrame::BuildMenus()
     new CSearchCommands(*this, m_editMenu);
 
     QMenu* view = bar->addMenu(QStringLiteral("&Ansicht"));
-    AddCommands(view, {Cmd::ViewSchemaBrowser, Cmd::ViewProperties, Cmd::ViewConsole, 0});
+    AddCommands(view, {Cmd::ViewSchemaBrowser, Cmd::ViewProperties, Cmd::ViewConsole, Cmd::ViewHistory, 0});
     QMenu* bars = view->addMenu(QStringLiteral("&Symbolleisten und Andockfenster"));
     connect(bars, &QMenu::aboutToShow, this, [this, bars] {
         // The list of the last opening goes with its entries.
@@ -382,10 +385,11 @@ void CMainFrame::BuildMenus()
     BuildLookMenu(view);
 
     QMenu* sql = bar->addMenu(QStringLiteral("&SQL"));
-    AddCommands(sql, {Cmd::Check, Cmd::Run, Cmd::CancelRun, 0, Cmd::Comment, 0, Cmd::BookmarkSet, Cmd::BookmarkDelete,
-                      Cmd::BookmarkPrevious, Cmd::BookmarkNext, 0, Cmd::ShowLineEnds, Cmd::ShowWhiteSpace,
-                      Cmd::LineNumbers, 0, Cmd::RecordFirst, Cmd::RecordPrevious, Cmd::RecordNext, Cmd::RecordLast, 0,
-                      Cmd::CloseGrids, Cmd::OutputPane, 0, Cmd::WindowProperties});
+    AddCommands(sql, {Cmd::Check, Cmd::Run, Cmd::RunStatement, Cmd::RunToEnd, Cmd::CancelRun, 0, Cmd::NextError, 0,
+                      Cmd::AutoCommit, Cmd::Commit, Cmd::Rollback, 0, Cmd::Comment, 0, Cmd::BookmarkSet,
+                      Cmd::BookmarkDelete, Cmd::BookmarkPrevious, Cmd::BookmarkNext, 0, Cmd::ShowLineEnds,
+                      Cmd::ShowWhiteSpace, Cmd::LineNumbers, 0, Cmd::RecordFirst, Cmd::RecordPrevious, Cmd::RecordNext,
+                      Cmd::RecordLast, 0, Cmd::CloseGrids, Cmd::OutputPane, 0, Cmd::WindowProperties});
 
     QMenu* odbc = bar->addMenu(QStringLiteral("&ODBC"));
     AddCommands(odbc, {Cmd::Connect, Cmd::Disconnect, 0, Cmd::RefreshCatalog, 0, Cmd::DataTypes, Cmd::OdbcInfo, 0,
@@ -482,6 +486,12 @@ void CMainFrame::UpdateCommands()
     for (auto it = m_enablers.cbegin(); it != m_enablers.cend(); ++it) {
         if (QAction* action = m_actions.value(it.key()))
             action->setEnabled(it.value()());
+    }
+    if (QAction* autoCommit = m_actions.value(Cmd::AutoCommit)) {
+        // The choice of the window in front's connection.
+        const QAction* choice = m_router->FindWindowAction(QStringLiteral("autoCommit"));
+        const QSignalBlocker block(autoCommit);
+        autoCommit->setChecked(!choice || choice->isChecked());
     }
     if (QAction* fullScreen = m_actions.value(Cmd::FullScreen)) {
         const QSignalBlocker block(fullScreen);
@@ -712,6 +722,20 @@ void CMainFrame::BuildPanes()
     m_schemaBrowser = new CSchemaBrowserBar(*this, this);
     m_propertyPane = new CPropertyBar(m_app.Connections(), this);
     m_console = new CConsoleBar(this);
+    m_history = new CQueryHistory(CQueryHistory::DefaultPath(), this);
+    QString historyError;
+    if (!m_history->Load(historyError))
+        SendWarningReport(historyError);
+    m_historyBar = new CHistoryBar(*m_history, [this](const CHistoryEntry& entry, bool run) {
+        // Into the script window in front, or a new one that gets the entry's data source.
+        CSQLChildFrame* window = run ? nullptr : GetCurrentWindow();
+        if (!window) {
+            m_app.NewQuery(CZDSN(entry.dataSource), entry.statement, run);
+            return;
+        }
+        window->GetView()->InsertText(entry.statement);
+        window->GetView()->GetCtrl()->setFocus();
+    }, this);
     connect(m_schemaBrowser, &CSchemaBrowserBar::customizeRequested, this, &CMainFrame::CustomizeSchemaBrowser);
     addDockWidget(Qt::LeftDockWidgetArea, m_schemaBrowser);
     splitDockWidget(m_schemaBrowser, m_propertyPane, Qt::Vertical);
@@ -719,6 +743,9 @@ void CMainFrame::BuildPanes()
     resizeDocks({m_schemaBrowser}, {250}, Qt::Horizontal);
     resizeDocks({m_schemaBrowser, m_propertyPane}, {420, 220}, Qt::Vertical);
     resizeDocks({m_console}, {125}, Qt::Vertical);
+    tabifyDockWidget(m_console, m_historyBar);
+    m_historyBar->hide();
+    m_console->raise();
     // The options are read later in start-up, so their default decides here.
     m_console->setVisible(m_app.Options().m_console.m_autoShowGlobal);
 
@@ -726,7 +753,7 @@ void CMainFrame::BuildPanes()
         int command;
         CZDockablePane* pane;
     } toggles[] = {{Cmd::ViewSchemaBrowser, m_schemaBrowser}, {Cmd::ViewProperties, m_propertyPane},
-                   {Cmd::ViewConsole, m_console}};
+                   {Cmd::ViewConsole, m_console}, {Cmd::ViewHistory, m_historyBar}};
     for (const auto& toggle : toggles) {
         QAction* action = m_actions.value(toggle.command);
         if (!action)
@@ -1073,6 +1100,7 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     windowOptions.model = &m_app.Options();
     windowOptions.saveDocuments = [&app = m_app] { return app.Options().m_logInOut.m_saveDocuments; };
     windowOptions.snippets = &m_app.Snippets();
+    windowOptions.history = m_history;
     // Each window gets observers of its own from every loaded plug-in, in plug-in order.
     auto window = std::make_unique<CSQLChildFrame>(m_app.ScriptConnections(), windowOptions, &m_app.PluginKernel());
     if (!path.isEmpty()) {

@@ -16,6 +16,8 @@
 
 class CCommandRouter;
 class CConsoleBar;
+class CHistoryBar;
+class CQueryHistory;
 class CPropertyBar;
 class CSQLChildFrame;
 class CVantrelApp;
@@ -70,6 +72,7 @@ public:
     QList<CSQLChildFrame*> GetScriptWindows() const;
 
     CConsoleBar* GetConsole() const { return m_console; }
+    CHistoryBar* GetHistoryBar() const { return m_historyBar; }
     CSchemaBrowserBar* GetSchemaBrowser() const { return m_schemaBrowser; }
     CPropertyBar* GetPropertyPane() const { return m_propertyPane; }
     CZStatusBar* GetStatusBar() const { return m_statusBar; }
@@ -214,6 +217,9 @@ private:
     CConsoleBar* m_console = nullptr;
     CSchemaBrowserBar* m_schemaBrowser = nullptr;
     CPropertyBar* m_propertyPane = nullptr;
+    // What ran in the script windows, and its pane "Verlauf".
+    CQueryHistory* m_history = nullptr;
+    CHistoryBar* m_historyBar = nullptr;
     CZStatusBar* m_statusBar = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_idle = nullptr;

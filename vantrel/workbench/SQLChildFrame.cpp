@@ -5,7 +5,9 @@
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
 #include "engine/Report.h"
+#include "catalog/ConnectionService.h"
 #include "catalog/ZDatabase.h"
+#include "odbc/DBException.h"
 #include "odbc/Database.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginKernel.h"
@@ -22,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
@@ -59,14 +62,15 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     : CZChildFrame(parent), CSQLInterpreter(m_connections, &m_receiver), m_receiver(*this),
       m_connections(connections, this), m_options(options), m_ownModel(OwnModel(options)),
       m_model(options.model ? *options.model : *m_ownModel), m_document(std::make_unique<CSQLDoc>()),
-      m_output(new COutputBar(this)), m_dsnCombo(new QComboBox), m_plugins(plugins),
+      m_output(new COutputBar(this)), m_dsnCombo(new QComboBox), m_transactionPane(new QLabel), m_plugins(plugins),
       m_statusTimer(new QTimer(this)), m_flushTimer(new QTimer(this))
 {
     setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AnimatedDocks);
     setDockNestingEnabled(false);
 
     CSQLView::Host host;
-    host.run = [this](const QString& text, int checkOnly) { Run(text, checkOnly); };
+    host.run = [this](const CScriptPart& part, int checkOnly) { Run(part, checkOnly); };
+    host.splitter = &GetSplitter();
     host.readerKeywords = [this] {
         QStringList keywords;
         GetKeywords(keywords);
@@ -111,6 +115,20 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     cancel->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     cancel->setEnabled(false);
     toolBar->addAction(cancel);
+    toolBar->addSeparator();
+    QAction* autoCommit = AddAction(QStringLiteral("autoCommit"), QStringLiteral("Automatisch bestätigen"), [this] {
+        const bool on = FindAction(QStringLiteral("autoCommit"))->isChecked();
+        if (!OnTransaction(on ? TransactionStep::AutoCommitOn : TransactionStep::AutoCommitOff))
+            UpdateTransactionState();
+    });
+    autoCommit->setCheckable(true);
+    autoCommit->setChecked(true);
+    autoCommit->setToolTip(QStringLiteral("Jede Anweisung sofort bestätigen (Auto-Commit)"));
+    toolBar->addAction(autoCommit);
+    toolBar->addAction(AddAction(QStringLiteral("commit"), QStringLiteral("Bestätigen"),
+                                 [this] { OnTransaction(TransactionStep::Commit); }));
+    toolBar->addAction(AddAction(QStringLiteral("rollback"), QStringLiteral("Zurücksetzen"),
+                                 [this] { OnTransaction(TransactionStep::Rollback); }));
     connect(m_dsnCombo, &QComboBox::currentIndexChanged, this, [this](int index) { OnDSNSelected(index); });
     connect(m_document.get(), &CSQLDoc::DSNChanged, this, [this] { DocumentDSNChanged(); });
 
@@ -128,6 +146,12 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
         m_status.append(pane);
     }
     m_status[4]->setText(QStringLiteral("Bereit"));
+    m_transactionPane->setObjectName(QStringLiteral("transactionPane"));
+    m_transactionPane->setText(QStringLiteral("Transaktion offen"));
+    m_transactionPane->setAccessibleName(QStringLiteral("Transaktion offen"));
+    m_transactionPane->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_transactionPane->hide();
+    statusBar()->addPermanentWidget(m_transactionPane);
 
     m_output->SetAutoShow(m_model.m_console.m_autoShowLocal);
     addDockWidget(Qt::BottomDockWidgetArea, m_output);
@@ -210,21 +234,122 @@ bool CSQLChildFrame::OpenDocument(const QString& path, QString& error)
     return true;
 }
 
-void CSQLChildFrame::Run(const QString& text, int checkOnly)
+void CSQLChildFrame::Run(const CScriptPart& part, int checkOnly)
 {
     // One run at a time per window.
     if (m_running)
         return;
     m_running = true;
+    m_runPart = part;
+    m_view->ClearErrors();
+    const QString text = part.text;
     m_closeWhenStopped = false;
     // An Escape or stop of an earlier run never reaches this one.
     GetRunControl().Reset();
     LockForRun(true);
     emit runningChanged(true);
-    m_worker.reset(QThread::create([this, text, checkOnly] { RunScript(text, checkOnly); }));
+    StartWorker([this, text, checkOnly] { RunScript(text, checkOnly); });
+}
+
+void CSQLChildFrame::StartWorker(const std::function<void()>& work)
+{
+    m_worker.reset(QThread::create(work));
     m_worker->setObjectName(QStringLiteral("Skript"));
     connect(m_worker.get(), &QThread::finished, this, &CSQLChildFrame::OnRunFinished, Qt::QueuedConnection);
     m_worker->start();
+}
+
+bool CSQLChildFrame::HasOpenTransaction() const
+{
+    const CZDatabase* database = Connections().GetDatabase(m_document->GetDSN());
+    return database && database->HasOpenTransaction();
+}
+
+bool CSQLChildFrame::OnTransaction(TransactionStep step)
+{
+    if (m_running)
+        return false;
+    const CZDSN dsn = m_document->GetDSN();
+    CZDatabase* database = Connections().GetDatabase(dsn);
+    if (!database) {
+        Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(dsn.GetAsString()), 0);
+        return false;
+    }
+    // The connection's normal hold: one thread at a time, also for a commit.
+    if (!database->TryHold(this)) {
+        Warn(QStringLiteral("Die Verbindung zur Datenquelle '%1' wird gerade von einer anderen Ausführung benutzt.")
+                 .arg(dsn.GetDSN()),
+             0);
+        return false;
+    }
+    m_running = true;
+    m_transactionStep = true;
+    GetRunControl().Reset();
+    LockForRun(true);
+    emit runningChanged(true);
+    StartWorker([this, database, step] {
+        // Held since above (the same holder holds again); let go when the step is done.
+        const CDatabaseHold held(database, this);
+        try {
+            switch (step) {
+            case TransactionStep::Commit:
+                database->EndTransaction(true);
+                Info(QStringLiteral("Die Transaktion wurde bestätigt."), 0);
+                break;
+            case TransactionStep::Rollback:
+                database->EndTransaction(false);
+                Info(QStringLiteral("Die Transaktion wurde zurückgesetzt."), 0);
+                break;
+            case TransactionStep::AutoCommitOn:
+            case TransactionStep::AutoCommitOff:
+                database->SetAutoCommit(step == TransactionStep::AutoCommitOn);
+                Info(step == TransactionStep::AutoCommitOn
+                         ? QStringLiteral("Automatisches Bestätigen ist eingeschaltet.")
+                         : QStringLiteral("Automatisches Bestätigen ist ausgeschaltet: Änderungen gelten erst nach "
+                                          "\"Bestätigen\"."),
+                     0);
+                break;
+            }
+        } catch (const CDBException& exception) {
+            Error(exception.GetErrorText(), 0);
+        }
+    });
+    return true;
+}
+
+bool CSQLChildFrame::AgreeToEndTransaction()
+{
+    // A run that is being stopped holds the connection; its transaction stays with the connection.
+    if (m_running || !HasOpenTransaction())
+        return true;
+    const int answer = CZUserInterface::Current().QuestionYesNoCancel(
+        CConnectionService::OpenTransactionQuestion(m_document->GetDSN().GetDSN()));
+    if (answer != CZUserInterface::AnswerYes && answer != CZUserInterface::AnswerNo)
+        return false;
+    if (!OnTransaction(answer == CZUserInterface::AnswerYes ? TransactionStep::Commit : TransactionStep::Rollback))
+        return false;
+    // The window or the program goes only once the driver has ended the transaction.
+    QEventLoop wait;
+    connect(this, &CSQLChildFrame::runningChanged, &wait, [&wait](bool running) {
+        if (!running)
+            wait.quit();
+    });
+    if (m_running)
+        wait.exec();
+    return !HasOpenTransaction();
+}
+
+void CSQLChildFrame::UpdateTransactionState()
+{
+    const CZDatabase* database = Connections().GetDatabase(m_document->GetDSN());
+    const bool manual = database && !database->GetAutoCommit();
+    QAction* autoCommit = FindAction(QStringLiteral("autoCommit"));
+    const QSignalBlocker block(autoCommit);
+    autoCommit->setChecked(!manual);
+    autoCommit->setEnabled(database && !m_running);
+    FindAction(QStringLiteral("commit"))->setEnabled(manual && !m_running);
+    FindAction(QStringLiteral("rollback"))->setEnabled(manual && !m_running);
+    m_transactionPane->setVisible(database && database->HasOpenTransaction());
 }
 
 void CSQLChildFrame::OnRunFinished()
@@ -235,6 +360,15 @@ void CSQLChildFrame::OnRunFinished()
     m_worker.reset();
     m_running = false;
     LockForRun(false);
+    if (!m_transactionStep)
+        MarkFailedStatement();
+    m_transactionStep = false;
+    if (m_options.history && !m_ran.isEmpty()) {
+        QString error;
+        if (!m_options.history->Add(m_ran, error))
+            Warn(QStringLiteral("Der Verlauf konnte nicht gespeichert werden: %1").arg(error), 0);
+    }
+    m_ran.clear();
     FlushGrid();
     // The run may have changed the catalog that the highlighting names.
     m_view->UpdateSyntaxHighlighter();
@@ -311,6 +445,16 @@ void CSQLChildFrame::DropPluginObserver(qsizetype index)
     CZRecordsetObserver* observer = m_pluginObservers.takeAt(index).observer;
     RemoveObserver(observer);
     observer->Delete();
+}
+
+void CSQLChildFrame::MarkFailedStatement()
+{
+    const int failed = GetFailedStatement();
+    const CZSQL& splitter = GetSplitter();
+    if (failed < 0 || failed >= splitter.GetSize() || splitter.GetSourceBegin(failed) < 0)
+        return;
+    m_view->MarkError(m_runPart.ToDocument(splitter.GetSourceBegin(failed)),
+                      m_runPart.ToDocument(splitter.GetSourceEnd(failed)));
 }
 
 void CSQLChildFrame::ApplyOptions()
@@ -551,6 +695,13 @@ void CSQLChildFrame::SetDocumentDSN(const CZDSN& dsn)
     GetReport().SetSource(dsn.GetAsString());
 }
 
+void CSQLChildFrame::StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok)
+{
+    RunOnThreadOf(this, [&] {
+        m_ran.append({QDateTime::currentDateTime(), dsn.GetAsString(), statement, milliseconds, rows, ok});
+    });
+}
+
 QStringList CSQLChildFrame::GetOdbcKeywords() const
 {
     return OdbcKeywordsFrom(m_model.m_editor.m_keywords);
@@ -667,6 +818,7 @@ void CSQLChildFrame::UpdateStatus()
     m_status[2]->setText(grid ? grid->GetSizeText() : QString());
     m_status[3]->setText(grid ? grid->GetPositionText() : QString());
     FindAction(QStringLiteral("outputPane"))->setChecked(m_output->isVisible());
+    UpdateTransactionState();
 }
 
 bool CSQLChildFrame::QueryClose()
@@ -696,6 +848,8 @@ bool CSQLChildFrame::AgreeToStopRun()
 
 bool CSQLChildFrame::AgreeToCloseDocument()
 {
+    if (!m_closeAgreed && !AgreeToEndTransaction())
+        return false;
     if (!m_closeAgreed) {
         const int mode = m_options.saveDocuments ? m_options.saveDocuments() : int(CSQLDoc::SaveAsk);
         m_closeAgreed = m_document->SaveModified(mode);

@@ -4,6 +4,8 @@
 #include "settings/OptionGroups.h"
 #include "settings/OptionsManager.h"
 #include "workbench/SQLInterpreter.h"
+#include "workbench/QueryHistory.h"
+#include "workbench/ScriptPart.h"
 #include "workbench/UiThreadConnections.h"
 
 #include "ui/ChildFrame.h"
@@ -18,6 +20,7 @@
 
 class CGridBar;
 class COutputBar;
+class CQueryHistory;
 class CSQLDoc;
 class CSqlSnippetManager;
 class CZPlugin;
@@ -53,6 +56,8 @@ public:
         std::function<int()> saveDocuments;
         // The program's SQL snippets (none: the editor offers none).
         const CSqlSnippetManager* snippets = nullptr;
+        // The program's query history, which gets every statement a run sends (none: no record).
+        CQueryHistory* history = nullptr;
     };
     // With plug-ins, the window takes an observer of each loaded one, in plug-in order.
     CSQLChildFrame(CSQLConnections& connections, const Options& options, CZPluginKernel* plugins = nullptr,
@@ -105,6 +110,16 @@ public:
     // Lets go of the plug-in's observer so that the plug-in can be unloaded; false during a run,
     // which may be using it.
     bool ReleasePlugin(const CZPlugin* plugin);
+    // The transaction of the window's connection: commit, roll back, auto-commit on or off. Runs
+    // on a thread of its own like a script, holding the connection; false when it cannot start
+    // (no connection, a run going on, the connection busy elsewhere).
+    enum class TransactionStep { Commit, Rollback, AutoCommitOn, AutoCommitOff };
+    bool OnTransaction(TransactionStep step);
+    // Whether the window's connection has a transaction open.
+    bool HasOpenTransaction() const;
+    // With a transaction open: asks whether to commit it (Yes), roll it back (No) or cancel, and
+    // ends it as answered, waiting for the driver. False for cancel or when it cannot be ended.
+    bool AgreeToEndTransaction();
 
     // Commands of the window.
     void OnCloseGrids();
@@ -142,6 +157,7 @@ protected:
     CZDSN GetDocumentDSN() const override;
     void SetDocumentDSN(const CZDSN& dsn) override;
     QStringList GetOdbcKeywords() const override;
+    void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -157,8 +173,12 @@ private:
         CSQLChildFrame& m_frame;
     };
 
-    void Run(const QString& text, int checkOnly);
+    void Run(const CScriptPart& part, int checkOnly);
+    // The failing statement of the run that ended, where it stands in the editor.
+    void MarkFailedStatement();
     void OnRunFinished();
+    void StartWorker(const std::function<void()>& work);
+    void UpdateTransactionState();
     // The cancel question; AnswerYes or AnswerNo.
     int AskToCancel();
     // What may not change while a run reads the script and the data source.
@@ -183,6 +203,7 @@ private:
     mutable std::optional<RunSettings> m_appliedSettings;
     QComboBox* m_dsnCombo;
     QList<QLabel*> m_status;
+    QLabel* m_transactionPane;
     QList<CGridBar*> m_gridBars;
     struct PluginObserver
     {
@@ -197,6 +218,12 @@ private:
     QTimer* m_statusTimer;
     QTimer* m_flushTimer;
     std::unique_ptr<QThread> m_worker;
+    // What the running (or last) run got.
+    CScriptPart m_runPart;
+    // The running work is a transaction step, not a script.
+    bool m_transactionStep = false;
+    // What the run sent to the database, for the history when it has ended.
+    QList<CHistoryEntry> m_ran;
     QString m_driverFor;
     QString m_driver;
     bool m_running = false;

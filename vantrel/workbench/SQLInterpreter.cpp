@@ -11,6 +11,7 @@
 #include "odbc/Database.h"
 #include "odbc/ZRecordset.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTime>
 
@@ -65,7 +66,7 @@ void CSQLInterpreter::GetKeywords(QStringList& keywords) const
 {
     CZRecordsetReader::GetKeywords(keywords);
     for (const char* word : {"EXIT", "MESSAGE", "TYPE", "GRIDVIEW", "ON", "OFF", "MAXROWS", "CONNECT", "GOTO",
-                             "EXTENDED", "CHECK", "DISCONNECT", "SYSTEM_DSN", "USER_DSN", "FILE_DSN"})
+                             "EXTENDED", "CHECK", "DISCONNECT", "SYSTEM_DSN", "USER_DSN", "FILE_DSN", "AUTOCOMMIT"})
         keywords.append(QString::fromLatin1(word));
 }
 
@@ -128,6 +129,7 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
         ~ResetAtEnd() { control.Reset(); }
     } resetAtEnd{GetRunControl()};
     ResetObserverErrors();
+    m_failed = -1;
     ClearOutput();
     if (m_settings.outputPane)
         ShowOutputPane();
@@ -227,6 +229,8 @@ bool CSQLInterpreter::RunPhase(bool check)
             else
                 Error(expansionError, 1);
             failed = true;
+            if (!control.IsCancelled())
+                m_failed = i;
             break;
         }
         const int result = Cmd(nullptr, statement, check ? 1 : 0);
@@ -240,9 +244,15 @@ bool CSQLInterpreter::RunPhase(bool check)
                                     "die Datenbank übergeben."),
                      1);
             } else {
+                QElapsedTimer took;
+                took.start();
                 failed = ExecuteStatement(i, statement) == CMD_ERROR;
+                StatementRan(m_sql.GetAt(i), HasDocument() ? GetDocumentDSN() : CZDSN(), took.elapsed(),
+                             failed ? -1 : m_lastRows, !failed);
             }
         }
+        if (failed && !control.IsCancelled() && !control.IsStopped())
+            m_failed = i;
         // A cancel that came after the statement ended belongs to it, not to the next one.
         control.ClearCancel();
     }
@@ -287,6 +297,7 @@ CZDatabase* CSQLInterpreter::HoldDatabase(const CZDSN& dsn)
 
 int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
 {
+    m_lastRows = -1;
     const CZDSN dsn = HasDocument() ? GetDocumentDSN() : CZDSN();
     CZDatabase* database = HasDocument() ? HoldDatabase(dsn) : nullptr;
     // Chosen in the box but not connected yet: the user may log in instead of the run failing.
@@ -301,6 +312,8 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
     }
     // Held since HoldDatabase; let go when the statement is done.
     const CDatabaseHold held(database, this);
+    if (const int ended = EndTransaction(*database, statement); ended != CMD_UNKNOWN)
+        return ended;
 
     long rows = -1;
     if (m_sql.IsSingleSelectStmt(index)) {
@@ -347,6 +360,7 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
         if (MayChangeCatalog(statement) && !m_refresh.contains(dsn))
             m_refresh.append(dsn);
     }
+    m_lastRows = rows;
     if (rows >= 0)
         Info(QStringLiteral("Es waren %1 Zeilen von der Datenbank-Operation betroffen.").arg(rows), 1);
     else
@@ -480,6 +494,8 @@ int CSQLInterpreter::RSRCmd(CDatabase* database, const QString& command, int che
         return CmdGridView(checkOnly);
     if (Is(first, "EXTENDED"))
         return CmdExtended();
+    if (Is(first, "AUTOCOMMIT"))
+        return CmdAutoCommit(checkOnly);
     return CheckSqlWord(command);
 }
 
@@ -650,6 +666,66 @@ int CSQLInterpreter::CmdExtended()
         m_extendedCheck = false;
     else
         Error(QStringLiteral("%1 %2: Parameter '%3' ist unzulässig.").arg(words.at(0), words.at(1), words.at(2)), 1);
+    return CMD_OK;
+}
+
+int CSQLInterpreter::CmdAutoCommit(int checkOnly)
+{
+    const QStringList& words = GetTokens();
+    if (words.size() != 2)
+        return ErrorResult(QStringLiteral("%1: Unzulässige Parameterliste. Es wird ein Parameter erwartet (ON oder OFF).")
+                               .arg(words.at(0)));
+    const bool on = Is(words.at(1), "ON");
+    if (!on && !Is(words.at(1), "OFF"))
+        return ErrorResult(kParameterInvalid.arg(words.at(0), words.at(1)));
+    if (checkOnly || !HasDocument())
+        return CMD_OK;
+    const CZDSN dsn = GetDocumentDSN();
+    CZDatabase* database = HoldDatabase(dsn);
+    if (!database) {
+        if (GetRunControl().IsCancelled())
+            Info(QStringLiteral("Die Abfrage wurde vom Benutzer abgebrochen."), 1);
+        else
+            Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(GetReport().GetSource()), 1);
+        return CMD_ERROR;
+    }
+    const CDatabaseHold held(database, this);
+    const bool wasOpen = database->HasOpenTransaction();
+    try {
+        database->SetAutoCommit(on);
+    } catch (const CDBException& exception) {
+        return ErrorResult(exception.GetErrorText());
+    }
+    if (!on)
+        Info(QStringLiteral("Automatisches Bestätigen ist ausgeschaltet: Änderungen gelten erst nach COMMIT."), 1);
+    else if (wasOpen)
+        Info(QStringLiteral("Automatisches Bestätigen ist eingeschaltet; die offene Transaktion wurde bestätigt."), 1);
+    else
+        Info(QStringLiteral("Automatisches Bestätigen ist eingeschaltet."), 1);
+    return CMD_OK;
+}
+
+int CSQLInterpreter::EndTransaction(CZDatabase& database, const QString& statement)
+{
+    if (database.GetAutoCommit())
+        return CMD_UNKNOWN;
+    const QStringList words = statement.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.size() > 2)
+        return CMD_UNKNOWN;
+    const bool commit = Is(words.at(0), "COMMIT");
+    if (!commit && !Is(words.at(0), "ROLLBACK"))
+        return CMD_UNKNOWN;
+    // ROLLBACK TO a savepoint is the database's.
+    if (words.size() == 2 && !Is(words.at(1), "WORK") && !Is(words.at(1), "TRANSACTION"))
+        return CMD_UNKNOWN;
+    try {
+        database.EndTransaction(commit);
+    } catch (const CDBException& exception) {
+        Error(exception.GetErrorText(), 1);
+        return FailedStatement();
+    }
+    Info(commit ? QStringLiteral("Die Transaktion wurde bestätigt.") : QStringLiteral("Die Transaktion wurde zurückgesetzt."),
+         1);
     return CMD_OK;
 }
 

@@ -50,6 +50,8 @@ public:
     bool GetExtendedCheck() const { return m_extendedCheck; }
     int GetMaxRows() const { return m_maxRows; }
     int GetCurrentStatement() const { return m_current; }
+    // The statement that made the last run fail, or -1 (also when the user stopped it).
+    int GetFailedStatement() const { return m_failed; }
     int GetElapsedTime() const { return m_elapsed; }
     const QString& GetRunStatus() const { return m_runStatus; }
     const CZSQL& GetSplitter() const { return m_sql; }
@@ -94,6 +96,12 @@ protected:
     virtual QString GetDocumentPath() const { return QString(); }
     virtual CZDSN GetDocumentDSN() const { return m_documentDsn; }
     virtual void SetDocumentDSN(const CZDSN& dsn) { m_documentDsn = dsn; }
+    // A statement went to the database: the script's text of it (macros not expanded), how long
+    // it took, the rows it read or changed (-1: unknown) and whether it succeeded. On the run's thread.
+    virtual void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok)
+    {
+        (void)statement, (void)dsn, (void)milliseconds, (void)rows, (void)ok;
+    }
     // The editor's list of ODBC keywords (upper case), for EXTENDED CHECK.
     virtual QStringList GetOdbcKeywords() const;
 
@@ -118,6 +126,10 @@ private:
     int CmdMessage(int checkOnly);
     int CmdGridView(int checkOnly);
     int CmdExtended();
+    int CmdAutoCommit(int checkOnly);
+    // With auto-commit off, COMMIT and ROLLBACK (alone, or with WORK or TRANSACTION) end the
+    // transaction through the driver, which knows of it; CMD_UNKNOWN for any other statement.
+    int EndTransaction(CZDatabase& database, const QString& statement);
     int CheckSqlWord(const QString& command);
 
     CSQLConnections& m_connections;
@@ -132,6 +144,9 @@ private:
     bool m_extendedCheck = false;
     int m_maxRows = 0;
     int m_current = 0;
+    int m_failed = -1;
+    // The rows of the last statement that went to the database; -1 when unknown.
+    long m_lastRows = -1;
     int m_elapsed = 0;
     // A statement of this run was cancelled on request before it was done.
     bool m_cancelled = false;

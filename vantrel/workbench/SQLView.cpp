@@ -33,6 +33,9 @@
 
 namespace {
 constexpr int BookmarkMarker = 0;
+constexpr int ErrorMarker = 1;
+// A container indicator of its own, clear of the lexer's and of other highlights.
+constexpr int ErrorIndicator = 12;
 constexpr int LineNumberWidth = 48;
 constexpr int RunDelay = 100;
 // How far around the mouse a macro reference is looked for.
@@ -51,7 +54,7 @@ CSQLView::CSQLView(CSQLDoc* document, const Host& host, COptionsManager& options
     m_runTimer->setInterval(RunDelay);
     connect(m_runTimer, &QTimer::timeout, this, [this] {
         if (m_host.run)
-            m_host.run(GetRunText(), 0);
+            m_host.run(GetRunPart(), 0);
         GetCtrl()->setFocus();
     });
     if (document) {
@@ -65,6 +68,16 @@ CSQLView::CSQLView(CSQLDoc* document, const Host& host, COptionsManager& options
 
     AddAction(QStringLiteral("check"), QStringLiteral("Prüfen"), QKeySequence(Qt::Key_F7), [this] { OnCheck(); });
     AddAction(QStringLiteral("run"), QStringLiteral("Ausführen"), QKeySequence(Qt::Key_F5), [this] { OnRun(); });
+    // Return on the main keyboard and Enter on the keypad.
+    AddAction(QStringLiteral("runStatement"), QStringLiteral("Anweisung an der Einfügemarke ausführen"),
+              QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { OnRunStatement(false); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    AddAction(QStringLiteral("runToEnd"), QStringLiteral("Ab der Einfügemarke ausführen"),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), [this] { OnRunStatement(true); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)});
+    AddAction(QStringLiteral("nextError"), QStringLiteral("Nächster &Fehler"), QKeySequence(Qt::Key_F4),
+              [this] { OnNextError(); });
     AddAction(QStringLiteral("date"), QStringLiteral("Datum (&Heute)"), QKeySequence(),
               [this] { InsertText(DateText(QDateTime::currentDateTime())); });
     AddAction(QStringLiteral("time"), QStringLiteral("Zeit (&Jetzt)"), QKeySequence(),
@@ -176,11 +189,16 @@ void CSQLView::OnInitialUpdate()
     GetCtrl()->setMarginType(1, QsciScintilla::SymbolMargin);
     GetCtrl()->setMarginWidth(1, 16);
     GetCtrl()->setMarginSensitivity(1, true);
-    GetCtrl()->setMarginMarkerMask(1, 1 << BookmarkMarker);
+    GetCtrl()->setMarginMarkerMask(1, (1 << BookmarkMarker) | (1 << ErrorMarker));
     // Defined through the control so that it counts the marker as allocated.
     GetCtrl()->markerDefine(QsciScintilla::Circle, BookmarkMarker);
     GetCtrl()->setMarkerForegroundColor(Qt::black, BookmarkMarker);
     GetCtrl()->setMarkerBackgroundColor(QColor(0, 128, 255), BookmarkMarker);
+    GetCtrl()->markerDefine(QsciScintilla::RightArrow, ErrorMarker);
+    GetCtrl()->setMarkerForegroundColor(QColor(128, 0, 0), ErrorMarker);
+    GetCtrl()->setMarkerBackgroundColor(QColor(220, 30, 30), ErrorMarker);
+    GetCtrl()->indicatorDefine(QsciScintilla::SquiggleIndicator, ErrorIndicator);
+    GetCtrl()->setIndicatorForegroundColor(QColor(220, 30, 30), ErrorIndicator);
     GetCtrl()->setMarginType(0, QsciScintilla::NumberMargin);
     // The view's own menu instead of the editor's.
     GetCtrl()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -245,10 +263,94 @@ QString CSQLView::GetRunText() const
     return selected.isEmpty() ? GetCtrl()->text() : selected;
 }
 
+CScriptPart CSQLView::GetRunPart() const
+{
+    const QString selected = GetCtrl()->selectedText();
+    if (selected.isEmpty())
+        return CScriptPart::Whole(GetCtrl()->text());
+    const long start = GetCtrl()->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    return CScriptPart::Selection(selected, CharacterAt(start));
+}
+
+qsizetype CSQLView::CharacterAt(long bytePosition) const
+{
+    return bytePosition <= 0 ? 0 : GetCtrl()->text(0, int(bytePosition)).size();
+}
+
+long CSQLView::BytePositionOf(qsizetype characterPosition) const
+{
+    return long(GetCtrl()->text().left(characterPosition).toUtf8().size());
+}
+
+void CSQLView::OnRunStatement(bool toEnd)
+{
+    // During a run the splitter belongs to it.
+    if (!m_host.run || !m_host.splitter || IsLocked())
+        return;
+    const long caret = GetCtrl()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const CScriptPart part = CScriptPart::AtCaret(GetCtrl()->text(), CharacterAt(caret), *m_host.splitter, toEnd);
+    m_host.run(part, 0);
+    GetCtrl()->setFocus();
+}
+
+void CSQLView::MarkError(qsizetype begin, qsizetype end)
+{
+    const long from = BytePositionOf(begin);
+    const long to = qMax(from, BytePositionOf(end));
+    QsciScintilla* ctrl = GetCtrl();
+    const long firstLine = ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, from);
+    const long lastLine = ctrl->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, to);
+    for (long line = firstLine; line <= lastLine; ++line)
+        ctrl->markerAdd(int(line), ErrorMarker);
+    ctrl->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, ErrorIndicator);
+    ctrl->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, from, to - from);
+    m_hasErrors = true;
+    UpdateActions();
+}
+
+void CSQLView::ClearErrors()
+{
+    QsciScintilla* ctrl = GetCtrl();
+    ctrl->markerDeleteAll(ErrorMarker);
+    ctrl->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, ErrorIndicator);
+    ctrl->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    m_hasErrors = false;
+    UpdateActions();
+}
+
+bool CSQLView::OnNextError()
+{
+    QsciScintilla* ctrl = GetCtrl();
+    const long length = ctrl->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto marked = [ctrl](long position) {
+        return ctrl->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, ErrorIndicator, position) != 0;
+    };
+    const auto runEnd = [ctrl](long position) {
+        return long(ctrl->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, ErrorIndicator, position));
+    };
+    // The start of the next marked stretch after `position`, leaving the one it stands in; -1 for none.
+    const auto nextFrom = [&](long position) -> long {
+        if (position < length && marked(position))
+            position = runEnd(position);
+        if (position < length && !marked(position))
+            position = runEnd(position);
+        return position > 0 && position < length && marked(position) ? position : -1;
+    };
+    long found = nextFrom(ctrl->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    if (found < 0 && length > 0)
+        found = marked(0) ? 0 : nextFrom(0);
+    if (found < 0) {
+        CZUserInterface::Current().Beep(CZReport::KindError);
+        return false;
+    }
+    ctrl->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, found);
+    return true;
+}
+
 void CSQLView::OnCheck()
 {
     if (m_host.run)
-        m_host.run(GetRunText(), 1);
+        m_host.run(GetRunPart(), 1);
     GetCtrl()->setFocus();
 }
 
@@ -530,6 +632,7 @@ void CSQLView::UpdateActions()
     const bool marked = GetCtrl()->markersAtLine(CaretLine()) & (1 << BookmarkMarker);
     FindAction(QStringLiteral("bookmarkSet"))->setEnabled(!marked);
     FindAction(QStringLiteral("bookmarkDelete"))->setEnabled(marked);
+    FindAction(QStringLiteral("nextError"))->setEnabled(m_hasErrors);
     const bool hasPath = GetDocument() && !GetDocument()->GetPathName().isEmpty();
     FindAction(QStringLiteral("copyPath"))->setEnabled(hasPath);
     FindAction(QStringLiteral("openFolder"))->setEnabled(hasPath);

@@ -5,6 +5,7 @@
 #include "shell/DSNObserver.h"
 #include "ui/editor/ZSciView.h"
 #include "workbench/CodeCompletion.h"
+#include "workbench/ScriptPart.h"
 #include "workbench/SearchParams.h"
 
 #include <QStringList>
@@ -13,6 +14,7 @@
 
 class CSQLDoc;
 class CSqlSnippetManager;
+class CZSQL;
 class QAction;
 class QMenu;
 class QTimer;
@@ -30,7 +32,9 @@ public:
     // What the view asks its window for.
     struct Host
     {
-        std::function<void(const QString& text, int checkOnly)> run;
+        std::function<void(const CScriptPart& part, int checkOnly)> run;
+        // The window's splitter, whose delimiter the next run starts with.
+        const CZSQL* splitter = nullptr;
         // The keywords of the window's reader (the plug-ins' included).
         std::function<QStringList()> readerKeywords;
         // The open connection's driver keywords (lower case, blank-separated); empty without one.
@@ -74,8 +78,20 @@ public:
 
     // The selection, or the whole text when nothing is selected.
     QString GetRunText() const;
+    // The same with where it stands in the text.
+    CScriptPart GetRunPart() const;
     void OnCheck();
     void OnRun();
+    // Runs the statement at the caret (Ctrl+Enter), or (toEnd) it and all after it (Ctrl+Shift+Enter).
+    void OnRunStatement(bool toEnd);
+    // A statement that failed, from and to character positions of the text: a marker on its lines
+    // and an indicator under its text, until ClearErrors (the next run).
+    void MarkError(qsizetype begin, qsizetype end);
+    void ClearErrors();
+    bool HasErrors() const { return m_hasErrors; }
+    // Moves the caret to the next marked statement after it, from the top again behind the last;
+    // false (with an error beep) when there is none.
+    bool OnNextError();
     bool IsRunPending() const;
 
     void InsertText(const QString& text);
@@ -160,6 +176,9 @@ private:
                        const std::function<void()>& slot);
     void BuildContextMenu();
     int CaretLine() const;
+    // Character position of the text for a position of the control (bytes of UTF-8), and back.
+    qsizetype CharacterAt(long bytePosition) const;
+    long BytePositionOf(qsizetype characterPosition) const;
     bool IsConnected() const;
     // Shows the list at the caret; false when it is empty or the caret is on no screen.
     bool ShowList(const CCodeCompletion::List& list);
@@ -179,4 +198,5 @@ private:
     QStringList m_keywordLists;
     CCodeCompletion::List m_lastCompletion;
     QMenu* m_contextMenu = nullptr;
+    bool m_hasErrors = false;
 };

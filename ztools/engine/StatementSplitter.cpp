@@ -121,10 +121,38 @@ bool CZSQL::IsSingleSelectStmt(int i) const
     return statement.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
+qsizetype CZSQL::GetSourceBegin(int i) const
+{
+    if (i < 0 || i >= GetSize())
+        ThrowBadIndex("CZSQL::GetSourceBegin: index out of range");
+    return m_statements[std::size_t(i)].sourceBegin;
+}
+
+qsizetype CZSQL::GetSourceEnd(int i) const
+{
+    if (i < 0 || i >= GetSize())
+        ThrowBadIndex("CZSQL::GetSourceEnd: index out of range");
+    return m_statements[std::size_t(i)].sourceEnd;
+}
+
+int CZSQL::FindStatementAt(qsizetype position) const
+{
+    if (m_statements.empty())
+        return -1;
+    // The delimiters stand in ascending order; appended statements (stop -1) come after them all.
+    const auto found = std::lower_bound(m_statements.begin(), m_statements.end(), position,
+                                        [](const Statement& statement, qsizetype value) {
+                                            return statement.stop >= 0 && statement.stop + 1 < value;
+                                        });
+    if (found == m_statements.end())
+        return GetSize() - 1;
+    return int(found - m_statements.begin());
+}
+
 bool CZSQL::Append(const QString& statement)
 {
     if (!statement.isEmpty()) {
-        m_statements.push_back({m_texts.size(), statement.size(), m_line, false});
+        m_statements.push_back({m_texts.size(), statement.size(), m_line, false, -1, -1, -1});
         m_texts.append(statement);
     }
     return true;
@@ -264,6 +292,8 @@ public:
     QStringView View() const { return IsCopy() ? QStringView(m_out + m_start, m_used - m_start)
                                                : QStringView(m_text + m_viewBegin, m_viewEnd - m_viewBegin); }
     qsizetype Used() const { return m_used; }
+    qsizetype SourceBegin() const { return m_sourceBegin; }
+    qsizetype SourceEnd() const { return m_sourceEnd; }
 
     // The source characters [from, end) belong to the statement.
     void Keep(qsizetype from, qsizetype end)
@@ -274,6 +304,10 @@ public:
             m_viewBegin = from;
             m_viewEnd = end > from ? end : from;
             m_blanks = 0;
+            if (from < end) {
+                m_sourceBegin = from;
+                MarkEnd(from, end);
+            }
             return;
         }
         if (from >= end)
@@ -285,6 +319,7 @@ public:
         for (; m_blanks > 0; --m_blanks)
             m_out[m_used++] = u' ';
         Copy(from, end);
+        MarkEnd(from, end);
     }
     void Blank()
     {
@@ -314,6 +349,14 @@ public:
     }
 
 private:
+    // Where the statement's text ends in the source, as far as it is known.
+    void MarkEnd(qsizetype from, qsizetype end)
+    {
+        while (end > from && QChar::isSpace(m_text[end - 1]))
+            --end;
+        if (end > from)
+            m_sourceEnd = end;
+    }
     void Copy(qsizetype from, qsizetype end)
     {
         const qsizetype n = end - from;
@@ -342,6 +385,8 @@ private:
     qsizetype m_start = 0;      // the statement's copy in out, once it needs one
     qsizetype m_used = 0;
     qsizetype m_blanks = 0;
+    qsizetype m_sourceBegin = 0;
+    qsizetype m_sourceEnd = 0;
 };
 
 }
@@ -378,7 +423,7 @@ int CZSQL::Parse()
     const auto flush = [&](qsizetype end) { statement.Keep(run, end); };
     const auto blank = [&] { statement.Blank(); };
     // Returns true when the statement was a DELIMITER line (and the delimiter has changed).
-    const auto endStatement = [&](bool mayChangeDelimiter) {
+    const auto endStatement = [&](bool mayChangeDelimiter, qsizetype stop) {
         statement.TrimEnd();
         if (statement.IsEmpty())
             return false;
@@ -387,7 +432,8 @@ int CZSQL::Parse()
             statement.Next(false);
             return true;
         }
-        m_statements.push_back({statement.Begin(), statement.Length(), m_line, !statement.IsCopy()});
+        m_statements.push_back({statement.Begin(), statement.Length(), m_line, !statement.IsCopy(),
+                                statement.SourceBegin(), statement.SourceEnd(), stop});
         statement.Next(true);
         return false;
     };
@@ -485,7 +531,7 @@ int CZSQL::Parse()
         default:
             // The delimiter ends the statement; it never becomes part of one.
             flush(pos);
-            if (endStatement(true)) {
+            if (endStatement(true, pos)) {
                 delimiter = EffectiveDelimiter(m_delimiter);
                 inBracket.Forget();
                 outside.Forget();
@@ -496,10 +542,10 @@ int CZSQL::Parse()
     }
     if (!inComment)
         flush(size);
-    endStatement(false);
+    endStatement(false, size);
 
     if (m_statements.empty() && size > 0)
-        m_statements.push_back({0, size, m_line, true});
+        m_statements.push_back({0, size, m_line, true, 0, size, size});
     m_texts.resize(statement.Used());
     if (m_statements.capacity() > 4 * m_statements.size() + 4096)
         m_statements.shrink_to_fit();

@@ -39,6 +39,15 @@ public:
     int FindLine(int line) const;
     bool IsSingleSelectStmt(int i) const;
     bool IsSingleStmt() const { return m_statements.size() == 1; }
+    // Where statement i stands in the source text: from its first character to just after its
+    // last one (its delimiter, and white space and comments after its text, are outside). A
+    // statement added by Append stands nowhere: both are -1.
+    qsizetype GetSourceBegin(int i) const;
+    qsizetype GetSourceEnd(int i) const;
+    // The index of the statement that the caret at a source position belongs to: the first one
+    // whose delimiter stands at or after it (a caret just after a delimiter belongs to the
+    // statement it ended); behind the last statement, the last one. -1 without statements.
+    int FindStatementAt(qsizetype position) const;
     bool Append(const QString& statement);
 
     QChar GetDelimiter() const { return m_delimiter; }
@@ -55,6 +64,9 @@ private:
         qsizetype length;
         unsigned endLine;  // 1-based source line that held the delimiter
         bool inSource;
+        qsizetype sourceBegin;  // the statement's first and past its last character in the source
+        qsizetype sourceEnd;
+        qsizetype stop;         // its delimiter, or the end of the text
     };
 
     QStringView View(int i) const;

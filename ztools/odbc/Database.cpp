@@ -31,9 +31,22 @@ CDatabase::CDatabase() = default;
 
 // No virtual dispatch from a destructor: the handles disconnect and free themselves, after the
 // record sets still open have let go of their statements.
+namespace {
+// What nobody committed is not kept; a driver also refuses to disconnect inside a transaction, and
+// the connection (with its locks) would outlive its object.
+void RollBackOpenWork(bool open, std::atomic<bool>& autoCommit, std::atomic<bool>& openTransaction, SQLHDBC dbc)
+{
+    if (open && !autoCommit.load())
+        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+    autoCommit = true;
+    openTransaction = false;
+}
+}
+
 CDatabase::~CDatabase()
 {
     CloseStatements(true);
+    RollBackOpenWork(m_open, m_autoCommit, m_openTransaction, m_dbc.Get());
 }
 
 void CDatabase::AllocateHandles()
@@ -191,10 +204,33 @@ void CDatabase::CloseStatements(bool forget)
 void CDatabase::Close()
 {
     CloseStatements(false);
+    RollBackOpenWork(m_open, m_autoCommit, m_openTransaction, m_dbc.Get());
     m_dbc.Disconnect();
     m_open = false;
     m_connect.clear();
     FreeHandles();
+}
+
+void CDatabase::SetAutoCommit(bool on)
+{
+    if (!m_open)
+        throw CDBException(SQL_ERROR, QStringLiteral("Keine Verbindung zur Datenquelle."));
+    const SQLRETURN rc = SQLSetConnectAttr(m_dbc.Get(), SQL_ATTR_AUTOCOMMIT,
+                                           reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
+                                           SQL_IS_UINTEGER);
+    CDBException::Check(rc, SQL_HANDLE_DBC, m_dbc.Get());
+    m_autoCommit = on;
+    if (on)
+        m_openTransaction = false;
+}
+
+void CDatabase::EndTransaction(bool commit)
+{
+    if (!m_open)
+        throw CDBException(SQL_ERROR, QStringLiteral("Keine Verbindung zur Datenquelle."));
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc.Get(), commit ? SQL_COMMIT : SQL_ROLLBACK);
+    CDBException::Check(rc, SQL_HANDLE_DBC, m_dbc.Get());
+    m_openTransaction = false;
 }
 
 bool CDatabase::TryHold(const void* holder)

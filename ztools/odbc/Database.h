@@ -79,6 +79,17 @@ public:
     // Runs a statement directly and answers the affected-row count (-1 when the driver has none).
     SQLLEN ExecuteSQL(const QString& sql);
 
+    // Auto-commit (each statement a transaction of its own, as a connection opens) or manual
+    // commit, where statements open a transaction that EndTransaction ends. Turning auto-commit on
+    // commits an open transaction. Both throw CDBException; they need the connection held.
+    void SetAutoCommit(bool on);
+    bool GetAutoCommit() const { return m_autoCommit.load(); }
+    void EndTransaction(bool commit);
+    // Whether a statement ran since the last commit or rollback while auto-commit was off; the
+    // one who runs statements says so.
+    bool HasOpenTransaction() const { return m_openTransaction.load(); }
+    void SetTransactionOpen() { m_openTransaction = !m_autoCommit.load(); }
+
     // A connection serves one thread at a time: whoever runs statements on it holds it meanwhile.
     // True when it was free or is held by `holder` already; released by the holder only.
     bool TryHold(const void* holder);
@@ -114,6 +125,9 @@ private:
     int m_queryTimeout = 0;
     QString m_connect;
     std::atomic<const void*> m_holder{nullptr};
+    // Read by the user-interface thread for its display while a run changes them.
+    std::atomic<bool> m_autoCommit{true};
+    std::atomic<bool> m_openTransaction{false};
     std::mutex m_statementsLock;
     std::vector<CRecordset*> m_statements;
 };

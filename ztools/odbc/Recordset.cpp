@@ -135,6 +135,8 @@ SQLRETURN CRecordset::Execute(const QString& sql)
     const SQLRETURN rc = m_statement.AllocStatement(m_database->GetHDBC());
     if (!SQL_SUCCEEDED(rc))
         throw CDBException::FromHandle(rc, SQL_HANDLE_DBC, m_database->GetHDBC());
+    // Without auto-commit the driver begins a transaction for any statement, a query too.
+    m_database->SetTransactionOpen();
     // Both are the defaults; saying so keeps drivers from building a scrollable cursor.
     SQLSetStmtAttr(m_statement.Get(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
     SQLSetStmtAttr(m_statement.Get(), SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
