@@ -164,11 +164,11 @@ class SchemaBrowserCatalog : public BrowserFixture, public ::testing::TestWithPa
 protected:
     void SetUp() override
     {
-        if (GetParam().pgDsn)
-            VTL_REQUIRE_POSTGRES();
-        dsn = CZDSN(QString::fromLatin1(GetParam().pgDsn ? GetParam().pgDsn : vtltest::kSqliteDsn), CZDSN::DSN_USER);
-        const QString connect = GetParam().pgDsn ? TestEnvironment::get().pgConnectString()
-                                                 : TestEnvironment::sqliteConnectString(TestEnvironment::get().sqliteDatabase());
+        VTL_REQUIRE_BACKEND(GetParam());
+        dsn = CZDSN(vtltest::BackendDsnName(GetParam()), CZDSN::DSN_USER);
+        const QString connect = GetParam().isPostgres() ? TestEnvironment::get().pgConnectString()
+            : GetParam().isMariaDb()                    ? TestEnvironment::get().myConnectString()
+                                                        : TestEnvironment::sqliteConnectString(TestEnvironment::get().sqliteDatabase());
         const QString error = vtltest::execDirect(
             connect, {QStringLiteral("DROP TABLE IF EXISTS vb_child"), QStringLiteral("DROP TABLE IF EXISTS vb_parent"),
                       QStringLiteral("DROP TABLE IF EXISTS vb_gone"),
