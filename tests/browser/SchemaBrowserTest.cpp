@@ -38,7 +38,10 @@ public:
     bool Connect(const CZDSN& dsn) override
     {
         CZConnectionInfo entry(dsn);
-        if (dsn.GetDSN().startsWith(QLatin1String("VtlPg"))) {
+        if (dsn.GetDSN() == QLatin1String(vtltest::kMyDsn)) {
+            entry.m_user = TestEnvironment::get().myUser();
+            entry.m_password = TestEnvironment::get().myPassword();
+        } else if (dsn.GetDSN().startsWith(QLatin1String("VtlPg"))) {
             entry.m_user = TestEnvironment::get().pgUser();
             entry.m_password = TestEnvironment::get().pgPassword();
         }
@@ -134,9 +137,9 @@ TEST_F(SchemaBrowserFill, ShowsGroupsDataSourcesAndDrivers)
     // A file data source is named by the path of its file.
     EXPECT_TRUE(Texts(tree.GroupOf(CZDSN::DSN_FILE))
                     .contains(TestEnvironment::get().fileDsnDir() + '/' + QLatin1String(vtltest::kFileDsnName)));
-    EXPECT_EQ(Texts(tree.DriverGroup()), (QStringList{"SQLite3", "PostgreSQL Unicode", "PostgreSQL ANSI"}));
+    EXPECT_EQ(Texts(tree.DriverGroup()), (QStringList{"SQLite3", "PostgreSQL Unicode", "PostgreSQL ANSI", "MariaDB Unicode"}));
     EXPECT_TRUE(bar.GetTreeView()->isExpanded(bar.IndexOf(tree.Root())));
-    EXPECT_TRUE(console.texts().contains(QStringLiteral("Es wurden 3 ODBC-Treiber gefunden.")))
+    EXPECT_TRUE(console.texts().contains(QStringLiteral("Es wurden 4 ODBC-Treiber gefunden.")))
         << console.texts().join('\n').toStdString();
 
     // A second fill builds the same tree, though the manager finds nothing new.
@@ -331,7 +334,7 @@ TEST_P(SchemaBrowserCatalog, SearchWalksTheTreeFromTheCurrentItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaBrowserCatalog,
-                         ::testing::Values(vtltest::kOdbcBackends[0], vtltest::kOdbcBackends[1]),
+                         ::testing::ValuesIn(vtltest::kOdbcDrivers),
                          vtltest::OdbcBackendName);
 
 }

@@ -18,7 +18,7 @@ protected:
         OdbcBackendTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        if (!IsPostgres())
+        if (!GetParam().onServer())
             m_connect = TestEnvironment::sqliteConnectString(TestEnvironment::get().freshSqliteFile("identity.db"));
         m_database.OpenEx(m_connect);
         m_schema = std::make_unique<CZSchema>(m_database, CZDSN(QStringLiteral("Identity"), CZDSN::DSN_USER));

@@ -143,9 +143,11 @@ TEST_P(ScriptGeneratorTest, StatementsForOrdersWithoutQuotes)
     const QString idValue = generator.Placeholder(table, id);
     const QString nameValue = generator.Placeholder(table, name);
     // The type information of each column: the driver's type name and size, and quotes for text.
-    const QString intType = IsPostgres() ? QStringLiteral("int4, 10") : QStringLiteral("integer, 9");
+    const QString intType = IsPostgres() ? QStringLiteral("int4, 10")
+        : IsMariaDb()                     ? QStringLiteral("INTEGER, 10")
+                                          : QStringLiteral("integer, 9");
     EXPECT_EQ(idValue, QStringLiteral("<%1, %2>").arg(id, intType));
-    EXPECT_EQ(nameValue, QStringLiteral("'<%1, varchar, 255>'").arg(name));
+    EXPECT_EQ(nameValue, QStringLiteral("'<%1, %2, 255>'").arg(name, IsMariaDb() ? "VARCHAR" : "varchar"));
 
     const struct
     {
