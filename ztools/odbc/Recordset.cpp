@@ -36,6 +36,11 @@ qsizetype FirstRead(const CODBCFieldInfo& field)
     }
 }
 
+bool IsBinaryType(SQLSMALLINT sqlType)
+{
+    return sqlType == SQL_BINARY || sqlType == SQL_VARBINARY || sqlType == SQL_LONGVARBINARY;
+}
+
 // MariaDB Connector/ODBC cuts a bound wide column that is too long for its buffer at a byte
 // count: a cut inside a UTF-8 sequence fails the whole fetch, and the row is lost. Its SQLGetData
 // converts every piece correctly.
@@ -281,7 +286,10 @@ void CRecordset::BindText()
     for (qsizetype i = 0; i < count; ++i) {
         // Room for what most values of the column need; a longer one is read again in full. Where
         // truncation fails, only a column whose every value fits is bound (0: read with SQLGetData).
-        m_boundChars[i] = truncationFails ? WholeValueChars(m_fields.at(i)) : std::min<qsizetype>(m_firstRead.at(i), 256);
+        if (IsBinaryType(m_fields.at(i).m_nSQLType))
+            m_boundChars[i] = 0;
+        else
+            m_boundChars[i] = truncationFails ? WholeValueChars(m_fields.at(i)) : std::min<qsizetype>(m_firstRead.at(i), 256);
         m_boundOffset[i] = total;
         total += m_boundChars.at(i);
     }
@@ -411,6 +419,13 @@ bool CRecordset::ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizet
 
 bool CRecordset::ReadWide(int index, QString& value)
 {
+    if (IsBinaryType(m_fields.at(CheckIndex(index)).m_nSQLType)) {
+        // Drivers disagree on binary data as text (MariaDB's hands out the raw bytes): the hex
+        // digits are ours.
+        const bool isNull = ReadBinary(index, m_binaryText);
+        value = isNull ? QString() : QString::fromLatin1(m_binaryText.toHex().toUpper());
+        return isNull;
+    }
     if (m_bound && m_boundChars.at(CheckIndex(index)) > 0) {
         const SQLLEN indicator = m_boundIndicator.at(index);
         if (indicator == SQL_NULL_DATA) {
