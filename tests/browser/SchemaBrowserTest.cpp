@@ -246,6 +246,29 @@ TEST_P(SchemaBrowserCatalog, TreeFollowsTheCatalogFromConnectToDisconnect)
     EXPECT_EQ(grid->topLevelItem(0)->text(0), QStringLiteral("Verbindung"));
 }
 
+// Where catalogs are the server's databases, the tree keeps to the connection's database: neither
+// the server's system tables nor a same-named table of another database get in.
+TEST_P(SchemaBrowserCatalog, OnlyTheConnectionsDatabaseIsListed)
+{
+    if (!GetParam().isMariaDb())
+        GTEST_SKIP() << "one database per connection";
+    const QString other = TestEnvironment::get().myDatabase() + QStringLiteral("_andere");
+    ASSERT_EQ(vtltest::execDirect(m_connect, {QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(other),
+                                              QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`.vb_parent (fremd INTEGER)").arg(other),
+                                              QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`.vb_fremd (a INTEGER)").arg(other)}),
+              QString());
+    bar.Activate(bar.Tree().FindDSN(dsn));
+    QStandardItem* parent = Table(dsn, "vb_parent");
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(Table(dsn, "vb_fremd"), nullptr);
+    EXPECT_EQ(Table(dsn, "user"), nullptr) << "mysql.user";
+    EXPECT_TRUE(Open(parent));
+    QStandardItem* columns = CSchemaTree::FindChild(parent, CSchemaTree::ColumnFolder);
+    EXPECT_TRUE(Open(columns));
+    EXPECT_EQ(Texts(columns), (QStringList{"id", "name"}));
+    vtltest::execDirect(m_connect, {QStringLiteral("DROP DATABASE `%1`").arg(other)});
+}
+
 TEST_P(SchemaBrowserCatalog, AFillWhileConnectedShowsWhatTheCacheHolds)
 {
     bar.Activate(bar.Tree().FindDSN(dsn));
