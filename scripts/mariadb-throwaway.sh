@@ -42,15 +42,16 @@ sync_binlog=0
 max_connections=200
 skip-log-bin
 CNF
-    mariadb-install-db --defaults-file="$dir/my.cnf" --auth-root-authentication-method=socket \
-        --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; exit 1; }
+    # The administrator account is the invoking system user, reached through the socket only.
+    mariadb-install-db --defaults-file="$dir/my.cnf" --user="$user" --auth-root-authentication-method=socket \
+        --auth-root-socket-user="$user" --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; exit 1; }
     # setsid: the server must not share the caller's process group (a Ctrl+C of the tests).
     setsid mariadbd --defaults-file="$dir/my.cnf" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 1 300); do
-        [ -S "$dir/mysqld.sock" ] && mariadb --no-defaults -S "$dir/mysqld.sock" -u root -e 'SELECT 1' >/dev/null 2>&1 && break
+        [ -S "$dir/mysqld.sock" ] && mariadb --no-defaults -S "$dir/mysqld.sock" -u "$user" -e 'SELECT 1' >/dev/null 2>&1 && break
         sleep 0.1
     done
-    mariadb --no-defaults -S "$dir/mysqld.sock" -u root <<SQL || { cat "$dir/server.log" >&2; exit 1; }
+    mariadb --no-defaults -S "$dir/mysqld.sock" -u "$user" <<SQL || { cat "$dir/server.log" >&2; exit 1; }
 CREATE USER 'vtl'@'127.0.0.1' IDENTIFIED BY '$password';
 CREATE USER 'vtl'@'localhost' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON *.* TO 'vtl'@'127.0.0.1' WITH GRANT OPTION;

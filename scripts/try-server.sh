@@ -64,7 +64,7 @@ start)
     eval "$("$throwaway" start "$dir")"
     if [ "$kind" = mariadb ]; then
         password="$VTL_MY_PASSWORD"
-        demo_tables | mariadb --no-defaults -S "$VTL_MY_SOCKET" -u root "$VTL_MY_DATABASE"
+        demo_tables | mariadb --no-defaults -S "$VTL_MY_SOCKET" -u "$(id -un)" "$VTL_MY_DATABASE"
         printf 'Description=Vantrel zum Ausprobieren (MariaDB)\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so\nServer=127.0.0.1\nPort=%s\nDatabase=%s\n' \
             "$VTL_MY_PORT" "$VTL_MY_DATABASE" | write_dsn
     else
