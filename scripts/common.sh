@@ -26,7 +26,18 @@ vtl_ensure_packages() {
     vtl_log "Installing missing packages: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     vtl_as_root apt-get update -qq
-    vtl_as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Server packages (PostgreSQL, MariaDB) would start the machine's own service, which the tests
+    # never use: Debian's policy-rc.d stops maintainer scripts from starting any service, with or
+    # without systemd. An existing policy is left as it is.
+    local policy=/usr/sbin/policy-rc.d own_policy=""
+    if [ ! -e "$policy" ]; then
+        vtl_as_root sh -c "printf '#!/bin/sh\nexit 101\n' > $policy && chmod 755 $policy"
+        own_policy=1
+    fi
+    local status=0
+    vtl_as_root apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+    [ -n "$own_policy" ] && vtl_as_root rm -f "$policy"
+    return $status
 }
 
 # vtl_configure BUILD_DIR [cmake options...]: only a tree without a cache is configured; later

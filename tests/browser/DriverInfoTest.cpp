@@ -53,11 +53,14 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         connections.SetConfigFile(dir.path() + QStringLiteral("/vtl.config"));
-        dsn = CZDSN(QString::fromLatin1(IsPostgres() ? vtltest::kPgDsn : vtltest::kSqliteDsn), CZDSN::DSN_USER);
+        dsn = CZDSN(vtltest::BackendDsnName(GetParam()), CZDSN::DSN_USER);
         CZConnectionInfo entry(dsn);
         if (IsPostgres()) {
             entry.m_user = TestEnvironment::get().pgUser();
             entry.m_password = TestEnvironment::get().pgPassword();
+        } else if (IsMariaDb()) {
+            entry.m_user = TestEnvironment::get().myUser();
+            entry.m_password = TestEnvironment::get().myPassword();
         }
         ASSERT_TRUE(connections.Connect(entry, true));
         database = connections.GetDatabase(dsn);
@@ -172,7 +175,7 @@ TEST_P(DriverInfoDialogs, HeldConnectionIsNamedAsTheReasonForAnEmptyDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DriverInfoDialogs,
-                         ::testing::Values(vtltest::kOdbcBackends[0], vtltest::kOdbcBackends[1]),
+                         ::testing::ValuesIn(vtltest::kOdbcDrivers),
                          vtltest::OdbcBackendName);
 
 }

@@ -38,7 +38,10 @@ public:
     bool Connect(const CZDSN& dsn) override
     {
         CZConnectionInfo entry(dsn);
-        if (dsn.GetDSN().startsWith(QLatin1String("VtlPg"))) {
+        if (dsn.GetDSN() == QLatin1String(vtltest::kMyDsn)) {
+            entry.m_user = TestEnvironment::get().myUser();
+            entry.m_password = TestEnvironment::get().myPassword();
+        } else if (dsn.GetDSN().startsWith(QLatin1String("VtlPg"))) {
             entry.m_user = TestEnvironment::get().pgUser();
             entry.m_password = TestEnvironment::get().pgPassword();
         }
@@ -134,9 +137,9 @@ TEST_F(SchemaBrowserFill, ShowsGroupsDataSourcesAndDrivers)
     // A file data source is named by the path of its file.
     EXPECT_TRUE(Texts(tree.GroupOf(CZDSN::DSN_FILE))
                     .contains(TestEnvironment::get().fileDsnDir() + '/' + QLatin1String(vtltest::kFileDsnName)));
-    EXPECT_EQ(Texts(tree.DriverGroup()), (QStringList{"SQLite3", "PostgreSQL Unicode", "PostgreSQL ANSI"}));
+    EXPECT_EQ(Texts(tree.DriverGroup()), (QStringList{"SQLite3", "PostgreSQL Unicode", "PostgreSQL ANSI", "MariaDB Unicode"}));
     EXPECT_TRUE(bar.GetTreeView()->isExpanded(bar.IndexOf(tree.Root())));
-    EXPECT_TRUE(console.texts().contains(QStringLiteral("Es wurden 3 ODBC-Treiber gefunden.")))
+    EXPECT_TRUE(console.texts().contains(QStringLiteral("Es wurden 4 ODBC-Treiber gefunden.")))
         << console.texts().join('\n').toStdString();
 
     // A second fill builds the same tree, though the manager finds nothing new.
@@ -164,11 +167,11 @@ class SchemaBrowserCatalog : public BrowserFixture, public ::testing::TestWithPa
 protected:
     void SetUp() override
     {
-        if (GetParam().pgDsn)
-            VTL_REQUIRE_POSTGRES();
-        dsn = CZDSN(QString::fromLatin1(GetParam().pgDsn ? GetParam().pgDsn : vtltest::kSqliteDsn), CZDSN::DSN_USER);
-        const QString connect = GetParam().pgDsn ? TestEnvironment::get().pgConnectString()
-                                                 : TestEnvironment::sqliteConnectString(TestEnvironment::get().sqliteDatabase());
+        VTL_REQUIRE_BACKEND(GetParam());
+        dsn = CZDSN(vtltest::BackendDsnName(GetParam()), CZDSN::DSN_USER);
+        const QString connect = GetParam().isPostgres() ? TestEnvironment::get().pgConnectString()
+            : GetParam().isMariaDb()                    ? TestEnvironment::get().myConnectString()
+                                                        : TestEnvironment::sqliteConnectString(TestEnvironment::get().sqliteDatabase());
         const QString error = vtltest::execDirect(
             connect, {QStringLiteral("DROP TABLE IF EXISTS vb_child"), QStringLiteral("DROP TABLE IF EXISTS vb_parent"),
                       QStringLiteral("DROP TABLE IF EXISTS vb_gone"),
@@ -241,6 +244,29 @@ TEST_P(SchemaBrowserCatalog, TreeFollowsTheCatalogFromConnectToDisconnect)
     EXPECT_EQ(CSchemaTree::ImageOf(item), 4);
     EXPECT_FALSE(bar.GetTreeView()->isExpanded(bar.IndexOf(item)));
     EXPECT_EQ(grid->topLevelItem(0)->text(0), QStringLiteral("Verbindung"));
+}
+
+// Where catalogs are the server's databases, the tree keeps to the connection's database: neither
+// the server's system tables nor a same-named table of another database get in.
+TEST_P(SchemaBrowserCatalog, OnlyTheConnectionsDatabaseIsListed)
+{
+    if (!GetParam().isMariaDb())
+        GTEST_SKIP() << "one database per connection";
+    const QString other = TestEnvironment::get().myDatabase() + QStringLiteral("_andere");
+    ASSERT_EQ(vtltest::execDirect(m_connect, {QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(other),
+                                              QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`.vb_parent (fremd INTEGER)").arg(other),
+                                              QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`.vb_fremd (a INTEGER)").arg(other)}),
+              QString());
+    bar.Activate(bar.Tree().FindDSN(dsn));
+    QStandardItem* parent = Table(dsn, "vb_parent");
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(Table(dsn, "vb_fremd"), nullptr);
+    EXPECT_EQ(Table(dsn, "user"), nullptr) << "mysql.user";
+    EXPECT_TRUE(Open(parent));
+    QStandardItem* columns = CSchemaTree::FindChild(parent, CSchemaTree::ColumnFolder);
+    EXPECT_TRUE(Open(columns));
+    EXPECT_EQ(Texts(columns), (QStringList{"id", "name"}));
+    vtltest::execDirect(m_connect, {QStringLiteral("DROP DATABASE `%1`").arg(other)});
 }
 
 TEST_P(SchemaBrowserCatalog, AFillWhileConnectedShowsWhatTheCacheHolds)
@@ -331,7 +357,7 @@ TEST_P(SchemaBrowserCatalog, SearchWalksTheTreeFromTheCurrentItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaBrowserCatalog,
-                         ::testing::Values(vtltest::kOdbcBackends[0], vtltest::kOdbcBackends[1]),
+                         ::testing::ValuesIn(vtltest::kOdbcDrivers),
                          vtltest::OdbcBackendName);
 
 }

@@ -18,7 +18,7 @@ protected:
         OdbcBackendTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        if (!IsPostgres())
+        if (!GetParam().onServer())
             m_connect = TestEnvironment::sqliteConnectString(TestEnvironment::get().freshSqliteFile("identity.db"));
         m_database.OpenEx(m_connect);
         m_schema = std::make_unique<CZSchema>(m_database, CZDSN(QStringLiteral("Identity"), CZDSN::DSN_USER));
@@ -45,13 +45,16 @@ protected:
 
 TEST_P(CatalogIdentity, NamesThatDifferInCaseAreDifferentTables)
 {
-    if (IsPostgres()) {
-        Exec({"DROP TABLE IF EXISTS \"MixedCase\"", "DROP TABLE IF EXISTS mixedcase",
-              "CREATE TABLE \"MixedCase\" (a INTEGER, b INTEGER)", "CREATE TABLE mixedcase (c INTEGER)"});
+    if (GetParam().onServer()) {
+        // MariaDB on Linux keeps the case of table names (lower_case_table_names=0).
+        const QString mixed = Quote("MixedCase");
+        const QString lower = Quote("mixedcase");
+        Exec({"DROP TABLE IF EXISTS " + mixed, "DROP TABLE IF EXISTS " + lower,
+              "CREATE TABLE " + mixed + " (a INTEGER, b INTEGER)", "CREATE TABLE " + lower + " (c INTEGER)"});
         EXPECT_EQ(Columns("MixedCase"), (QStringList{"a", "b"}));
         EXPECT_EQ(Columns("mixedcase"), QStringList{"c"});
         EXPECT_EQ(Columns("MixedCase"), (QStringList{"a", "b"}));
-        Exec({"DROP TABLE \"MixedCase\"", "DROP TABLE mixedcase"});
+        Exec({"DROP TABLE " + mixed, "DROP TABLE " + lower});
     } else {
         // SQLite compares names without regard to case: the driver answers the other spelling
         // with the table's own rows, and those are the ones cached.
@@ -69,8 +72,8 @@ TEST_P(CatalogIdentity, ADiagnosticNamesTheRowItCameWith)
 {
     // A table name longer than the bound buffer is truncated, with a warning for its own row.
     const QString longName = QStringLiteral("t_") + QString(280, u'x');
-    if (IsPostgres())
-        GTEST_SKIP() << "PostgreSQL limits names to 63 characters";
+    if (GetParam().onServer())
+        GTEST_SKIP() << "the server limits names to 64 characters";
     Exec({"CREATE TABLE a_short (a INTEGER)", "CREATE TABLE " + longName + " (a INTEGER)",
           "CREATE TABLE z_after (a INTEGER)"});
     m_schema->RefreshTables();
@@ -86,7 +89,7 @@ TEST_P(CatalogIdentity, ADiagnosticNamesTheRowItCameWith)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CatalogIdentity,
-                         ::testing::Values(vtltest::kOdbcBackends[0], vtltest::kOdbcBackends[1]),
+                         ::testing::ValuesIn(vtltest::kOdbcDrivers),
                          vtltest::OdbcBackendName);
 
 }

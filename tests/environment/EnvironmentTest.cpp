@@ -43,7 +43,7 @@ TEST(Environment, EverythingPointsIntoTheTemporaryFolder)
 
 TEST(Environment, UserDataSourcesAreOnlyOurs)
 {
-    EXPECT_EQ(UserDataSources(), QStringList({"VtlSqlite", "VtlTwin", "VtlPg", "VtlPgStream"}));
+    EXPECT_EQ(UserDataSources(), QStringList({"VtlSqlite", "VtlTwin", "VtlPg", "VtlPgStream", "VtlMy"}));
 }
 
 TEST(Environment, SqliteDataSourceWorks)
@@ -72,6 +72,21 @@ TEST(Environment, WrongPasswordIsRefused)
     const QString error = vtltest::execDirect(QStringLiteral("DSN=VtlPg;UID=vtl;PWD=wrong"),
                                               {QStringLiteral("SELECT 1")});
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The MariaDB data source reaches the process's own database, in utf8mb4, with names that keep
+// their case; a wrong password is refused.
+TEST(Environment, MariaDbDataSourceWorks)
+{
+    VTL_REQUIRE_MARIADB();
+    const TestEnvironment& env = TestEnvironment::get();
+    const QString error = vtltest::execDirect(
+        env.myConnectString(),
+        {QStringLiteral("SELECT IF(DATABASE() = '%1' AND @@character_set_database = 'utf8mb4' AND "
+                        "@@lower_case_table_names = 0, 1, (SELECT 1 UNION ALL SELECT 2))")
+             .arg(env.myDatabase())});
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_FALSE(vtltest::execDirect(QStringLiteral("DSN=VtlMy;UID=vtl;PWD=wrong"), {QStringLiteral("SELECT 1")}).isEmpty());
 }
 
 }

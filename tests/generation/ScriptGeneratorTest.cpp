@@ -18,16 +18,17 @@ using vtltest::TestEnvironment;
 
 // ORDERS(ID, NAME) as the simplest table, CUSTOMER_ORDER with a foreign key to it, and on
 // PostgreSQL a mixed-case table, a function with a return value and a procedure.
-QStringList SetupStatements(bool postgres)
+QStringList SetupStatements(const vtltest::OdbcBackend& backend)
 {
+    const bool postgres = backend.isPostgres();
     const QString p = postgres ? QStringLiteral("vtl_gen.") : QString();
     QStringList statements;
     if (postgres)
         statements << QStringLiteral("DROP SCHEMA IF EXISTS vtl_gen CASCADE") << QStringLiteral("CREATE SCHEMA vtl_gen");
     else
-        statements << QStringLiteral("DROP TABLE IF EXISTS customer_order") << QStringLiteral("DROP TABLE IF EXISTS ORDERS")
-                   << QStringLiteral("DROP TABLE IF EXISTS attachment")
-                   // BLOB is SQL_BINARY to the driver, which its type information does not list.
+        statements << QStringLiteral("DROP TABLE IF EXISTS customer_order") << QStringLiteral("DROP TABLE IF EXISTS OrderItems")
+                   << QStringLiteral("DROP TABLE IF EXISTS ORDERS") << QStringLiteral("DROP TABLE IF EXISTS attachment")
+                   // BLOB is SQL_BINARY to the SQLite driver, which its type information does not list.
                    << QStringLiteral("CREATE TABLE attachment(id INTEGER, content BLOB)");
     statements << QStringLiteral("CREATE TABLE %1ORDERS(ID INTEGER PRIMARY KEY, NAME VARCHAR(40))").arg(p)
                << QStringLiteral("CREATE TABLE %1customer_order(id INTEGER PRIMARY KEY, order_id INTEGER NOT NULL "
@@ -57,21 +58,22 @@ QString WithValues(QString text, const QHash<QString, QString>& values)
 class ScriptGeneratorTest : public ::testing::TestWithParam<vtltest::OdbcBackend>
 {
 protected:
-    bool IsPostgres() const { return GetParam().pgDsn != nullptr; }
+    bool IsPostgres() const { return GetParam().isPostgres(); }
+    bool IsMariaDb() const { return GetParam().isMariaDb(); }
+    QString Quote(const QString& name) const { return GetParam().quote(name); }
 
     void SetUp() override
     {
         const auto& env = TestEnvironment::get();
-        if (IsPostgres()) {
-            VTL_REQUIRE_POSTGRES();
+        VTL_REQUIRE_BACKEND(GetParam());
+        m_dsn = vtltest::BackendDsnName(GetParam());
+        if (IsPostgres())
             m_connect = env.pgConnectString();
-            m_dsn = QString::fromLatin1(vtltest::kPgDsn);
-        } else {
-            // The database of the user data source, so that vtlsl reaches the same tables.
+        else if (IsMariaDb())
+            m_connect = env.myConnectString();
+        else // the database of the user data source, so that vtlsl reaches the same tables
             m_connect = TestEnvironment::sqliteConnectString(env.sqliteDatabase());
-            m_dsn = QString::fromLatin1(vtltest::kSqliteDsn);
-        }
-        ASSERT_EQ(vtltest::execDirect(m_connect, SetupStatements(IsPostgres())), QString());
+        ASSERT_EQ(vtltest::execDirect(m_connect, SetupStatements(GetParam())), QString());
         m_database = std::make_unique<CZDatabase>(USER_DSN(m_dsn));
         if (IsPostgres())
             m_database->SetFilters(QStringLiteral("vtl_gen"), QString());
@@ -106,10 +108,13 @@ protected:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QStringList arguments{QStringLiteral("--dsn"), m_dsn, QStringLiteral("--output"), QStringLiteral("csv")};
+        const auto& env = TestEnvironment::get();
         if (IsPostgres()) {
-            const auto& env = TestEnvironment::get();
             environment.insert(QStringLiteral("VTL_UID"), env.pgUser());
             environment.insert(QStringLiteral("VTL_PWD"), env.pgPassword());
+        } else if (IsMariaDb()) {
+            environment.insert(QStringLiteral("VTL_UID"), env.myUser());
+            environment.insert(QStringLiteral("VTL_PWD"), env.myPassword());
         }
         process.setProcessEnvironment(environment);
         process.start(qEnvironmentVariable("VTL_BIN_DIR") + QStringLiteral("/vtlsl"), arguments << path);
@@ -138,9 +143,11 @@ TEST_P(ScriptGeneratorTest, StatementsForOrdersWithoutQuotes)
     const QString idValue = generator.Placeholder(table, id);
     const QString nameValue = generator.Placeholder(table, name);
     // The type information of each column: the driver's type name and size, and quotes for text.
-    const QString intType = IsPostgres() ? QStringLiteral("int4, 10") : QStringLiteral("integer, 9");
+    const QString intType = IsPostgres() ? QStringLiteral("int4, 10")
+        : IsMariaDb()                     ? QStringLiteral("INTEGER, 10")
+                                          : QStringLiteral("integer, 9");
     EXPECT_EQ(idValue, QStringLiteral("<%1, %2>").arg(id, intType));
-    EXPECT_EQ(nameValue, QStringLiteral("'<%1, varchar, 255>'").arg(name));
+    EXPECT_EQ(nameValue, QStringLiteral("'<%1, %2, 255>'").arg(name, IsMariaDb() ? "VARCHAR" : "varchar"));
 
     const struct
     {
@@ -165,7 +172,7 @@ TEST_P(ScriptGeneratorTest, StatementsForOrdersWithoutQuotes)
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, c.expected);
 
-    if (!IsPostgres()) {
+    if (!GetParam().onServer()) {
         EXPECT_EQ(generator.Placeholder(QStringLiteral("attachment"), QStringLiteral("content")), QStringLiteral("???"));
         EXPECT_EQ(generator.Insert(QStringLiteral("attachment"), {QStringLiteral("content")}),
                   QStringLiteral("INSERT INTO attachment\n           ( content)\n     VALUES\n           ( ?\?\?)"));
@@ -180,8 +187,10 @@ TEST_P(ScriptGeneratorTest, QuotedStatementsRunAsTheyStandOnceTheValuesAreFilled
     const QString table = QStringLiteral("customer_order");
     const QStringList columns = Columns(table);
     ASSERT_EQ(columns, QStringList({"id", "order_id", "note"}));
+    // The driver's identifier quote: backticks for MariaDB, which takes double quotes as text.
     EXPECT_EQ(generator.Select(table, columns),
-              QStringLiteral("SELECT \"id\",\n       \"order_id\",\n       \"note\"\n  FROM \"customer_order\""));
+              QStringLiteral("SELECT %1,\n       %2,\n       %3\n  FROM %4")
+                  .arg(Quote("id"), Quote("order_id"), Quote("note"), Quote("customer_order")));
 
     const QHash<QString, QString> values{{"id", "7"}, {"order_id", "1"}, {"note", "Eilig"}};
     const QString prefix = IsPostgres() ? QStringLiteral("SET search_path TO vtl_gen;\n") : QString();
@@ -216,7 +225,7 @@ TEST_P(ScriptGeneratorTest, MixedCaseTableNeedsItsQuotes)
 TEST_P(ScriptGeneratorTest, CallHoldsTheParametersOnly)
 {
     if (!IsPostgres())
-        GTEST_SKIP() << "SQLite has no procedures";
+        GTEST_SKIP() << "procedures are set up on PostgreSQL only";
     const CScriptGenerator generator(*m_database);
     m_database->GetSchema()->Refresh();
     // A function's return value is no argument of the call.
@@ -225,7 +234,7 @@ TEST_P(ScriptGeneratorTest, CallHoldsTheParametersOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScriptGeneratorTest,
-                         ::testing::Values(vtltest::kOdbcBackends[0], vtltest::kOdbcBackends[1]),
+                         ::testing::ValuesIn(vtltest::kOdbcDrivers),
                          vtltest::OdbcBackendName);
 
 TEST(ScriptGenerator, PlaceholderFromTypeInformation)

@@ -1,5 +1,6 @@
 // vtlsl in a pipeline: the data formats on standard output, the protocol on standard error.
 #include "support/QtPrinters.h"
+#include "support/OdbcBackends.h"
 #include "support/TestEnvironment.h"
 #include "support/VtlslProcess.h"
 
@@ -268,29 +269,117 @@ TEST_F(VtlslOutput, EachResultSetIsABlockOfItsOwn)
     EXPECT_EQ(arrays.at(2), QByteArray("\n"));
 }
 
+QProcessEnvironment MyLogin()
+{
+    const auto& env = vtltest::TestEnvironment::get();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VTL_UID"), env.myUser());
+    environment.insert(QStringLiteral("VTL_PWD"), env.myPassword());
+    return environment;
+}
+
+// The database's own client prints a query's cells (CSV for sqlite3 and psql, the batch format for
+// mariadb); NULL comes back as `null`.
+std::optional<QList<QStringList>> ClientCells(vtltest::Dbms dbms, const QString& query)
+{
+    const auto& env = vtltest::TestEnvironment::get();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString program;
+    QStringList arguments;
+    switch (dbms) {
+    case vtltest::Dbms::Sqlite:
+        program = QStringLiteral("sqlite3");
+        arguments = {QStringLiteral("-csv"), QStringLiteral("-nullvalue"), QStringLiteral("\\N"), env.sqliteDatabase(), query};
+        break;
+    case vtltest::Dbms::Postgres:
+        program = QStringLiteral("psql");
+        environment.insert(QStringLiteral("PGPASSWORD"), env.pgPassword());
+        arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("--csv"), QStringLiteral("-t"),
+                     QStringLiteral("-P"), QStringLiteral("null=\\N"), QStringLiteral("-h"), env.pgHost(),
+                     QStringLiteral("-p"), QString::number(env.pgPort()), QStringLiteral("-U"), env.pgUser(),
+                     QStringLiteral("-d"), env.pgDatabase(), QStringLiteral("-c"), query};
+        break;
+    case vtltest::Dbms::MariaDb:
+        program = QStringLiteral("mariadb");
+        environment.insert(QStringLiteral("MYSQL_PWD"), env.myPassword());
+        arguments = {QStringLiteral("--no-defaults"), QStringLiteral("--batch"), QStringLiteral("--skip-column-names"),
+                     QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-P"), QString::number(env.myPort()),
+                     QStringLiteral("-u"), env.myUser(), QStringLiteral("--default-character-set=utf8mb4"),
+                     env.myDatabase(), QStringLiteral("-e"), query};
+        break;
+    }
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return std::nullopt;
+    const QByteArray out = process.readAllStandardOutput();
+    QList<QStringList> rows;
+    if (dbms == vtltest::Dbms::MariaDb) {
+        for (const QString& line : QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QStringList cells = line.split(QLatin1Char('\t'));
+            for (QString& cell : cells)
+                if (cell == QLatin1String("NULL"))
+                    cell = QStringLiteral("null");
+            rows.append(cells);
+        }
+        return rows;
+    }
+    const auto records = ParseCsv(out, QLatin1Char(','));
+    if (!records)
+        return std::nullopt;
+    for (QStringList cells : *records) {
+        for (QString& cell : cells)
+            if (cell == QLatin1String("\\N"))
+                cell = QStringLiteral("null");
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// What vtlsl's JSON says of a cell, in the client's words: null, or the text of the value.
+QString JsonCell(const QJsonValue& value)
+{
+    if (value.isNull())
+        return QStringLiteral("null");
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    return value.toString();
+}
+
 // The same table on every backend: texts beyond ASCII and beyond the BMP, NULL against '', a
-// decimal wider than a double, binary data and a date come out as the database holds them.
+// decimal wider than a double, binary data and a date come out as the database holds them, and as
+// the database's own client shows them.
 TEST_F(VtlslOutput, ValuesComeOutExactlyOnEveryBackend)
 {
-    // SQLite keeps a decimal as a double (15 digits), PostgreSQL as the exact number.
+    // SQLite keeps a decimal as a double (15 digits), the servers as the exact number.
     const struct
     {
         const char* dsn;
-        bool postgres;
+        vtltest::Dbms dbms;
         const char* blobType;
         const char* blob;
-        const char* emoji;
+        const char* text; // 'Grüße 漢字 ' and U+1F600
         const char* decimal;
         const char* negative;
     } backends[] = {
-        {"VtlSqlite", false, "BLOB", "X'00FF10'", "char(128512)", "12345.0123456789", "-0.5"},
-        {"VtlPg", true, "BYTEA", "'\\x00ff10'::bytea", "chr(128512)", "1234567890123456789012345678.0123456789",
-         "-0.5000000000"},
+        {"VtlSqlite", vtltest::Dbms::Sqlite, "BLOB", "X'00FF10'", "'Grüße 漢字 ' || char(128512)", "12345.0123456789", "-0.5"},
+        {"VtlPg", vtltest::Dbms::Postgres, "BYTEA", "'\\x00ff10'::bytea", "'Grüße 漢字 ' || chr(128512)",
+         "1234567890123456789012345678.0123456789", "-0.5000000000"},
+        {"VtlMy", vtltest::Dbms::MariaDb, "LONGBLOB", "X'00FF10'", "CONCAT('Grüße 漢字 ', CHAR(0xF09F9880 USING utf8mb4))",
+         "1234567890123456789012345678.0123456789", "-0.5000000000"},
     };
     for (const auto& b : backends) {
         SCOPED_TRACE(b.dsn);
-        if (b.postgres && !vtltest::TestEnvironment::get().postgresAvailable()) {
+        const auto& env = vtltest::TestEnvironment::get();
+        if (b.dbms == vtltest::Dbms::Postgres && !env.postgresAvailable()) {
             VTL_REQUIRE_POSTGRES();
+            continue;
+        }
+        if (b.dbms == vtltest::Dbms::MariaDb && !env.mariadbAvailable()) {
+            VTL_REQUIRE_MARIADB();
             continue;
         }
         const QString setup =
@@ -298,16 +387,15 @@ TEST_F(VtlslOutput, ValuesComeOutExactlyOnEveryBackend)
                            "CREATE TABLE vtl_werte (nr INTEGER, t VARCHAR(40), d DECIMAL(38,10), b %1, tag DATE);\n"
                            "INSERT INTO vtl_werte VALUES (1, NULL, NULL, NULL, NULL);\n"
                            "INSERT INTO vtl_werte VALUES (2, '', '%2', %3, '2024-02-29');\n"
-                           "INSERT INTO vtl_werte VALUES (3, 'Grüße 漢字 ' || %4, '%5', NULL, NULL);\n")
-                .arg(QLatin1String(b.blobType), QLatin1String(b.decimal), QLatin1String(b.blob), QLatin1String(b.emoji),
+                           "INSERT INTO vtl_werte VALUES (3, %4, '%5', NULL, NULL);\n")
+                .arg(QLatin1String(b.blobType), QLatin1String(b.decimal), QLatin1String(b.blob), QString::fromUtf8(b.text),
                      QLatin1String(b.negative));
         const QString decimal = QString::fromLatin1(b.decimal);
         const QString query = QStringLiteral("SELECT nr, t, d, b, tag FROM vtl_werte ORDER BY nr;");
-        const QProcessEnvironment environment = PgLogin();
-        ASSERT_EQ(Vtlsl({QStringLiteral("-d"), QString::fromLatin1(b.dsn), QStringLiteral("-q"), QStringLiteral("-c"), setup},
-                        environment)
-                      .status,
-                  0);
+        const QProcessEnvironment environment = b.dbms == vtltest::Dbms::MariaDb ? MyLogin() : PgLogin();
+        const Outcome made = Vtlsl({QStringLiteral("-d"), QString::fromLatin1(b.dsn), QStringLiteral("-q"), QStringLiteral("-c"), setup},
+                                   environment);
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
         const QString text = QStringLiteral("Grüße 漢字 ") + QString::fromUcs4(U"\U0001F600");
 
         const Outcome json = Vtlsl({QStringLiteral("-d"), QString::fromLatin1(b.dsn), QStringLiteral("-q"), QStringLiteral("-o"),
@@ -330,6 +418,18 @@ TEST_F(VtlslOutput, ValuesComeOutExactlyOnEveryBackend)
         const QJsonObject third = rows.at(2).toObject();
         EXPECT_EQ(third.value(QStringLiteral("t")), QJsonValue(text)) << json.out.toStdString();
         EXPECT_EQ(third.value(QStringLiteral("d")), QJsonValue(QString::fromLatin1(b.negative))) << json.out.toStdString();
+
+        // Cell by cell as the client shows them; binary data each client prints in a way of its own.
+        const auto client = ClientCells(b.dbms, QStringLiteral("SELECT nr, t, d, tag FROM vtl_werte ORDER BY nr"));
+        ASSERT_TRUE(client.has_value());
+        ASSERT_EQ(client->size(), rows.size());
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            const QJsonObject object = rows.at(row).toObject();
+            QStringList ours;
+            for (const char* column : {"nr", "t", "d", "tag"})
+                ours.append(JsonCell(object.value(QLatin1String(column))));
+            EXPECT_EQ(ours, client->at(row)) << "row " << row;
+        }
 
         const Outcome csv = Vtlsl({QStringLiteral("-d"), QString::fromLatin1(b.dsn), QStringLiteral("-q"), QStringLiteral("-o"),
                                QStringLiteral("csv"), QStringLiteral("-c"), query},

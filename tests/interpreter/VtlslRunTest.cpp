@@ -1,5 +1,6 @@
 // vtlsl as a user runs it: a separate process with its exit status, standard output and error.
 #include "engine/AddressSanitizer.h"
+#include "support/OdbcBackends.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/VtlslProcess.h"
@@ -305,39 +306,68 @@ bool PostgresSleeps()
         .isEmpty();
 }
 
+// Whether a connection to this test process's MariaDB database works on a statement that begins so.
+bool MariaDbWorksOn(const char* statementStart)
+{
+    // Fails ("more than 1 row") until then.
+    return vtltest::execDirect(vtltest::TestEnvironment::get().myConnectString(),
+                               {QStringLiteral("SELECT (SELECT 1 UNION ALL SELECT 2 FROM DUAL WHERE NOT EXISTS (SELECT 1 "
+                                               "FROM information_schema.processlist WHERE db = DATABASE() AND "
+                                               "info LIKE '%1%'))")
+                                    .arg(QLatin1String(statementStart))})
+        .isEmpty();
+}
+
 TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
 {
     const char* const kCount =
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) FROM c";
+    using vtltest::Dbms;
     const struct
     {
         const char* name;
-        bool postgres;
+        Dbms dbms;
         QString statement;
     } cases[] = {
-        {"SQLite query without a row yet", false, QString::fromLatin1(kCount)},
-        {"SQLite statement without rows", false,
+        {"SQLite query without a row yet", Dbms::Sqlite, QString::fromLatin1(kCount)},
+        {"SQLite statement without rows", Dbms::Sqlite,
          QStringLiteral("CREATE TEMP TABLE lang AS %1").arg(QString::fromLatin1(kCount))},
-        {"SQLite read in progress", false,
+        {"SQLite read in progress", Dbms::Sqlite,
          QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000000) "
                         "SELECT i FROM n")},
-        {"PostgreSQL query without a row yet", true, QStringLiteral("SELECT pg_sleep(60)")},
-        {"PostgreSQL statement without rows", true, QStringLiteral("CREATE TEMP TABLE lang AS SELECT pg_sleep(60)::text AS a")},
+        {"PostgreSQL query without a row yet", Dbms::Postgres, QStringLiteral("SELECT pg_sleep(60)")},
+        {"PostgreSQL statement without rows", Dbms::Postgres,
+         QStringLiteral("CREATE TEMP TABLE lang AS SELECT pg_sleep(60)::text AS a")},
+        // A killed SLEEP answers 1 like a finished one; the run must still end as cancelled.
+        {"MariaDB query without a row yet", Dbms::MariaDb, QStringLiteral("SELECT SLEEP(60)")},
+        // The driver reads the whole result before the first row: the cancel reaches the server.
+        {"MariaDB long read", Dbms::MariaDb, QStringLiteral("SELECT a.seq FROM seq_1_to_100000 a, seq_1_to_10000 b")},
     };
     AddStreamingSqlite();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.postgres && !vtltest::TestEnvironment::get().postgresAvailable()) {
+        const auto& env = vtltest::TestEnvironment::get();
+        if (c.dbms == Dbms::Postgres && !env.postgresAvailable()) {
             VTL_REQUIRE_POSTGRES();
             continue;
         }
+        if (c.dbms == Dbms::MariaDb && !env.mariadbAvailable()) {
+            VTL_REQUIRE_MARIADB();
+            continue;
+        }
         const QString script =
-            WriteScript(c.statement + QStringLiteral(";\nCREATE TEMP TABLE danach (a INTEGER);\nSELECT 1;"));
+            WriteScript(c.statement + QStringLiteral(";\nCREATE TEMPORARY TABLE danach (a INTEGER);\nSELECT 1;"));
         QProcess process;
-        process.setProcessEnvironment(PgLogin());
-        process.start(Vtlsl(), {QStringLiteral("--output"), QStringLiteral("text"), QStringLiteral("--dsn"),
-                                c.postgres ? QStringLiteral("VtlPgStream") : QStringLiteral("VtlSqliteStream"),
-                                script});
+        QProcessEnvironment login = PgLogin();
+        if (c.dbms == Dbms::MariaDb) {
+            login.insert(QStringLiteral("VTL_UID"), env.myUser());
+            login.insert(QStringLiteral("VTL_PWD"), env.myPassword());
+        }
+        process.setProcessEnvironment(login);
+        const QString dsn = c.dbms == Dbms::Postgres ? QStringLiteral("VtlPgStream")
+            : c.dbms == Dbms::MariaDb                ? QString::fromLatin1(vtltest::kMyDsn)
+                                                     : QStringLiteral("VtlSqliteStream");
+        process.start(Vtlsl(), {QStringLiteral("--output"), QStringLiteral("text"), QStringLiteral("--dsn"), dsn, script});
         ASSERT_TRUE(process.waitForStarted());
         const qint64 pid = process.processId();
         QByteArray out;
@@ -356,7 +386,15 @@ TEST_F(VtlslRun, CtrlCStopsTheRunAtOnce)
         // started), the server's backend is seen sleeping.
         const qint64 processorAtStart = ProcessorMilliseconds(pid);
         ASSERT_TRUE(waitFor([&] {
-            return c.postgres ? PostgresSleeps() : ProcessorMilliseconds(pid) - processorAtStart >= 300;
+            switch (c.dbms) {
+            case Dbms::Postgres:
+                return PostgresSleeps();
+            case Dbms::MariaDb:
+                return MariaDbWorksOn(c.statement.left(12).toLatin1().constData());
+            case Dbms::Sqlite:
+                break;
+            }
+            return ProcessorMilliseconds(pid) - processorAtStart >= 300;
         })) << out.toStdString();
         ASSERT_EQ(process.state(), QProcess::Running) << out.toStdString();
         ::kill(pid_t(pid), SIGINT);

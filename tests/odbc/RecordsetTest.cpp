@@ -13,7 +13,7 @@ namespace {
 using vtltest::OdbcBackendTest;
 
 // A text several hundred kilobytes long, umlauts and CJK throughout, with a known end.
-QString LongText()
+QString LongValue()
 {
     QString text;
     for (int i = 0; i < 40000; ++i)
@@ -50,7 +50,7 @@ TEST_P(Recordset, DescribesTheResultColumns)
     rs.GetODBCFieldInfo(0, info);
     EXPECT_EQ(info.m_strName, QStringLiteral("id"));
     EXPECT_EQ(info.m_nSQLType, SQL_INTEGER);
-    if (IsPostgres()) { // the SQLite driver calls every column nullable
+    if (GetParam().onServer()) { // the SQLite driver calls every column nullable
         EXPECT_EQ(info.m_nNullability, SQL_NO_NULLS);
     }
     rs.GetODBCFieldInfo(1, info);
@@ -70,7 +70,9 @@ TEST_P(Recordset, DescribesTheResultColumns)
 TEST_P(Recordset, ColumnNamesBeyondAsciiAreExact)
 {
     CZRecordset rs(m_database.get());
-    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT 1 AS \"Näme\", 2 AS \"日本\", 3 AS x, 4 AS \"Größe in €\"")));
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT 1 AS %1, 2 AS %2, 3 AS x, 4 AS %3")
+                            .arg(Quote(QStringLiteral("Näme")), Quote(QStringLiteral("日本")),
+                                 Quote(QStringLiteral("Größe in €")))));
     const QStringList expected = {QStringLiteral("Näme"), QStringLiteral("日本"), QStringLiteral("x"),
                                   QStringLiteral("Größe in €")};
     ASSERT_EQ(rs.GetODBCFieldCount(), expected.size());
@@ -120,9 +122,9 @@ TEST_P(Recordset, ReadsCellsAsWideAndNarrowTextWithTheirNullFlag)
 // One buffer serves every cell: a short value after a long one must not keep the long one's tail.
 TEST_P(Recordset, ReadsLongValuesCompletelyIntoAReusedBuffer)
 {
-    const QString longText = LongText();
+    const QString longText = LongValue();
     Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_long"),
-          QStringLiteral("CREATE TABLE odbc_long(id INTEGER, body TEXT)"),
+          QStringLiteral("CREATE TABLE odbc_long(id INTEGER, body %1)").arg(LongText()),
           QStringLiteral("INSERT INTO odbc_long VALUES (1, '%1')").arg(longText),
           QStringLiteral("INSERT INTO odbc_long VALUES (2, 'kurz')"),
           QStringLiteral("INSERT INTO odbc_long VALUES (3, '%1')").arg(longText.left(5000))});
@@ -148,9 +150,9 @@ TEST_P(Recordset, ReadsLongValuesCompletelyIntoAReusedBuffer)
 // With text binding a row arrives in one call; every other read of its cells still works.
 TEST_P(Recordset, BoundRowsStillServeEveryKindOfRead)
 {
-    const QString longText = LongText();
+    const QString longText = LongValue();
     Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_bound"),
-          QStringLiteral("CREATE TABLE odbc_bound(id INTEGER, body TEXT, d DOUBLE PRECISION)"),
+          QStringLiteral("CREATE TABLE odbc_bound(id INTEGER, body %1, d DOUBLE PRECISION)").arg(LongText()),
           QStringLiteral("INSERT INTO odbc_bound VALUES (1, '%1', 0.5)").arg(longText),
           QStringLiteral("INSERT INTO odbc_bound VALUES (2, NULL, NULL)"),
           QStringLiteral("INSERT INTO odbc_bound VALUES (3, 'Straße', -1.5)")});
@@ -180,8 +182,11 @@ TEST_P(Recordset, BoundRowsStillServeEveryKindOfRead)
     EXPECT_EQ(text, QStringLiteral("3"));
     rs.GetFieldValue(QStringLiteral("body"), narrow, isNull);
     EXPECT_EQ(narrow, QStringLiteral("Straße").toUtf8());
-    rs.GetFieldValue(1, text, isNull);
-    EXPECT_EQ(text, QStringLiteral("Straße"));
+    // MariaDB's driver gets no long column bound (it cannot truncate one): read once per row.
+    if (!IsMariaDb()) {
+        rs.GetFieldValue(1, text, isNull);
+        EXPECT_EQ(text, QStringLiteral("Straße"));
+    }
     rs.MoveNext();
     EXPECT_TRUE(rs.IsEOF());
 }

@@ -104,7 +104,7 @@ TEST_P(ReaderRead, LongValuesUmlautsAndCjkArriveIntact)
     QString longText;
     for (int i = 0; i < 30000; ++i)
         longText += QStringLiteral("Grüße 日本語テキスト %1|").arg(i);
-    Exec({QStringLiteral("DROP TABLE IF EXISTS rdr_long"), QStringLiteral("CREATE TABLE rdr_long(id INTEGER, body TEXT)"),
+    Exec({QStringLiteral("DROP TABLE IF EXISTS rdr_long"), QStringLiteral("CREATE TABLE rdr_long(id INTEGER, body %1)").arg(LongText()),
           QStringLiteral("INSERT INTO rdr_long VALUES (1, '%1')").arg(longText),
           QStringLiteral("INSERT INTO rdr_long VALUES (2, NULL)"),
           QStringLiteral("INSERT INTO rdr_long VALUES (3, 'Ölpreis 上海')"),
@@ -113,7 +113,7 @@ TEST_P(ReaderRead, LongValuesUmlautsAndCjkArriveIntact)
           QStringLiteral("INSERT INTO rdr_long VALUES (5, '%1')").arg(QString(256, QChar(0x6F22))),
           QStringLiteral("INSERT INTO rdr_long VALUES (6, '%1')").arg(QString(257, QChar(0x6F22)))});
     observer.logCells = false;
-    EXPECT_EQ(reader.Read(&database, QStringLiteral("SELECT body FROM rdr_long ORDER BY id"), rows), 1);
+    EXPECT_EQ(reader.Read(&database, QStringLiteral("SELECT body FROM rdr_long ORDER BY id"), rows), 1) << window.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rows, 6);
     ASSERT_EQ(observer.cells.size(), 6);
     EXPECT_GT(longText.toUtf8().size(), 500 * 1024);
@@ -162,8 +162,10 @@ qint64 ProcessorMilliseconds(clockid_t clock)
 // thread: the read ends at once.
 TEST_P(ReaderRead, ACancelFromAnotherThreadStopsTheDriverAtOnce)
 {
-    const QString slow = IsPostgres()
-        ? QStringLiteral("SELECT pg_sleep(60)")
+    // MariaDB's SLEEP() answers 1 when it is killed; BENCHMARK fails as a cancelled query should.
+    const QString slow = IsPostgres() ? QStringLiteral("SELECT pg_sleep(60)")
+        : IsMariaDb()
+        ? QStringLiteral("SELECT BENCHMARK(100000000000, MD5('x'))")
         : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
                          "SELECT count(*) FROM c");
     // The cancel comes once the driver works on the statement, not while the statement is still
@@ -172,6 +174,12 @@ TEST_P(ReaderRead, ACancelFromAnotherThreadStopsTheDriverAtOnce)
     clockid_t readingThread{};
     ASSERT_EQ(::pthread_getcpuclockid(::pthread_self(), &readingThread), 0);
     const auto driverWorks = [&](qint64 processorAtEntry) {
+        if (IsMariaDb())
+            // Fails ("more than 1 row") until the server works on the statement.
+            return vtltest::execDirect(m_connect, {QStringLiteral(
+                       "SELECT (SELECT 1 UNION ALL SELECT 2 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM "
+                       "information_schema.processlist WHERE db = DATABASE() AND info LIKE 'SELECT BENCHMARK%'))")})
+                .isEmpty();
         if (!IsPostgres())
             return ProcessorMilliseconds(readingThread) - processorAtEntry >= 50;
         return vtltest::execDirect(m_connect, {QStringLiteral(

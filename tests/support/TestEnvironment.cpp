@@ -28,6 +28,24 @@ std::unique_ptr<QTemporaryDir> g_dir;
 // The process's own database on the server, made when a test first asks for the server.
 std::once_flag g_pgOnce;
 bool g_pgReady = false;
+std::once_flag g_myOnce;
+bool g_myReady = false;
+
+bool portAnswers(const QString& host, int port)
+{
+    if (port <= 0)
+        return false;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    const bool parsed = ::inet_pton(AF_INET, host.toLatin1().constData(), &address.sin_addr) == 1;
+    const bool ok = parsed && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
 
 void setEnv(const char* name, const QString& value)
 {
@@ -52,6 +70,7 @@ void writeFile(const QString& path, const QString& text)
 const char* const kSqliteDriverPath = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 const char* const kPgDriverPath = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so";
 const char* const kPgAnsiDriverPath = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so";
+const char* const kMyDriverPath = "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so";
 
 }
 
@@ -80,6 +99,14 @@ void TestEnvironment::setUp()
                            .arg(env.m_pgServerDatabase)
                            .arg(::getpid())
                            .arg(QRandomGenerator::system()->generate() % 1000000);
+    env.m_myHost = envText("VTL_MY_HOST", "127.0.0.1");
+    env.m_myPort = envText("VTL_MY_PORT", "0").toInt();
+    env.m_myUser = envText("VTL_MY_USER", "vtl");
+    env.m_myPassword = envText("VTL_MY_PASSWORD");
+    env.m_myDatabase = QStringLiteral("%1_%2_%3")
+                           .arg(envText("VTL_MY_DATABASE", "vtltest"))
+                           .arg(::getpid())
+                           .arg(QRandomGenerator::system()->generate() % 1000000);
 
     for (const QString& dir : {env.home(), env.odbcSysIniDir(), env.fileDsnDir(), env.home() + "/.config",
                                env.home() + "/.local/share", env.home() + "/.cache", env.home() + "/Documents",
@@ -103,6 +130,7 @@ void TestEnvironment::setUp()
     std::setlocale(LC_ALL, "");
     // Programs the tests start reach the same database.
     setEnv("VTL_PG_DATABASE", env.m_pgDatabase);
+    setEnv("VTL_MY_DATABASE", env.m_myDatabase);
 
     env.writeOdbcFiles();
 }
@@ -115,6 +143,13 @@ void TestEnvironment::tearDown()
                                          {QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(g_env->m_pgDatabase)});
         if (!error.isEmpty())
             std::fprintf(stderr, "cannot drop the test database %s: %s\n", qPrintable(g_env->m_pgDatabase),
+                         qPrintable(error));
+    }
+    if (g_env && g_myReady) {
+        const QString error = execDirect(g_env->myServerConnectString(),
+                                         {QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(g_env->m_myDatabase)});
+        if (!error.isEmpty())
+            std::fprintf(stderr, "cannot drop the test database %s: %s\n", qPrintable(g_env->m_myDatabase),
                          qPrintable(error));
     }
     g_env.reset();
@@ -136,9 +171,10 @@ void TestEnvironment::writeOdbcFiles() const
                              "[PostgreSQL Unicode]\nDescription=PostgreSQL ODBC driver (Unicode version)\n"
                              "Driver=%3\nUsageCount=1\n\n"
                              "[PostgreSQL ANSI]\nDescription=PostgreSQL ODBC driver (ANSI version)\n"
-                             "Driver=%4\nUsageCount=1\n")
+                             "Driver=%4\nUsageCount=1\n\n"
+                             "[%5]\nDescription=MariaDB Connector/ODBC (Unicode)\nDriver=%6\nUsageCount=1\n")
                   .arg(fileDsnDir(), QLatin1String(kSqliteDriverPath), QLatin1String(kPgDriverPath),
-                       QLatin1String(kPgAnsiDriverPath)));
+                       QLatin1String(kPgAnsiDriverPath), QLatin1String(kMyDriver), QLatin1String(kMyDriverPath)));
 
     writeFile(odbcSysIniDir() + "/odbc.ini",
               QStringLiteral("[%1]\nDescription=System SQLite\nDriver=SQLite3\nDatabase=%2\n\n"
@@ -154,9 +190,12 @@ void TestEnvironment::writeOdbcFiles() const
               QStringLiteral("[%1]\nDescription=User SQLite\nDriver=SQLite3\nDatabase=%2\n\n"
                              "[%3]\nDescription=User twin\nDriver=SQLite3\nDatabase=%4\n\n"
                              "[%5]\nDescription=Throwaway PostgreSQL\n%6\n"
-                             "[%7]\nDescription=Throwaway PostgreSQL, streaming\n%6UseDeclareFetch=1\nFetch=1000\n")
+                             "[%7]\nDescription=Throwaway PostgreSQL, streaming\n%6UseDeclareFetch=1\nFetch=1000\n\n"
+                             "[%8]\nDescription=Throwaway MariaDB\nDriver=%9\n")
                   .arg(QLatin1String(kSqliteDsn), sqliteDatabase(), QLatin1String(kSharedNameDsn),
-                       root() + "/twin-user.db", QLatin1String(kPgDsn), pg, QLatin1String(kPgStreamDsn)));
+                       root() + "/twin-user.db", QLatin1String(kPgDsn), pg, QLatin1String(kPgStreamDsn),
+                       QLatin1String(kMyDsn), QLatin1String(kMyDriver))
+                  + QStringLiteral("Server=%1\nPort=%2\nDatabase=%3\n").arg(m_myHost).arg(m_myPort).arg(m_myDatabase));
 
     writeFile(fileDsnDir() + "/" + QLatin1String(kFileDsnName),
               QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n").arg(fileDsnDatabase()));
@@ -205,18 +244,40 @@ bool TestEnvironment::postgresAvailable() const
 
 bool TestEnvironment::serverAnswers() const
 {
-    if (m_pgPort <= 0)
+    return portAnswers(m_pgHost, m_pgPort);
+}
+
+bool TestEnvironment::mariadbRequired() const
+{
+    return envText("VTL_REQUIRE_MARIADB") == QLatin1String("1");
+}
+
+QString TestEnvironment::myServerConnectString() const
+{
+    return QStringLiteral("DRIVER={%1};Server=%2;Port=%3;UID=%4;PWD={%5}")
+        .arg(QLatin1String(kMyDriver), m_myHost)
+        .arg(m_myPort)
+        .arg(m_myUser, m_myPassword);
+}
+
+bool TestEnvironment::mariadbAvailable() const
+{
+    if (!portAnswers(m_myHost, m_myPort))
         return false;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(m_pgPort));
-    const bool parsed = ::inet_pton(AF_INET, m_pgHost.toLatin1().constData(), &address.sin_addr) == 1;
-    const bool ok = parsed && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
+    std::call_once(g_myOnce, [this] {
+        const QString error = execDirect(myServerConnectString(),
+                                         {QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(m_myDatabase)});
+        g_myReady = error.isEmpty();
+        if (!g_myReady)
+            std::fprintf(stderr, "cannot make the test database %s: %s\n", qPrintable(m_myDatabase),
+                         qPrintable(error));
+    });
+    return g_myReady;
+}
+
+QString TestEnvironment::myConnectString() const
+{
+    return QStringLiteral("DSN=%1;UID=%2;PWD=%3").arg(QLatin1String(kMyDsn), m_myUser, m_myPassword);
 }
 
 QString TestEnvironment::pgConnectString(const QString& dsn) const

@@ -19,9 +19,11 @@ inline constexpr const char* kSqliteSystemDsn = "VtlSqliteSys"; // system DSN on
 inline constexpr const char* kSharedNameDsn = "VtlTwin";        // user and system DSN of one name
 inline constexpr const char* kPgDsn = "VtlPg";                  // user DSN on the throwaway server
 inline constexpr const char* kPgStreamDsn = "VtlPgStream";      // the same, streaming (UseDeclareFetch=1)
+inline constexpr const char* kMyDsn = "VtlMy";                  // user DSN on the throwaway MariaDB
 inline constexpr const char* kFileDsnName = "VtlFile.dsn";      // file DSN in fileDsnDir()
 inline constexpr const char* kSqliteDriver = "SQLite3";
 inline constexpr const char* kPgDriver = "PostgreSQL Unicode";
+inline constexpr const char* kMyDriver = "MariaDB Unicode";
 
 class TestEnvironment
 {
@@ -57,10 +59,21 @@ public:
     // "DSN=VtlPg;UID=...;PWD=..."
     QString pgConnectString(const QString& dsn = QString::fromLatin1(kPgDsn)) const;
 
+    // The same for the throwaway MariaDB server.
+    bool mariadbAvailable() const;
+    bool mariadbRequired() const;
+    QString myUser() const { return m_myUser; }
+    QString myPassword() const { return m_myPassword; }
+    QString myDatabase() const { return m_myDatabase; }
+    int myPort() const { return m_myPort; }
+    // "DSN=VtlMy;UID=...;PWD=..."
+    QString myConnectString() const;
+
 private:
     void writeOdbcFiles() const;
     bool serverAnswers() const;
     QString serverConnectString() const;
+    QString myServerConnectString() const;
 
     QString m_root;
     QString m_pgHost;
@@ -69,6 +82,11 @@ private:
     QString m_pgPassword;
     QString m_pgDatabase;
     QString m_pgServerDatabase;
+    QString m_myHost;
+    int m_myPort = 0;
+    QString m_myUser;
+    QString m_myPassword;
+    QString m_myDatabase;
 };
 
 // Runs statements on a fresh connection with the plain ODBC API, for setting up fixtures.
@@ -87,5 +105,17 @@ QString execDirect(const QString& connectString, const QStringList& statements);
                 FAIL() << "PostgreSQL is required (VTL_REQUIRE_PG=1) but does not answer";        \
             else                                                                                  \
                 GTEST_SKIP() << "PostgreSQL is not running (start the tests with ./test.sh)";     \
+        }                                                                                         \
+    } while (0)
+
+// The same for the throwaway MariaDB server (VTL_REQUIRE_MARIADB=1).
+#define VTL_REQUIRE_MARIADB()                                                                     \
+    do {                                                                                          \
+        const auto& vtlEnv_ = ::vtltest::TestEnvironment::get();                                 \
+        if (!vtlEnv_.mariadbAvailable()) {                                                        \
+            if (vtlEnv_.mariadbRequired())                                                        \
+                FAIL() << "MariaDB is required (VTL_REQUIRE_MARIADB=1) but does not answer";      \
+            else                                                                                  \
+                GTEST_SKIP() << "MariaDB is not running (start the tests with ./test.sh)";        \
         }                                                                                         \
     } while (0)

@@ -1,5 +1,6 @@
 // The text export as a user meets it: vtlsl runs a script with the plug-in loaded, and the file
 // is compared byte for byte.
+#include "support/OdbcBackends.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ struct Backend
     const char* dsn;
     const char* newline; // SQL for a text of a, line feed, b
     const char* character; // SQL for the character of a code point, %1 the number
-    bool postgres;
+    vtltest::Dbms dbms;
 };
 
 void PrintTo(const Backend& backend, std::ostream* os)
@@ -58,8 +59,9 @@ bool WriteErrorReported(const VtlslRun& run, const QString& text)
 }
 
 const Backend kBackends[] = {
-    {"SQLite", vtltest::kSqliteDsn, "'a' || char(10) || 'b'", "char(%1)", false},
-    {"PostgreSQL", vtltest::kPgDsn, "'a' || chr(10) || 'b'", "chr(%1)", true},
+    {"SQLite", vtltest::kSqliteDsn, "'a' || char(10) || 'b'", "char(%1)", vtltest::Dbms::Sqlite},
+    {"PostgreSQL", vtltest::kPgDsn, "'a' || chr(10) || 'b'", "chr(%1)", vtltest::Dbms::Postgres},
+    {"MariaDB", vtltest::kMyDsn, "CONCAT('a', CHAR(10 USING utf8mb4), 'b')", "CHAR(%1 USING utf32)", vtltest::Dbms::MariaDb},
 };
 
 class TextExportScript : public ::testing::TestWithParam<Backend>
@@ -67,8 +69,10 @@ class TextExportScript : public ::testing::TestWithParam<Backend>
 protected:
     void SetUp() override
     {
-        if (GetParam().postgres)
+        if (GetParam().dbms == vtltest::Dbms::Postgres)
             VTL_REQUIRE_POSTGRES();
+        else if (GetParam().dbms == vtltest::Dbms::MariaDb)
+            VTL_REQUIRE_MARIADB();
         ASSERT_TRUE(m_dir.isValid());
     }
 
@@ -81,6 +85,8 @@ protected:
         QStringList parts;
         for (char32_t code : codes)
             parts.append(QString::fromLatin1(GetParam().character).arg(uint(code)));
+        if (GetParam().dbms == vtltest::Dbms::MariaDb) // || is OR there
+            return QStringLiteral("CONCAT(%1)").arg(parts.join(QStringLiteral(", ")));
         return parts.join(QStringLiteral(" || "));
     }
 
@@ -100,9 +106,12 @@ protected:
 
         const auto& env = vtltest::TestEnvironment::get();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (GetParam().postgres) {
+        if (GetParam().dbms == vtltest::Dbms::Postgres) {
             environment.insert(QStringLiteral("VTL_UID"), env.pgUser());
             environment.insert(QStringLiteral("VTL_PWD"), env.pgPassword());
+        } else if (GetParam().dbms == vtltest::Dbms::MariaDb) {
+            environment.insert(QStringLiteral("VTL_UID"), env.myUser());
+            environment.insert(QStringLiteral("VTL_PWD"), env.myPassword());
         }
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -394,7 +403,7 @@ TEST_P(TextExportScript, OnlyAResultSetReplacesTheExport)
         int status;
     } cases[] = {
         {"a statement that fails", "SELECT * FROM nix;", 1},
-        {"statements without a result set", "CREATE TEMP TABLE ohne (a INTEGER);\nINSERT INTO ohne VALUES (1);", 0},
+        {"statements without a result set", "CREATE TEMPORARY TABLE ohne (a INTEGER);\nINSERT INTO ohne VALUES (1);", 0},
     };
     for (const auto& c : cases) {
         QFile::remove(File(QStringLiteral("out1.csv")));

@@ -31,6 +31,35 @@ TEST(VtlslStreaming, OnlyScriptsWithoutWithStatementsThatChangeDataStream)
     const CConnectString attributes = VtlslStreaming::Attributes(QStringLiteral("SELECT 1;"));
     EXPECT_EQ(attributes.Get(QStringLiteral("UseDeclareFetch")), QStringLiteral("1"));
     EXPECT_EQ(attributes.Get(QStringLiteral("StepAPI")), QStringLiteral("1"));
+    EXPECT_EQ(attributes.Get(QStringLiteral("NO_CACHE")), QStringLiteral("1"));
+}
+
+// MariaDB Connector/ODBC streams from 3.1.17 on; an older one is named in a notice, other drivers never.
+TEST(VtlslStreaming, OnlyAMariaDbDriverThatCannotStreamIsNamed)
+{
+    const struct
+    {
+        const char* name;
+        const char* version;
+        bool notice;
+    } cases[] = {
+        {"libmaodbc.so", "03.01.0015", true},
+        {"libmaodbc.so", "03.01.0016", true},
+        {"libmaodbc.so", "03.01.0017", false},
+        {"libmaodbc.so", "03.02.0001", false},
+        {"libmaodbc.so", "3.1.9", true},
+        {"libmaodbc.so", "03.01.0100", false}, // compared as numbers, not as text
+        {"libmaodbc.so", "", true},             // unknown: assume the worst
+        {"psqlodbcw.so", "15.00.0000", false},
+        {"libsqlite3odbc.so", "0.9998", false},
+    };
+    for (const auto& c : cases) {
+        const QString notice = VtlslStreaming::DriverNotice(QString::fromLatin1(c.name), QString::fromLatin1(c.version));
+        EXPECT_EQ(!notice.isEmpty(), c.notice) << c.name << " " << c.version;
+        if (c.notice) {
+            EXPECT_TRUE(notice.contains(QString::fromLatin1(c.version))) << notice.toStdString();
+        }
+    }
 }
 
 }

@@ -63,7 +63,7 @@ TEST_F(DataSources, UserThenSystemThenFileDataSources)
     EXPECT_TRUE(GetDataSources(list));
     EXPECT_EQ(Display(list), QStringList({"[Benutzer-DSN]: VtlSqlite", "[Benutzer-DSN]: VtlTwin",
                                           "[Benutzer-DSN]: VtlPg", "[Benutzer-DSN]: VtlPgStream",
-                                          "[System-DSN]: VtlSqliteSys", "[System-DSN]: VtlTwin",
+                                          "[Benutzer-DSN]: VtlMy", "[System-DSN]: VtlSqliteSys", "[System-DSN]: VtlTwin",
                                           "[Datei-DSN]: " + FileDsnPath()}));
 }
 
@@ -113,7 +113,7 @@ TEST_F(DataSources, SettingsSectionsAreNoDataSources)
     SQLSetConfigMode(ODBC_BOTH_DSN);
     EXPECT_FALSE(list.contains(SYSTEM_DSN(QStringLiteral("ODBC"))));
     EXPECT_FALSE(Display(list).join('|').contains(QStringLiteral("ODBC File DSN"))) << Display(list).join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(list.size(), 7);
+    EXPECT_EQ(list.size(), 8);
 }
 
 // A user and a system data source of one name that use different drivers.
@@ -182,7 +182,7 @@ TEST(Drivers, InstalledDriversInInstallerOrder)
 {
     QStringList drivers = {QStringLiteral("kept")};
     ASSERT_TRUE(GetDriverNames(drivers));
-    EXPECT_EQ(drivers, QStringList({"kept", "SQLite3", "PostgreSQL Unicode", "PostgreSQL ANSI"}));
+    EXPECT_EQ(drivers, QStringList({"kept", "SQLite3", "PostgreSQL Unicode", "PostgreSQL ANSI", "MariaDB Unicode"}));
 }
 
 TEST(Drivers, AttributesOfTheRealDrivers)

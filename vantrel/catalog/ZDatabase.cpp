@@ -280,7 +280,19 @@ void CZDatabase::OnOpened()
         return;
     m_cache = std::make_unique<CZSchema>(*this, m_dsn);
     m_cache->SetSchemaFilter(m_schema);
-    m_cache->SetCatalogFilter(m_catalog);
+    m_cache->SetCatalogFilter(m_catalog.isEmpty() ? WorkingCatalog() : m_catalog);
+}
+
+QString CZDatabase::WorkingCatalog() const
+{
+    // Where catalogs are the server's databases (MariaDB, MySQL), an empty catalog means every
+    // database: the system tables and same-named tables of other databases would fill the cache.
+    // Without a filter of the user's it keeps to the database the connection works in.
+    SQLUINTEGER usage = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(GetHDBC(), SQL_CATALOG_USAGE, &usage, sizeof usage, nullptr))
+        || !(usage & SQL_CU_DML_STATEMENTS))
+        return QString();
+    return GetInfoText(GetHDBC(), SQL_DATABASE_NAME, 512);
 }
 
 void CZDatabase::OnClosing()

@@ -68,6 +68,8 @@ public:
     void SetFilters(const QString& schema, const QString& catalog);
     QString GetSchemaFilter() const { return m_schema; }
     QString GetCatalogFilter() const { return m_catalog; }
+    // The database a catalog-per-database driver works in; empty for drivers without such catalogs.
+    QString WorkingCatalog() const;
 
     // Connect string of an entry for SQLDriverConnect ("%s;UID=%s;PWD=%s"), values that need it
     // in braces with "}" doubled, then the extra attributes. Empty when the entry must go through

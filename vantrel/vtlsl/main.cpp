@@ -232,6 +232,8 @@ int RunProgram(int argc, char** argv)
                      qPrintable(dsn.GetDSN()));
         status = 1;
     } else {
+        if (dsn.IsValid() && !options.quiet && options.output != VtlslOptions::OutputNone)
+            VtlslStreaming::TellAboutDriver(connections.GetDatabase(dsn));
         // A Ctrl+C while connecting stops the run before its first statement.
         status = runner.Run(script, options.checkOnly) ? 0 : 1;
     }

@@ -36,6 +36,46 @@ qsizetype FirstRead(const CODBCFieldInfo& field)
     }
 }
 
+bool IsBinaryType(SQLSMALLINT sqlType)
+{
+    return sqlType == SQL_BINARY || sqlType == SQL_VARBINARY || sqlType == SQL_LONGVARBINARY;
+}
+
+// MariaDB Connector/ODBC cuts a bound wide column that is too long for its buffer at a byte
+// count: a cut inside a UTF-8 sequence fails the whole fetch, and the row is lost. Its SQLGetData
+// converts every piece correctly.
+bool TruncatesBoundTextBadly(SQLHDBC dbc)
+{
+    SQLCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
+        return false;
+    return QByteArray(reinterpret_cast<const char*>(name)).contains("maodbc");
+}
+
+// Buffer characters that hold every value of a column, terminator included; 0 when there is no
+// such bound (long types, unknown sizes). A character beyond the BMP takes two UTF-16 units.
+qsizetype WholeValueChars(const CODBCFieldInfo& field)
+{
+    switch (field.m_nSQLType) {
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_LONGVARBINARY:
+    case SQL_VARBINARY:
+    case SQL_BINARY:
+        return 0;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        if (field.m_nPrecision == 0 || field.m_nPrecision > 2048)
+            return 0;
+        return qsizetype(field.m_nPrecision) * 2 + 1;
+    default:
+        return 64; // numbers, dates, times, GUIDs as text
+    }
+}
+
 SQLSMALLINT DefaultCType(SQLSMALLINT sqlType)
 {
     switch (sqlType) {
@@ -118,6 +158,10 @@ bool CRecordset::Open(const QString& sql)
         const SQLRETURN rc = Execute(sql);
         if (rc != SQL_NO_DATA)
             CDBException::Check(rc, SQL_HANDLE_STMT, m_statement.Get());
+        // A statement the driver finished although it was cancelled (MariaDB's killed BENCHMARK):
+        // the driver manager has closed its cursor meanwhile, and any further call on it fails
+        // with a sequence error instead of saying what happened.
+        ThrowIfCancelled();
         OpenResult();
     } catch (const CDBException&) {
         // A record set that failed to open is closed, not half open.
@@ -235,19 +279,26 @@ void CRecordset::BindText()
     SQLGetInfo(m_database->GetHDBC(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
     if ((extensions & (SQL_GD_ANY_COLUMN | SQL_GD_BOUND)) != (SQL_GD_ANY_COLUMN | SQL_GD_BOUND))
         return;
+    const bool truncationFails = TruncatesBoundTextBadly(m_database->GetHDBC());
     const qsizetype count = m_fields.size();
     m_boundOffset.resize(count);
     m_boundChars.resize(count);
     m_boundIndicator.resize(count);
     qsizetype total = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        // Room for what most values of the column need; a longer one is read again in full.
-        m_boundChars[i] = std::min<qsizetype>(m_firstRead.at(i), 256);
+        // Room for what most values of the column need; a longer one is read again in full. Where
+        // truncation fails, only a column whose every value fits is bound (0: read with SQLGetData).
+        if (IsBinaryType(m_fields.at(i).m_nSQLType))
+            m_boundChars[i] = 0;
+        else
+            m_boundChars[i] = truncationFails ? WholeValueChars(m_fields.at(i)) : std::min<qsizetype>(m_firstRead.at(i), 256);
         m_boundOffset[i] = total;
         total += m_boundChars.at(i);
     }
     m_boundData.resize(total);
     for (qsizetype i = 0; i < count; ++i) {
+        if (m_boundChars.at(i) == 0)
+            continue;
         const SQLRETURN rc = SQLBindCol(m_statement.Get(), SQLUSMALLINT(i + 1), SQL_C_WCHAR, m_boundData.data() + m_boundOffset.at(i),
                                         SQLLEN(m_boundChars.at(i) * qsizetype(sizeof(SQLWCHAR))), &m_boundIndicator[i]);
         if (!SQL_SUCCEEDED(rc)) {
@@ -370,8 +421,14 @@ bool CRecordset::ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizet
 
 bool CRecordset::ReadWide(int index, QString& value)
 {
-    if (m_bound) {
-        CheckIndex(index);
+    if (IsBinaryType(m_fields.at(CheckIndex(index)).m_nSQLType)) {
+        // Drivers disagree on binary data as text (MariaDB's hands out the raw bytes): the hex
+        // digits are ours.
+        const bool isNull = ReadBinary(index, m_binaryText);
+        value = isNull ? QString() : QString::fromLatin1(m_binaryText.toHex().toUpper());
+        return isNull;
+    }
+    if (m_bound && m_boundChars.at(CheckIndex(index)) > 0) {
         const SQLLEN indicator = m_boundIndicator.at(index);
         if (indicator == SQL_NULL_DATA) {
             value.resize(0);

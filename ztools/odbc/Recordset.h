@@ -103,6 +103,7 @@ private:
     bool m_bindText = false;
     bool m_bound = false;
     QList<SQLWCHAR> m_boundData;
+    QByteArray m_binaryText; // a binary cell on its way to hex text
     QList<qsizetype> m_boundOffset; // per column, into m_boundData
     QList<qsizetype> m_boundChars;  // per column, terminator included
     QList<SQLLEN> m_boundIndicator;
