@@ -55,7 +55,7 @@ TEST(QueryHistory, SurvivesARestartPrivateAndLimited)
     QList<CHistoryEntry> entries;
     for (int i = 0; i < CQueryHistory::kMaxEntries + 5; ++i) {
         entries.append({QDateTime(QDate(2026, 12, 17), QTime(10, 0).addSecs(i)), QStringLiteral("[Benutzer-DSN]: A"),
-                        QStringLiteral("SELECT %1\nFROM t").arg(i), i, i % 3, i % 2 == 0});
+                        QStringLiteral("SELECT %1\nFROM t").arg(i), i, i % 3, i % 2 == 0, i % 4 == 1});
     }
     {
         CQueryHistory history(path);
@@ -78,7 +78,13 @@ TEST(QueryHistory, SurvivesARestartPrivateAndLimited)
     EXPECT_EQ(newest.statement, expected.statement);
     EXPECT_EQ(newest.milliseconds, expected.milliseconds);
     EXPECT_EQ(newest.rows, expected.rows);
-    EXPECT_EQ(newest.ok, expected.ok);
+    // Succeeded, failed, stopped by the user.
+    for (int back = 1; back <= 4; ++back) {
+        const CHistoryEntry& read = restarted.GetEntries().at(restarted.GetEntries().size() - back);
+        const CHistoryEntry& written = entries.at(entries.size() - back);
+        EXPECT_EQ(read.ok, written.ok) << back;
+        EXPECT_EQ(read.cancelled, written.cancelled) << back;
+    }
     EXPECT_EQ(restarted.GetEntries().first().statement, entries.at(5).statement);
 }
 
@@ -156,4 +162,23 @@ TEST_F(HistoryWindow, RecordsWhatRanAndThePaneFindsIt)
     EXPECT_FALSE(bar.findChild<QPushButton*>(QStringLiteral("historyRun"))->isEnabled());
 }
 
+
+// A statement the user stopped is recorded as stopped, not as failed.
+TEST_F(HistoryWindow, AStatementTheUserStoppedIsNoFailure)
+{
+    frame->GetView()->GetCtrl()->setText(
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
+                       "SELECT count(*) FROM c;\nSELECT * FROM fehlt;"));
+    QTest::keyClick(frame->GetView()->GetCtrl(), Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([this] { return frame->GetRunControl().IsInDriver(); }));
+    frame->GetRunControl().Cancel();
+    ASSERT_TRUE(WaitFor([this] { return !frame->GetView()->IsRunPending() && !frame->IsRunning(); }));
+    const QList<CHistoryEntry>& entries = history.GetEntries();
+    ASSERT_EQ(entries.size(), 1) << "the run ends with the cancelled statement";
+    EXPECT_FALSE(entries.at(0).ok);
+    EXPECT_TRUE(entries.at(0).cancelled);
+    CHistoryBar bar(history, [](const CHistoryEntry&, bool) {});
+    ASSERT_EQ(bar.GetList()->topLevelItemCount(), 1);
+    EXPECT_EQ(bar.GetList()->topLevelItem(0)->text(4), QStringLiteral("abgebrochen"));
+}
 }

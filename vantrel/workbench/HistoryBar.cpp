@@ -78,7 +78,10 @@ void CHistoryBar::Refill()
         auto* item = new QTreeWidgetItem(
             {entry.time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), entry.dataSource,
              QStringLiteral("%1 ms").arg(entry.milliseconds), entry.rows >= 0 ? QString::number(entry.rows) : QString(),
-             entry.ok ? QStringLiteral("erfolgreich") : QStringLiteral("Fehler"), statement});
+             entry.ok          ? QStringLiteral("erfolgreich")
+             : entry.cancelled ? QStringLiteral("abgebrochen")
+                               : QStringLiteral("Fehler"),
+             statement});
         item->setToolTip(5, entry.statement);
         items.append(item);
     }

@@ -63,6 +63,7 @@ bool CQueryHistory::Load(QString& error)
         entry.milliseconds = qint64(object.value(QStringLiteral("ms")).toDouble());
         entry.rows = long(object.value(QStringLiteral("rows")).toDouble(-1));
         entry.ok = object.value(QStringLiteral("ok")).toBool(true);
+        entry.cancelled = !entry.ok && object.value(QStringLiteral("cancelled")).toBool(false);
         if (!entry.statement.isEmpty())
             m_entries.append(entry);
     }
@@ -85,12 +86,14 @@ bool CQueryHistory::Add(const QList<CHistoryEntry>& entries, QString& error)
     emit changed();
     QByteArray data;
     for (const CHistoryEntry& entry : std::as_const(m_entries)) {
-        const QJsonObject object{{QStringLiteral("time"), entry.time.toString(Qt::ISODateWithMs)},
-                                 {QStringLiteral("dsn"), entry.dataSource},
-                                 {QStringLiteral("sql"), entry.statement},
-                                 {QStringLiteral("ms"), double(entry.milliseconds)},
-                                 {QStringLiteral("rows"), double(entry.rows)},
-                                 {QStringLiteral("ok"), entry.ok}};
+        QJsonObject object{{QStringLiteral("time"), entry.time.toString(Qt::ISODateWithMs)},
+                           {QStringLiteral("dsn"), entry.dataSource},
+                           {QStringLiteral("sql"), entry.statement},
+                           {QStringLiteral("ms"), double(entry.milliseconds)},
+                           {QStringLiteral("rows"), double(entry.rows)},
+                           {QStringLiteral("ok"), entry.ok}};
+        if (!entry.ok && entry.cancelled)
+            object.insert(QStringLiteral("cancelled"), true);
         data += QJsonDocument(object).toJson(QJsonDocument::Compact);
         data += '\n';
     }

@@ -14,6 +14,7 @@ struct CHistoryEntry
     qint64 milliseconds = 0;
     long rows = -1;      // rows read or affected; -1 when unknown
     bool ok = true;
+    bool cancelled = false;  // not ok because the user stopped it
 };
 
 // What ran in the script windows, newest last, kept in a file of its own (one JSON object per

@@ -695,10 +695,11 @@ void CSQLChildFrame::SetDocumentDSN(const CZDSN& dsn)
     GetReport().SetSource(dsn.GetAsString());
 }
 
-void CSQLChildFrame::StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok)
+void CSQLChildFrame::StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
+                                  bool cancelled)
 {
     RunOnThreadOf(this, [&] {
-        m_ran.append({QDateTime::currentDateTime(), dsn.GetAsString(), statement, milliseconds, rows, ok});
+        m_ran.append({QDateTime::currentDateTime(), dsn.GetAsString(), statement, milliseconds, rows, ok, cancelled});
     });
 }
 

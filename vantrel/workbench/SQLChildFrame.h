@@ -157,7 +157,8 @@ protected:
     CZDSN GetDocumentDSN() const override;
     void SetDocumentDSN(const CZDSN& dsn) override;
     QStringList GetOdbcKeywords() const override;
-    void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok) override;
+    void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
+                      bool cancelled) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -248,7 +248,7 @@ bool CSQLInterpreter::RunPhase(bool check)
                 took.start();
                 failed = ExecuteStatement(i, statement) == CMD_ERROR;
                 StatementRan(m_sql.GetAt(i), HasDocument() ? GetDocumentDSN() : CZDSN(), took.elapsed(),
-                             failed ? -1 : m_lastRows, !failed);
+                             failed ? -1 : m_lastRows, !failed, failed && control.IsCancelled());
             }
         }
         if (failed && !control.IsCancelled() && !control.IsStopped())

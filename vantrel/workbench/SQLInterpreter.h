@@ -97,10 +97,12 @@ protected:
     virtual CZDSN GetDocumentDSN() const { return m_documentDsn; }
     virtual void SetDocumentDSN(const CZDSN& dsn) { m_documentDsn = dsn; }
     // A statement went to the database: the script's text of it (macros not expanded), how long
-    // it took, the rows it read or changed (-1: unknown) and whether it succeeded. On the run's thread.
-    virtual void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok)
+    // it took, the rows it read or changed (-1: unknown), whether it succeeded and, if not, whether
+    // the user stopped it. On the run's thread.
+    virtual void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
+                              bool cancelled)
     {
-        (void)statement, (void)dsn, (void)milliseconds, (void)rows, (void)ok;
+        (void)statement, (void)dsn, (void)milliseconds, (void)rows, (void)ok, (void)cancelled;
     }
     // The editor's list of ODBC keywords (upper case), for EXTENDED CHECK.
     virtual QStringList GetOdbcKeywords() const;
