@@ -421,6 +421,19 @@ bool CRecordset::ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizet
 
 bool CRecordset::ReadWide(int index, QString& value)
 {
+    const bool isNull = ReadWideText(index, value);
+    // MariaDB's driver hands out a BIT as its raw byte rather than the digit the others write; a
+    // zero byte reads as the text's end, so nothing at all.
+    if (!isNull && value.size() <= 1 && m_fields.at(index).m_nSQLType == SQL_BIT) {
+        const char16_t raw = value.isEmpty() ? 0 : value.at(0).unicode();
+        if (raw <= 1)
+            value = QString(QChar(u'0' + raw));
+    }
+    return isNull;
+}
+
+bool CRecordset::ReadWideText(int index, QString& value)
+{
     if (IsBinaryType(m_fields.at(CheckIndex(index)).m_nSQLType)) {
         // Drivers disagree on binary data as text (MariaDB's hands out the raw bytes): the hex
         // digits are ours.
