@@ -484,8 +484,21 @@ bool CRecordset::ReadFixed(int index, SQLSMALLINT cType, T& target)
 void CRecordset::GetFieldValue(int index, CDBVariant& value, SQLSMALLINT cType)
 {
     CheckIndex(index);
-    if (cType == SQL_C_DEFAULT)
-        cType = DefaultCType(m_fields.at(index).m_nSQLType);
+    const SQLSMALLINT sqlType = m_fields.at(index).m_nSQLType;
+    if (cType == SQL_C_DEFAULT) {
+        cType = DefaultCType(sqlType);
+        if (sqlType == SQL_TINYINT || sqlType == SQL_SMALLINT || sqlType == SQL_INTEGER) {
+            // The width alone does not say the range (MariaDB's UNSIGNED, a signed TINYINT): the
+            // next wider type that holds every value, text where there is none.
+            SQLLEN isUnsigned = SQL_FALSE;
+            SQLColAttributeW(m_statement.Get(), SQLUSMALLINT(index + 1), SQL_DESC_UNSIGNED, nullptr, 0, nullptr,
+                             &isUnsigned);
+            if (sqlType == SQL_TINYINT)
+                cType = isUnsigned == SQL_TRUE ? SQL_C_UTINYINT : SQL_C_SSHORT;
+            else if (isUnsigned == SQL_TRUE)
+                cType = sqlType == SQL_SMALLINT ? SQL_C_SLONG : SQL_C_WCHAR;
+        }
+    }
     value.Clear();
     bool isNull = false;
     int type = CDBVariant::DBVT_NULL;
