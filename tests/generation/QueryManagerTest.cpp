@@ -1,6 +1,9 @@
 #include "config/VtlConfig.h"
+#include "catalog/ZDatabase.h"
 #include "settings/QueryManager2.h"
+#include "support/OdbcBackends.h"
 #include "support/QtPrinters.h"
+#include "workbench/SavedQueryMenu.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,7 +69,7 @@ TEST_F(QueryManagerTest, FirstUseWritesTheBuiltInsAndEditsSurviveARestart)
         CQueryManager2 manager(m_path);
         ASSERT_TRUE(manager.Load());
         EXPECT_EQ(manager.GetCount(), 3);
-        EXPECT_EQ(Rows(manager).size(), 8);
+        EXPECT_EQ(Rows(manager).size(), 12);
     }
     const QByteArray written = Read();
     EXPECT_TRUE(written.contains("<query name=\"Zählen\">SELECT count(*) FROM $(.TableName)</query>")) << written.constData();
@@ -83,7 +86,7 @@ TEST_F(QueryManagerTest, FirstUseWritesTheBuiltInsAndEditsSurviveARestart)
     const QStringList rows = Rows(manager);
     EXPECT_TRUE(rows.contains(QStringLiteral("Neu|SQLite|SELECT 2")));
     EXPECT_FALSE(rows.contains(QStringLiteral("Zeitvergleich|Oracle|SELECT SYSDATE FROM dual")));
-    EXPECT_EQ(rows.size(), 8);
+    EXPECT_EQ(rows.size(), 12);
 }
 
 TEST_F(QueryManagerTest, LoadingReadsWhatItCanAndKeepsTheRest)
@@ -136,5 +139,43 @@ TEST_F(QueryManagerTest, KnownProductsFromTheFileOrTheUsualFour)
     Write("<vtl.config><systems><dbms products=\"SQLite;PostgreSQL\"/></systems></vtl.config>");
     EXPECT_EQ(CQueryManager2::KnownProducts(m_path), QStringList({"SQLite", "PostgreSQL"}));
 }
+
+// What the menu offers for the product a driver reports (MariaDB's driver says "MariaDB") runs
+// there: a built-in written for another database would fail on this one.
+class BuiltInQueriesOnTheDriver : public vtltest::OdbcBackendTest
+{
+};
+
+TEST_P(BuiltInQueriesOnTheDriver, EveryOfferedTextRuns)
+{
+    Exec({QStringLiteral("DROP TABLE IF EXISTS vtl_gezaehlt"), QStringLiteral("CREATE TABLE vtl_gezaehlt (id INTEGER)"),
+          QStringLiteral("INSERT INTO vtl_gezaehlt VALUES (1)")});
+    CZDatabase database(USER_DSN(vtltest::BackendDsnName(GetParam())));
+    ASSERT_TRUE(database.OpenEx(m_connect, CDatabase::noOdbcDialog));
+    const QString product = database.GetDBMSName();
+    database.Close();
+    if (IsMariaDb()) {
+        EXPECT_EQ(product, QStringLiteral("MariaDB"));
+    }
+
+    QTemporaryDir dir;
+    const auto offered = CSavedQueryMenu::Offered(dir.filePath(QStringLiteral("vtl.config")), product);
+    QStringList names;
+    for (const auto& query : offered) {
+        SCOPED_TRACE(query.first.toStdString());
+        names.append(query.first);
+        QString text = query.second;
+        text.replace(QStringLiteral("$(.TableName)"), QStringLiteral("vtl_gezaehlt"));
+        EXPECT_EQ(vtltest::execDirect(m_connect, {text}), QString()) << text.toStdString();
+    }
+    if (IsMariaDb()) {
+        EXPECT_EQ(names, QStringList({"Oberste 10 Zeilen", "Zählen", "Zeitvergleich"}));
+    } else {
+        EXPECT_TRUE(names.contains(QStringLiteral("Zählen"))) << names.join(QLatin1Char(',')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BuiltInQueriesOnTheDriver, ::testing::ValuesIn(vtltest::kOdbcDrivers),
+                         vtltest::OdbcBackendName);
 
 }

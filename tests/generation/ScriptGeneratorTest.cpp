@@ -233,6 +233,54 @@ TEST_P(ScriptGeneratorTest, CallHoldsTheParametersOnly)
     EXPECT_EQ(generator.Call(QStringLiteral("touch")), QStringLiteral("{ CALL touch(<n, int4, 10>) }"));
 }
 
+// Where catalogs are databases, the browser may show another database than the connection works
+// in (its catalog filter): statements name such a table with its database, or they would reach
+// the working database's table of that name.
+TEST_P(ScriptGeneratorTest, ATableOfAnotherCatalogIsNamedWithIt)
+{
+    if (!IsMariaDb())
+        GTEST_SKIP() << "catalogs are databases on MariaDB only";
+    const QString own = TestEnvironment::get().myDatabase();
+    // Of this test process alone: the suites run side by side on one server.
+    const QString other = own + QStringLiteral("_andere");
+    ASSERT_EQ(vtltest::execDirect(m_connect, {QStringLiteral("DROP DATABASE IF EXISTS %1").arg(other),
+                                              QStringLiteral("CREATE DATABASE %1").arg(other),
+                                              QStringLiteral("CREATE TABLE %1.lager (id INTEGER, name VARCHAR(20))").arg(other),
+                                              QStringLiteral("INSERT INTO %1.lager VALUES (1, 'Regal')").arg(other)}),
+              QString());
+    const struct
+    {
+        QString catalog;
+        bool alwaysQuote;
+        QString table;
+    } cases[] = {
+        {other, true, QStringLiteral("`%1`.`lager`").arg(other)},
+        {other, false, QStringLiteral("%1.lager").arg(other)},
+        // The connection's own database needs no name.
+        {own, true, QStringLiteral("`lager`")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        CZDatabase database(USER_DSN(m_dsn));
+        database.SetFilters(QString(), c.catalog);
+        ASSERT_TRUE(database.OpenEx(m_connect, CDatabase::noOdbcDialog));
+        database.SetAlwaysQuote(c.alwaysQuote);
+        const CScriptGenerator generator(database);
+        const QString table = QStringLiteral("lager");
+        const QString select = generator.Select(table, {});
+        EXPECT_EQ(select, QStringLiteral("SELECT *\n  FROM %1").arg(c.table));
+        EXPECT_EQ(generator.Delete(table), QStringLiteral("DELETE FROM %1").arg(c.table));
+        EXPECT_TRUE(generator.Update(table, {QStringLiteral("name")}).startsWith(QStringLiteral("UPDATE %1\n").arg(c.table)));
+        EXPECT_TRUE(generator.Insert(table, {QStringLiteral("id")}).startsWith(QStringLiteral("INSERT INTO %1\n").arg(c.table)));
+        if (c.catalog == other) {
+            const QString output = RunVtlsl(select + QStringLiteral(";\n"));
+            EXPECT_EQ(m_status, 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("1;Regal"))) << output.toStdString();
+        }
+    }
+    vtltest::execDirect(m_connect, {QStringLiteral("DROP DATABASE IF EXISTS %1").arg(other)});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ScriptGeneratorTest,
                          ::testing::ValuesIn(vtltest::kOdbcDrivers),
                          vtltest::OdbcBackendName);

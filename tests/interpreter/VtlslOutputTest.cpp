@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -442,6 +443,92 @@ TEST_F(VtlslOutput, ValuesComeOutExactlyOnEveryBackend)
         EXPECT_EQ(records->at(3).at(1), text);
         EXPECT_EQ(records->at(2).at(2), decimal);
         EXPECT_TRUE(csv.out.contains("\n1;;;;\n2;\"\";")) << "NULL is an empty field, '' is \"\"";
+    }
+}
+
+// MariaDB's types of its own: the full unsigned range, TINYINT(1) as the number it is, BIT(1) as a
+// digit (the driver hands out the raw byte), BIT(8) and BLOB as hex, zero dates as written, TEXT
+// and utf8mb4 beyond the BMP. Compared cell by cell with what mariadb --batch shows; where the
+// client prints raw bytes it is asked for the number or the hex digits.
+TEST_F(VtlslOutput, MariaDbTypesComeOutAsTheClientShowsThem)
+{
+    VTL_REQUIRE_MARIADB();
+    const struct
+    {
+        const char* column;
+        const char* type;
+        const char* value;  // the first row's; the second row is NULL throughout
+        const char* client; // the client's view of the column
+        const char* json;   // the first row's cell in vtlsl's JSON
+    } cases[] = {
+        {"ub", "BIGINT UNSIGNED", "18446744073709551615", "ub", "18446744073709551615"},
+        {"ui", "INT UNSIGNED", "4294967295", "ui", "4294967295"},
+        {"us", "SMALLINT UNSIGNED", "65535", "us", "65535"},
+        {"ut", "TINYINT UNSIGNED", "255", "ut", "255"},
+        {"st", "TINYINT", "-128", "st", "-128"},
+        {"t1", "TINYINT(1)", "1", "t1", "1"},
+        {"t1z", "TINYINT(1)", "0", "t1z", "0"},
+        {"b1", "BIT(1)", "b'1'", "b1 + 0", "true"},
+        {"b1z", "BIT(1)", "b'0'", "b1z + 0", "false"},
+        {"b8", "BIT(8)", "b'10100101'", "HEX(b8)", "\"a5\""},
+        {"zd", "DATE", "'0000-00-00'", "zd", "\"0000-00-00\""},
+        {"zt", "DATETIME", "'0000-00-00 00:00:00'", "zt", "\"0000-00-00T00:00:00\""},
+        {"tx", "TEXT", "'Grüße aus der Straße'", "tx", "\"Grüße aus der Straße\""},
+        {"bl", "BLOB", "X'00FF10'", "HEX(bl)", "\"00ff10\""},
+        {"emo", "VARCHAR(10) CHARACTER SET utf8mb4", "CONCAT('a', CHAR(0xF09F9880 USING utf8mb4), 'b')", "emo",
+         "\"a\xF0\x9F\x98\x80" "b\""},
+    };
+    QStringList columns, definitions, values, nulls, client;
+    for (const auto& c : cases) {
+        columns.append(QLatin1String(c.column));
+        definitions.append(QStringLiteral("%1 %2").arg(QLatin1String(c.column), QLatin1String(c.type)));
+        values.append(QString::fromUtf8(c.value));
+        nulls.append(QStringLiteral("NULL"));
+        client.append(QLatin1String(c.client));
+    }
+    // Zero dates only where the session's mode lets them in.
+    const QString setup = QStringLiteral("SET SESSION sql_mode = '';\n"
+                                         "DROP TABLE IF EXISTS vtl_arten;\n"
+                                         "CREATE TABLE vtl_arten (nr INT, %1);\n"
+                                         "INSERT INTO vtl_arten VALUES (1, %2);\n"
+                                         "INSERT INTO vtl_arten VALUES (2, %3);\n")
+                              .arg(definitions.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                   nulls.join(QStringLiteral(", ")));
+    const Outcome made = Vtlsl({QStringLiteral("-d"), QStringLiteral("VtlMy"), QStringLiteral("-q"), QStringLiteral("-c"), setup},
+                               MyLogin());
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    const QString query = QStringLiteral("SELECT %1 FROM vtl_arten ORDER BY nr;").arg(columns.join(QStringLiteral(", ")));
+
+    const Outcome csv = Vtlsl({QStringLiteral("-d"), QStringLiteral("VtlMy"), QStringLiteral("-q"), QStringLiteral("-o"),
+                               QStringLiteral("csv"), QStringLiteral("--no-header"), QStringLiteral("-c"), query},
+                              MyLogin());
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    const auto records = ParseCsv(csv.out);
+    ASSERT_TRUE(records.has_value()) << csv.out.toStdString();
+    const auto shown =
+        ClientCells(vtltest::Dbms::MariaDb, QStringLiteral("SELECT %1 FROM vtl_arten ORDER BY nr").arg(client.join(QStringLiteral(", "))));
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_EQ(records->size(), 2) << csv.out.toStdString();
+    ASSERT_EQ(shown->size(), 2);
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].column);
+        EXPECT_EQ(records->at(0).value(i), shown->at(0).value(i));
+        // NULL is an empty field in CSV, `NULL` in the client's batch format.
+        EXPECT_EQ(records->at(1).value(i), QString());
+        EXPECT_EQ(shown->at(1).value(i), QStringLiteral("null"));
+    }
+
+    const Outcome json = Vtlsl({QStringLiteral("-d"), QStringLiteral("VtlMy"), QStringLiteral("-q"), QStringLiteral("-o"),
+                                QStringLiteral("jsonl"), QStringLiteral("-c"), query},
+                               MyLogin());
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QList<QByteArray> lines = json.out.split('\n');
+    ASSERT_EQ(lines.size(), 3) << json.out.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        // Compared as written: a JSON reader would round the largest unsigned values.
+        EXPECT_TRUE(lines.at(0).contains(QByteArray("\"") + c.column + "\":" + c.json)) << lines.at(0).toStdString();
+        EXPECT_TRUE(lines.at(1).contains(QByteArray("\"") + c.column + "\":null")) << lines.at(1).toStdString();
     }
 }
 

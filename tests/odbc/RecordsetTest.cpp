@@ -216,6 +216,41 @@ TEST_P(Recordset, DeliversTypedValues)
     EXPECT_TRUE(value.ToString().isNull());
 }
 
+// Integer cells keep their sign and their whole range: the column's width alone does not say it
+// (a signed TINYINT, MariaDB's UNSIGNED types up to 4294967295).
+TEST_P(Recordset, IntegersKeepTheirSignAndRange)
+{
+    const struct
+    {
+        const char* type;
+        const char* value;
+        bool mariaDbOnly; // PostgreSQL has no TINYINT, SQLite no UNSIGNED range
+    } cases[] = {
+        {"TINYINT", "-128", false},
+        {"SMALLINT", "-32768", false},
+        {"INTEGER", "-2147483648", false},
+        {"TINYINT UNSIGNED", "255", true},
+        {"SMALLINT UNSIGNED", "65535", true},
+        {"INTEGER UNSIGNED", "4294967295", true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        if ((c.mariaDbOnly && !IsMariaDb()) || (IsPostgres() && QByteArray(c.type) == "TINYINT"))
+            continue;
+        SCOPED_TRACE(c.type);
+        // A table of its own each: a connection may go on describing a replaced table as it was.
+        const QString table = QStringLiteral("odbc_ints_%1").arg(++number);
+        Exec({QStringLiteral("DROP TABLE IF EXISTS %1").arg(table),
+              QStringLiteral("CREATE TABLE %1(v %2)").arg(table, QLatin1String(c.type)),
+              QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, QLatin1String(c.value))});
+        CZRecordset rs(m_database.get());
+        ASSERT_TRUE(rs.Open(QStringLiteral("SELECT v FROM %1").arg(table)));
+        CDBVariant value;
+        rs.GetFieldValue(0, value);
+        EXPECT_EQ(value.ToString(), QLatin1String(c.value));
+    }
+}
+
 TEST_P(Recordset, AStatementThatFailsThrowsTheDriversDiagnostic)
 {
     CZRecordset rs(m_database.get());

@@ -55,8 +55,8 @@ QString CScriptGenerator::Select(const QString& table, const QStringList& column
         list.append(alias.isEmpty() ? Quote(column) : QStringLiteral("%1.%2").arg(alias, Quote(column)));
     const QString columnText = list.isEmpty() ? QStringLiteral("*") : list.join(kColumnSeparator);
     if (alias.isEmpty())
-        return QStringLiteral("SELECT %1\n  FROM %2").arg(columnText, Quote(table));
-    return QStringLiteral("SELECT %1\n  FROM %2 AS %3").arg(columnText, Quote(table), alias);
+        return QStringLiteral("SELECT %1\n  FROM %2").arg(columnText, m_database.QualifiedTable(table));
+    return QStringLiteral("SELECT %1\n  FROM %2 AS %3").arg(columnText, m_database.QualifiedTable(table), alias);
 }
 
 QString CScriptGenerator::Insert(const QString& table, const QStringList& columns) const
@@ -67,13 +67,13 @@ QString CScriptGenerator::Insert(const QString& table, const QStringList& column
         names.append(Quote(column));
         values.append(Placeholder(table, column));
     }
-    return QStringLiteral("INSERT INTO %1").arg(Quote(table)) + ParenthesisedList(names)
+    return QStringLiteral("INSERT INTO %1").arg(m_database.QualifiedTable(table)) + ParenthesisedList(names)
         + QStringLiteral("\n     VALUES") + ParenthesisedList(values);
 }
 
 QString CScriptGenerator::Update(const QString& table, const QStringList& columns) const
 {
-    QString text = QStringLiteral("UPDATE %1").arg(Quote(table));
+    QString text = QStringLiteral("UPDATE %1").arg(m_database.QualifiedTable(table));
     for (qsizetype i = 0; i < columns.size(); ++i) {
         text += i == 0 ? QStringLiteral("\n   SET ") : QStringLiteral("\n      ,");
         text += QStringLiteral("%1 = %2").arg(Quote(columns.at(i)), Placeholder(table, columns.at(i)));
@@ -83,7 +83,7 @@ QString CScriptGenerator::Update(const QString& table, const QStringList& column
 
 QString CScriptGenerator::Delete(const QString& table) const
 {
-    return QStringLiteral("DELETE FROM %1").arg(Quote(table));
+    return QStringLiteral("DELETE FROM %1").arg(m_database.QualifiedTable(table));
 }
 
 QString CScriptGenerator::Placeholder(const QString& table, const QString& column) const

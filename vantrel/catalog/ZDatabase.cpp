@@ -250,6 +250,23 @@ QString CZDatabase::QuoteIdentifier(const QString& name) const
     return name;
 }
 
+QString CZDatabase::QualifiedTable(const QString& table) const
+{
+    const QString name = QuoteIdentifier(table);
+    if (m_catalog.isEmpty() || !IsOpen())
+        return name;
+    const QString working = WorkingCatalog();
+    if (working.isEmpty() || working == m_catalog)
+        return name;
+    QString separator = GetInfoText(GetHDBC(), SQL_CATALOG_NAME_SEPARATOR, 16);
+    if (separator.isEmpty())
+        separator = QStringLiteral(".");
+    SQLUSMALLINT location = SQL_CL_START;
+    SQLGetInfo(GetHDBC(), SQL_CATALOG_LOCATION, &location, sizeof location, nullptr);
+    const QString catalog = QuoteIdentifier(m_catalog);
+    return location == SQL_CL_END ? name + separator + catalog : catalog + separator + name;
+}
+
 bool CZDatabase::FoldsCase(const QString& name) const
 {
     // A data source that stores unquoted names in one case would look for another table.

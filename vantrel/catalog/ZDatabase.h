@@ -44,6 +44,9 @@ public:
     // The name in identifier quotes when it needs them (a blank or "-" in it, or letters the data
     // source would fold to its case when unquoted), or always when SetAlwaysQuote is on.
     QString QuoteIdentifier(const QString& name) const;
+    // A table of the catalog cache as a statement names it: where the catalog filter names
+    // another database than the connection works in, with that catalog, each name quoted.
+    QString QualifiedTable(const QString& table) const;
     // "DBMS", "DBMS Version", "ODBC Treiber", "ODBC Version".
     void WriteInfo(CZRegistry& info) const;
 

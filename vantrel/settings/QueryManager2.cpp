@@ -49,6 +49,9 @@ void CQueryManager2::StoreBuiltIns()
     const QString access = QStringLiteral("ACCESS");
     const QString sqlServer = QStringLiteral("Microsoft SQL Server");
     const QString oracle = QStringLiteral("Oracle");
+    // The MariaDB driver names the product after the server it reaches: MariaDB or MySQL.
+    const QString mariaDb = QStringLiteral("MariaDB");
+    const QString mySql = QStringLiteral("MySQL");
     const struct
     {
         const QString& name;
@@ -63,6 +66,10 @@ void CQueryManager2::StoreBuiltIns()
         {top, access, QStringLiteral("SELECT TOP 10 * FROM $(.TableName)")},
         {top, sqlServer, QStringLiteral("SELECT TOP 10 * FROM $(.TableName)")},
         {top, oracle, QStringLiteral("SELECT * FROM $(.TableName) WHERE rowcount <= 10")},
+        {time, mariaDb, QStringLiteral("SELECT CURRENT_DATE AS SRVDATE, CURRENT_TIME AS SRVTIME")},
+        {time, mySql, QStringLiteral("SELECT CURRENT_DATE AS SRVDATE, CURRENT_TIME AS SRVTIME")},
+        {top, mariaDb, QStringLiteral("SELECT * FROM $(.TableName) LIMIT 10")},
+        {top, mySql, QStringLiteral("SELECT * FROM $(.TableName) LIMIT 10")},
     };
     for (const auto& query : builtIns)
         Store(query.name, query.product, query.text);

@@ -421,6 +421,19 @@ bool CRecordset::ReadChunks(int index, SQLSMALLINT cType, Buffer& buffer, qsizet
 
 bool CRecordset::ReadWide(int index, QString& value)
 {
+    const bool isNull = ReadWideText(index, value);
+    // MariaDB's driver hands out a BIT as its raw byte rather than the digit the others write; a
+    // zero byte reads as the text's end, so nothing at all.
+    if (!isNull && value.size() <= 1 && m_fields.at(index).m_nSQLType == SQL_BIT) {
+        const char16_t raw = value.isEmpty() ? 0 : value.at(0).unicode();
+        if (raw <= 1)
+            value = QString(QChar(u'0' + raw));
+    }
+    return isNull;
+}
+
+bool CRecordset::ReadWideText(int index, QString& value)
+{
     if (IsBinaryType(m_fields.at(CheckIndex(index)).m_nSQLType)) {
         // Drivers disagree on binary data as text (MariaDB's hands out the raw bytes): the hex
         // digits are ours.
@@ -471,8 +484,21 @@ bool CRecordset::ReadFixed(int index, SQLSMALLINT cType, T& target)
 void CRecordset::GetFieldValue(int index, CDBVariant& value, SQLSMALLINT cType)
 {
     CheckIndex(index);
-    if (cType == SQL_C_DEFAULT)
-        cType = DefaultCType(m_fields.at(index).m_nSQLType);
+    const SQLSMALLINT sqlType = m_fields.at(index).m_nSQLType;
+    if (cType == SQL_C_DEFAULT) {
+        cType = DefaultCType(sqlType);
+        if (sqlType == SQL_TINYINT || sqlType == SQL_SMALLINT || sqlType == SQL_INTEGER) {
+            // The width alone does not say the range (MariaDB's UNSIGNED, a signed TINYINT): the
+            // next wider type that holds every value, text where there is none.
+            SQLLEN isUnsigned = SQL_FALSE;
+            SQLColAttributeW(m_statement.Get(), SQLUSMALLINT(index + 1), SQL_DESC_UNSIGNED, nullptr, 0, nullptr,
+                             &isUnsigned);
+            if (sqlType == SQL_TINYINT)
+                cType = isUnsigned == SQL_TRUE ? SQL_C_UTINYINT : SQL_C_SSHORT;
+            else if (isUnsigned == SQL_TRUE)
+                cType = sqlType == SQL_SMALLINT ? SQL_C_SLONG : SQL_C_WCHAR;
+        }
+    }
     value.Clear();
     bool isNull = false;
     int type = CDBVariant::DBVT_NULL;

@@ -64,6 +64,9 @@ public:
     CDatabase* GetDatabase() const { return m_database; }
     SQLHSTMT GetHSTMT() const { return m_statement.Get(); }
 
+private:
+    bool ReadWideText(int index, QString& value);
+
 protected:
     // Read the cell completely into the given buffer, reusing its memory; answer true for NULL
     // (the buffer is then empty).
