@@ -37,6 +37,15 @@ INSERT INTO bench SELECT i,
 FROM n;
 SQL
 }
+# bench_grid_world WORK ROWS: an offscreen ODBC world in WORK with the benchmark table of ROWS rows
+# in WORK/bench.db; sets `connect` and `sql` (the query of all its columns) for the grid benchmarks.
+bench_grid_world() {
+    export QT_QPA_PLATFORM=offscreen
+    bench_odbc_world "$1"
+    bench_sqlite_table "$1/bench.db" "$2"
+    connect="DRIVER=SQLite3;Database=$1/bench.db;StepAPI=1"
+    sql="SELECT id, name, city, amount, stamp FROM bench"
+}
 # bench_pg_table ROWS: the same in the throwaway PostgreSQL of VTL_PG_*.
 bench_pg_table() {
     PGPASSWORD="$VTL_PG_PASSWORD" /usr/lib/postgresql/15/bin/psql -q -h "$VTL_PG_HOST" -p "$VTL_PG_PORT" \

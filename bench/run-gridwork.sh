@@ -12,12 +12,7 @@ rows="${VTL_BENCH_GRID_ROWS:-1000000}"
 work="$(mktemp -d /tmp/vtl-bench-gridwork.XXXXXX)"
 trap "rm -rf '$work'" EXIT
 source bench/functions.sh
-export QT_QPA_PLATFORM=offscreen
-bench_odbc_world "$work"
-
-bench_sqlite_table "$work/bench.db" "$rows"
-connect="DRIVER=SQLite3;Database=$work/bench.db;StepAPI=1"
-sql="SELECT id, name, city, amount, stamp FROM bench"
+bench_grid_world "$work" "$rows"
 
 reader=() vtlsl=() load=() sortn=() sortt=() sorttime=() filter=() copy=() save=()
 for ((i = 0; i < rounds; i++)); do

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -135,15 +134,9 @@ class RegistryCatalog : public ::testing::TestWithParam<bool>
 TEST_P(RegistryCatalog, ConnectReadsTheCatalogAndStatementsThatChangeItReadItAgain)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("katalog.db"));
-    ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(path),
-                                    {QStringLiteral("CREATE TABLE vorher (a INTEGER)")})
-                    .isEmpty());
-    const QString file = dir.filePath(QStringLiteral("katalog.dsn"));
-    QFile dsnFile(file);
-    ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
-    dsnFile.write(QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n").arg(path).toUtf8());
-    dsnFile.close();
+    const QString file =
+        vtltest::sqliteFileDsn(dir.path(), QStringLiteral("katalog"), {QStringLiteral("CREATE TABLE vorher (a INTEGER)")});
+    ASSERT_FALSE(file.isEmpty());
 
     vtltest::ReportCollector window;
     CZConnections registry(&window);
@@ -203,15 +196,9 @@ TEST(RegistryConnections, DisconnectWithAnOpenTransactionAsksWhatBecomesOfIt)
     CZUserInterface::SetCurrent(&answers);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("transaktion.db"));
-    ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(path),
-                                    {QStringLiteral("CREATE TABLE t (v INTEGER)")})
-                    .isEmpty());
-    const QString file = dir.filePath(QStringLiteral("transaktion.dsn"));
-    QFile dsnFile(file);
-    ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
-    dsnFile.write(QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n").arg(path).toUtf8());
-    dsnFile.close();
+    const QString file =
+        vtltest::sqliteFileDsn(dir.path(), QStringLiteral("transaktion"), {QStringLiteral("CREATE TABLE t (v INTEGER)")});
+    ASSERT_FALSE(file.isEmpty());
     vtltest::ReportCollector window;
     CZConnections registry(&window);
     registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));

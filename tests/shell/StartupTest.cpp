@@ -2,6 +2,7 @@
 #include "ZDSN.h"
 #include "catalog/ConnectionService.h"
 #include "catalog/ZConnections.h"
+#include "config/StartFolder.h"
 #include "config/VtlConfig.h"
 #include "catalog/RegistryConnections.h"
 #include "plugins/PluginKernel.h"
@@ -372,6 +373,43 @@ TEST_F(StartupTest, RegistryConnectsAndRemembersItsEntriesAcrossStarts)
     ASSERT_NE(entry, nullptr) << "the remembered login survives the restart";
     EXPECT_EQ(entry->m_user, QStringLiteral("anna"));
     again.ExitInstance();
+}
+
+// The file dialogs of a new start open where the user last took a file from; a folder that is gone
+// by then leaves them where they start without one.
+TEST_F(StartupTest, FileDialogsStartInTheLastFolderAfterARestart)
+{
+    const QString chosen = dir.path() + QStringLiteral("/skripte");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    {
+        TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
+        ASSERT_TRUE(app.InitInstance());
+        CZStartFolder::Remember(chosen + QStringLiteral("/abfrage.sql"));
+        app.ExitInstance();
+    }
+    const struct
+    {
+        const char* name;
+        bool removed;
+    } starts[] = {{"kept", false}, {"removed", true}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        if (start.removed) {
+            ASSERT_TRUE(QDir(chosen).removeRecursively());
+        }
+        CZStartFolder::Forget();  // a new process knows nothing of the last one
+        TestApp again({QStringLiteral("-cd"), configDir}, settingsFile);
+        ASSERT_TRUE(again.InitInstance());
+        const QString folder = CZStartFolder::For();
+        if (start.removed) {
+            EXPECT_NE(folder, chosen);
+            CZStartFolder::Forget();
+            EXPECT_EQ(folder, CZStartFolder::For());
+        } else {
+            EXPECT_EQ(folder, chosen);
+        }
+        again.ExitInstance();
+    }
 }
 
 TEST_F(StartupTest, ScriptsOpenInScriptWindows)

@@ -332,4 +332,22 @@ QString execDirect(const QString& connectString, const QStringList& statements)
     return error;
 }
 
+QString sqliteFileDsn(const QString& folder, const QString& name, const QStringList& statements)
+{
+    const QString database = QDir(folder).filePath(name + QStringLiteral(".db"));
+    const QString error = execDirect(TestEnvironment::sqliteConnectString(database), statements);
+    if (!error.isEmpty()) {
+        ADD_FAILURE() << error.toStdString();
+        return QString();
+    }
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".dsn"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n").arg(database).toUtf8()) < 0) {
+        ADD_FAILURE() << file.errorString().toStdString();
+        return QString();
+    }
+    return path;
+}
+
 }

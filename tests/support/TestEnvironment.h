@@ -93,6 +93,10 @@ private:
 // Returns an empty text on success, else the first diagnostic.
 QString execDirect(const QString& connectString, const QStringList& statements);
 
+// A file data source `name`.dsn in `folder` on a new SQLite database `name`.db that `statements`
+// set up. Returns the path of the .dsn file, or an empty text after reporting a failure.
+QString sqliteFileDsn(const QString& folder, const QString& name, const QStringList& statements);
+
 }
 
 // Skips the test when the throwaway PostgreSQL is not running, or fails it when the run

@@ -76,16 +76,10 @@ class EditorCommands : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString database = dir.filePath(QStringLiteral("lager.db"));
-        ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(database),
-                                        {QStringLiteral("CREATE TABLE lager (artikel TEXT, menge INTEGER)"),
-                                         QStringLiteral("CREATE TABLE KUNDEN (nr INTEGER, name TEXT)")})
-                        .isEmpty());
-        const QString file = dir.filePath(QStringLiteral("lager.dsn"));
-        QFile dsnFile(file);
-        ASSERT_TRUE(dsnFile.open(QIODevice::WriteOnly));
-        dsnFile.write(QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n").arg(database).toUtf8());
-        dsnFile.close();
+        const QString file = vtltest::sqliteFileDsn(dir.path(), QStringLiteral("lager"),
+                                                     {QStringLiteral("CREATE TABLE lager (artikel TEXT, menge INTEGER)"),
+                                                      QStringLiteral("CREATE TABLE KUNDEN (nr INTEGER, name TEXT)")});
+        ASSERT_FALSE(file.isEmpty());
         dsn = CZDSN(file, CZDSN::DSN_MYFILE);
 
         registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));

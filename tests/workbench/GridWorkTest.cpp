@@ -7,6 +7,7 @@
 
 #include "engine/UserInterface.h"
 #include "support/DirectConnections.h"
+#include "support/FakeUserInterface.h"
 #include "workbench/GridBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLView.h"
@@ -115,6 +116,18 @@ protected:
         return bar;
     }
 
+    // Connects to the SQLite source, opens a script window on it and runs the query there.
+    CGridBar* RunOnSqlite(const QString& sql)
+    {
+        const CZDSN dsn = USER_DSN(kSqlite);
+        if (!sqlite.Connect(dsn)) {
+            ADD_FAILURE() << sqlite.GetLastError().toStdString();
+            return nullptr;
+        }
+        Open(sqlite, dsn);
+        return Run(sql);
+    }
+
     static QPoint Cell(QTableView* view, int row, int column)
     {
         return view->visualRect(view->model()->index(row, column)).center();
@@ -169,16 +182,13 @@ protected:
 
     QTemporaryDir dir;
     CSQLChildFrame::Options options;
+    CDirectConnections sqlite;
     std::unique_ptr<CSQLChildFrame> frame;
 };
 
 TEST_F(GridWork, CellsAreChangedInTheGridAndEscapeUndoesTheEditBeingMade)
 {
-    CDirectConnections connections;
-    const CZDSN dsn = USER_DSN(kSqlite);
-    ASSERT_TRUE(connections.Connect(dsn));
-    Open(connections, dsn);
-    CGridBar* bar = Run(QStringLiteral("SELECT n, t FROM werte;"));
+    CGridBar* bar = RunOnSqlite(QStringLiteral("SELECT n, t FROM werte;"));
     ASSERT_TRUE(bar);
     QTableView* view = bar->GetView();
     CGridModel* grid = bar->GetModel();
@@ -217,11 +227,7 @@ TEST_F(GridWork, CellsAreChangedInTheGridAndEscapeUndoesTheEditBeingMade)
 
 TEST_F(GridWork, HeaderClicksSortNumbersAsNumbersWithNullFirstThenBack)
 {
-    CDirectConnections connections;
-    const CZDSN dsn = USER_DSN(kSqlite);
-    ASSERT_TRUE(connections.Connect(dsn));
-    Open(connections, dsn);
-    CGridBar* bar = Run(QStringLiteral("SELECT n, t FROM werte;"));
+    CGridBar* bar = RunOnSqlite(QStringLiteral("SELECT n, t FROM werte;"));
     ASSERT_TRUE(bar);
     CGridModel* grid = bar->GetModel();
     const QStringList delivered = Column(grid, 0);
@@ -252,11 +258,7 @@ TEST_F(GridWork, HeaderClicksSortNumbersAsNumbersWithNullFirstThenBack)
 
 TEST_F(GridWork, FilterLineKeepsTheRowsWithTheTypedWords)
 {
-    CDirectConnections connections;
-    const CZDSN dsn = USER_DSN(kSqlite);
-    ASSERT_TRUE(connections.Connect(dsn));
-    Open(connections, dsn);
-    CGridBar* bar = Run(QStringLiteral("SELECT n, t FROM werte;"));
+    CGridBar* bar = RunOnSqlite(QStringLiteral("SELECT n, t FROM werte;"));
     ASSERT_TRUE(bar);
     CGridModel* grid = bar->GetModel();
     QLineEdit* filter = bar->GetFilterEdit();
@@ -285,11 +287,7 @@ TEST_F(GridWork, FilterLineKeepsTheRowsWithTheTypedWords)
 // included, with the column names first.
 TEST_F(GridWork, CtrlCCopiesTextThatParsesBackToTheSameCells)
 {
-    CDirectConnections connections;
-    const CZDSN dsn = USER_DSN(kSqlite);
-    ASSERT_TRUE(connections.Connect(dsn));
-    Open(connections, dsn);
-    CGridBar* bar = Run(QStringLiteral("SELECT id, t FROM zeichen ORDER BY id;"));
+    CGridBar* bar = RunOnSqlite(QStringLiteral("SELECT id, t FROM zeichen ORDER BY id;"));
     ASSERT_TRUE(bar);
     QTableView* view = bar->GetView();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), Cell(view, 0, 0));
@@ -342,11 +340,10 @@ protected:
 
 TEST_F(GridInsertCopy, OnSQLite)
 {
-    CDirectConnections connections;
     const CZDSN dsn = USER_DSN(kSqlite);
-    ASSERT_TRUE(connections.Connect(dsn));
+    ASSERT_TRUE(sqlite.Connect(dsn));
     chr = QStringLiteral("char(10)");
-    Check(connections, dsn, QStringLiteral("DSN=") + kSqlite);
+    Check(sqlite, dsn, QStringLiteral("DSN=") + kSqlite);
 }
 
 TEST_F(GridInsertCopy, OnPostgres)
@@ -363,12 +360,8 @@ TEST_F(GridInsertCopy, OnPostgres)
 // extension the file dialog gave.
 TEST_F(GridWork, SavedFileIsWhatVtlslWrites)
 {
-    CDirectConnections connections;
-    const CZDSN dsn = USER_DSN(kSqlite);
-    ASSERT_TRUE(connections.Connect(dsn));
-    Open(connections, dsn);
     const QString sql = QStringLiteral("SELECT id, t FROM zeichen ORDER BY id;");
-    CGridBar* bar = Run(sql);
+    CGridBar* bar = RunOnSqlite(sql);
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->FindAction(QStringLiteral("saveAs"))->isEnabled());
     const QString path = dir.filePath(QStringLiteral("ergebnis.csv"));
@@ -389,26 +382,12 @@ TEST_F(GridWork, SavedFileIsWhatVtlslWrites)
 // A grid that holds fewer rows than the result had says so after saving them.
 TEST_F(GridWork, SavingACutResultSaysSo)
 {
-    CDirectConnections connections;
-    const CZDSN dsn = USER_DSN(kSqlite);
-    ASSERT_TRUE(connections.Connect(dsn));
-    Open(connections, dsn);
-    CGridBar* bar = Run(QStringLiteral("GRIDVIEW MAXROWS 2; SELECT n FROM werte;"));
+    CGridBar* bar = RunOnSqlite(QStringLiteral("GRIDVIEW MAXROWS 2; SELECT n FROM werte;"));
     ASSERT_TRUE(bar);
-    struct Recorder : CZUserInterface
-    {
-        int Message(const QString& text, int) override
-        {
-            messages.append(text);
-            return AnswerOk;
-        }
-        QStringList messages;
-    } recorder;
-    CZUserInterface::SetCurrent(&recorder);
+    FakeUserInterface recorder;
     const QString path = dir.filePath(QStringLiteral("teil.tsv"));
     ASSERT_TRUE(bar->Save(path, GridExport::FormatOfPath(path)));
     ASSERT_TRUE(WaitFor([bar] { return !bar->IsSaving(); }));
-    CZUserInterface::SetCurrent(nullptr);
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages.first().startsWith(QStringLiteral("Das Grid hält nur 2 von 6 Zeilen des Ergebnisses")))
         << recorder.messages.first().toStdString();

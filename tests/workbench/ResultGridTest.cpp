@@ -167,6 +167,29 @@ TEST(ResultGrid, CopyFormatsQuoteWhatTheirReadersNeed)
     EXPECT_EQ(grid.CopyText(1, 1, 9, 5), QStringLiteral("text\n\"Zeile 1\nZeile 2\"\n\"sagt \"\"hallo\"\" | it's\"\n"));
 }
 
+// An INSERT copy leaves bare only what SQL reads as a number; any other text of a number column
+// is quoted, so that the statements still run.
+TEST(ResultGrid, InsertCopyLeavesOnlyPlainNumbersBare)
+{
+    const struct
+    {
+        const char* cell;
+        const char* value;
+    } cases[] = {
+        {"12", "12"},       {"-3.50", "-3.50"}, {"1e-3", "1e-3"},   {"2.5E+10", "2.5E+10"}, {"1.", "'1.'"},
+        {".5", "'.5'"},     {"+1", "'+1'"},     {"-", "'-'"},       {"1e", "'1e'"},         {"1e+", "'1e+'"},
+        {"NaN", "'NaN'"},   {" 7", "' 7'"},     {"1,5", "'1,5'"},   {"٣", "'٣'"},           {"", "''"},
+    };
+    for (const auto& c : cases) {
+        CResultGrid grid(0);
+        Feed(grid, {QStringLiteral("n")}, {{QString::fromUtf8(c.cell)}}, {SQL_DECIMAL});
+        grid.SetSource(QStringLiteral("t"), QStringLiteral("\""));
+        EXPECT_EQ(grid.CopyText(0, 0, 0, 0, CResultGrid::CopyFormat::Insert),
+                  QStringLiteral("INSERT INTO t (\"n\") VALUES (%1);\n").arg(QString::fromUtf8(c.value)))
+            << c.cell;
+    }
+}
+
 void WaitForOrder(const CResultGrid& grid)
 {
     ASSERT_TRUE(vtltest::WaitFor([&grid] { return !grid.IsOrdering(); }));

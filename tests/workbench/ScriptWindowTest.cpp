@@ -6,6 +6,7 @@
 
 #include "engine/UserInterface.h"
 #include "support/DirectConnections.h"
+#include "support/FakeUserInterface.h"
 #include "workbench/GridBar.h"
 #include "workbench/OutputBar.h"
 #include "workbench/SQLChildFrame.h"
@@ -309,20 +310,12 @@ TEST_F(ScriptWindow, GridCommandsCopyNavigateFindAndClear)
     EXPECT_EQ(view->currentIndex(), grid->index(10, 1));
 
     // Nothing after the focus: a message, no wrap-around.
-    struct Recorder : CZUserInterface
     {
-        int Message(const QString& text, int) override
-        {
-            messages.append(text);
-            return AnswerOk;
-        }
-        QStringList messages;
-    } recorder;
-    CZUserInterface::SetCurrent(&recorder);
-    bar->GetParams().m_searchText = QStringLiteral("Kunde 0");
-    EXPECT_FALSE(bar->Search());
-    CZUserInterface::SetCurrent(nullptr);
-    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("Keine (weiteren) Vorkommnisse von 'Kunde 0' gefunden")});
+        FakeUserInterface recorder;
+        bar->GetParams().m_searchText = QStringLiteral("Kunde 0");
+        EXPECT_FALSE(bar->Search());
+        EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("Keine (weiteren) Vorkommnisse von 'Kunde 0' gefunden")});
+    }
 
     bar->FindAction(QStringLiteral("clear"))->trigger();
     EXPECT_EQ(grid->rowCount(), 0);

@@ -5,6 +5,7 @@
 #include "shell/ScriptDataSources.h"
 #include "ui/ScreenFit.h"
 #include "config/CSVString.h"
+#include "config/StartFolder.h"
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
 #include "engine/UserInterface.h"
@@ -53,6 +54,8 @@
 
 namespace {
 const QString kSettings = QStringLiteral("Settings");
+// Where the file dialogs start on the next run.
+const QString kLastFolder = QStringLiteral("LastFolder");
 const QString kMakros = QStringLiteral("Makros");
 constexpr int kSplashTime = 3500;
 }
@@ -170,6 +173,7 @@ void CVantrelApp::ParseCommandLine()
         m_settings.Close();
     else
         m_settings.Open(m_settingsFile);
+    CZStartFolder::Restore(m_settings.ReadString(kSettings, kLastFolder));
 }
 
 bool CVantrelApp::DeclareMakros()
@@ -590,6 +594,8 @@ int CVantrelApp::ExitInstance()
     }
     if (m_makrosDeclared)
         CZWinAppEx::ExitInstance();
+    if (!m_noRegistry && !CZStartFolder::Last().isEmpty())
+        m_settings.Write(kSettings, kLastFolder, CZStartFolder::Last());
     m_settings.Sync();
     Step(QStringLiteral("Ended"));
     return 0;

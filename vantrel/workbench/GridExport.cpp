@@ -19,39 +19,32 @@ namespace {
 // Rows between two calls of the step function.
 constexpr int StepRows = 4096;
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // A plain decimal number, which SQL takes as a literal: -?digits[.digits][e[+-]digits].
 bool IsNumberLiteral(const QString& text)
 {
-    qsizetype i = 0;
     const qsizetype n = text.size();
+    qsizetype i = 0;
+    // Moves past the digits at i; false when there are none.
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && text.at(i) >= u'0' && text.at(i) <= u'9')
+            ++i;
+        return i > from;
+    };
     if (i < n && text.at(i) == u'-')
         ++i;
-    const qsizetype digits = i;
-    while (i < n && IsDigit(text.at(i)))
-        ++i;
-    if (i == digits)
+    if (!digits())
         return false;
     if (i < n && text.at(i) == u'.') {
         ++i;
-        const qsizetype fraction = i;
-        while (i < n && IsDigit(text.at(i)))
-            ++i;
-        if (i == fraction)
+        if (!digits())
             return false;
     }
     if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
         ++i;
         if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
             ++i;
-        const qsizetype exponent = i;
-        while (i < n && IsDigit(text.at(i)))
-            ++i;
-        if (i == exponent)
+        if (!digits())
             return false;
     }
     return i == n;
@@ -237,7 +230,7 @@ int CMarkdownWriter::OnRSREnd(CZRecordsetReader*, int)
 }
 
 CInsertWriter::CInsertWriter(QString& target, const QString& table, const QString& quote)
-    : m_target(target), m_table(table), m_quote(quote.trimmed())
+    : CRowsTextWriter(target), m_table(table), m_quote(quote.trimmed())
 {
 }
 

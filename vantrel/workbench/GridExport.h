@@ -33,14 +33,25 @@ public:
     bool Replay(CZRecordsetObserver& observer, const std::function<bool(int)>& step = {}) const;
 };
 
-// A Markdown table: a header line, the alignment line, a line per row. A "|" in a cell is
-// escaped, a line break becomes <br>; NULL is an empty cell.
-class CMarkdownWriter : public CZRecordsetObserver
+// Rows written as text into a target while they are replayed.
+class CRowsTextWriter : public CZRecordsetObserver
 {
 public:
-    explicit CMarkdownWriter(QString& target) : m_target(target) {}
     int IsActive() const override { return 1; }
     using CZRecordsetObserver::OnRSRNewCellData;
+
+protected:
+    explicit CRowsTextWriter(QString& target) : m_target(target) {}
+
+    QString& m_target;
+};
+
+// A Markdown table: a header line, the alignment line, a line per row. A "|" in a cell is
+// escaped, a line break becomes <br>; NULL is an empty cell.
+class CMarkdownWriter : public CRowsTextWriter
+{
+public:
+    explicit CMarkdownWriter(QString& target) : CRowsTextWriter(target) {}
     int OnRSRNewCol(CZRecordsetReader* reader, int column, const CODBCFieldInfo& info) override;
     int OnRSRNewRow(CZRecordsetReader* reader, int row, const QString& rowText) override;
     int OnRSRNewCellData(CZRecordsetReader* reader, int column, int row, const QString* text) override;
@@ -51,19 +62,16 @@ private:
     void Cell(const QString& text);
     void Header();
 
-    QString& m_target;
     QStringList m_names;
     bool m_headerDone = false;
 };
 
 // One INSERT statement per row into `table` (written as given). Column names are quoted with
 // `quote`; numbers stand as they are, NULL as NULL, every other value as a string literal.
-class CInsertWriter : public CZRecordsetObserver
+class CInsertWriter : public CRowsTextWriter
 {
 public:
     CInsertWriter(QString& target, const QString& table, const QString& quote);
-    int IsActive() const override { return 1; }
-    using CZRecordsetObserver::OnRSRNewCellData;
     int OnRSRNewCol(CZRecordsetReader* reader, int column, const CODBCFieldInfo& info) override;
     int OnRSRNewRow(CZRecordsetReader* reader, int row, const QString& rowText) override;
     int OnRSRNewCellData(CZRecordsetReader* reader, int column, int row, const QString* text) override;
@@ -73,7 +81,6 @@ public:
     static QString Quoted(const QString& name, const QString& quote);
 
 private:
-    QString& m_target;
     QString m_table;
     QString m_quote;
     QStringList m_columns;

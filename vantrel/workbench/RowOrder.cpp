@@ -1,5 +1,7 @@
 #include "workbench/RowOrder.h"
 
+#include "odbc/FieldInfo.h"
+
 #include <QChar>
 #include <QLatin1String>
 #include <QRegularExpression>
@@ -215,6 +217,25 @@ bool RowPasses(const CRowOrder::Spec& spec, const Cell* const* columns, int colu
     return true;
 }
 
+// Sorts the keys by `compare` (then by delivery, so that equal cells keep their order) and puts
+// their rows in that order into `rows`.
+template <typename Key, typename Compare>
+bool SortRows(std::vector<Key>& keys, Compare compare, int direction, const std::atomic<bool>& cancel,
+              std::vector<int>& rows)
+{
+    if (cancel.load(std::memory_order_relaxed))
+        return false;
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        const int order = compare(a, b);
+        if (order != 0)
+            return order * direction < 0;
+        return a.row < b.row;
+    });
+    for (size_t i = 0; i < keys.size(); ++i)
+        rows[i] = keys[i].row;
+    return true;
+}
+
 struct NumberKey
 {
     double value;
@@ -246,15 +267,8 @@ CRowOrder::Kind CRowOrder::KindOf(int sqlType)
     case SQL_NUMERIC:
     case SQL_BIT:
         return Kind::Number;
-    case SQL_DATE:
-    case SQL_TIME:
-    case SQL_TIMESTAMP:
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-    case SQL_TYPE_TIMESTAMP:
-        return Kind::Time;
     default:
-        return Kind::Text;
+        return IsDateTimeType(SQLSMALLINT(sqlType)) ? Kind::Time : Kind::Text;
     }
 }
 
@@ -323,25 +337,18 @@ bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, 
             else
                 keys.push_back({Prefix(cell, common), Prefix(cell, common + 4), row, false});
         }
-        if (cancel.load(std::memory_order_relaxed))
-            return false;
-        std::sort(keys.begin(), keys.end(), [&](const TextKey& a, const TextKey& b) {
-            int order = 0;
-            if (a.null != b.null)
-                order = a.null ? -1 : 1;
-            else if (a.high != b.high)
-                order = a.high < b.high ? -1 : 1;
-            else if (a.low != b.low)
-                order = a.low < b.low ? -1 : 1;
-            else if (!a.null)
-                order = CompareText(cells[size_t(a.row)], cells[size_t(b.row)]);
-            if (order != 0)
-                return order * direction < 0;
-            return a.row < b.row;
-        });
-        for (size_t i = 0; i < keys.size(); ++i)
-            rows[i] = keys[i].row;
-        return true;
+        return SortRows(
+            keys,
+            [&](const TextKey& a, const TextKey& b) {
+                if (a.null != b.null)
+                    return a.null ? -1 : 1;
+                if (a.high != b.high)
+                    return a.high < b.high ? -1 : 1;
+                if (a.low != b.low)
+                    return a.low < b.low ? -1 : 1;
+                return a.null ? 0 : CompareText(cells[size_t(a.row)], cells[size_t(b.row)]);
+            },
+            direction, cancel, rows);
     }
     std::vector<NumberKey> keys;
     keys.reserve(rows.size());
@@ -354,21 +361,14 @@ bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, 
         }
         keys.push_back(key);
     }
-    if (cancel.load(std::memory_order_relaxed))
-        return false;
-    std::sort(keys.begin(), keys.end(), [&](const NumberKey& a, const NumberKey& b) {
-        int order = 0;
-        if (a.kind != b.kind)
-            order = a.kind < b.kind ? -1 : 1;
-        else if (a.kind == 1 && a.value != b.value)
-            order = a.value < b.value ? -1 : 1;
-        else if (a.kind == 2)
-            order = CompareText(cells[size_t(a.row)], cells[size_t(b.row)]);
-        if (order != 0)
-            return order * direction < 0;
-        return a.row < b.row;
-    });
-    for (size_t i = 0; i < keys.size(); ++i)
-        rows[i] = keys[i].row;
-    return true;
+    return SortRows(
+        keys,
+        [&](const NumberKey& a, const NumberKey& b) {
+            if (a.kind != b.kind)
+                return a.kind < b.kind ? -1 : 1;
+            if (a.kind == 1)
+                return a.value == b.value ? 0 : a.value < b.value ? -1 : 1;
+            return a.kind == 2 ? CompareText(cells[size_t(a.row)], cells[size_t(b.row)]) : 0;
+        },
+        direction, cancel, rows);
 }

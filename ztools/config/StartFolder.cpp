@@ -73,3 +73,15 @@ void CZStartFolder::Forget()
     const QMutexLocker locker(&g_lock);
     g_last.clear();
 }
+
+QString CZStartFolder::Last()
+{
+    const QMutexLocker locker(&g_lock);
+    return g_last;
+}
+
+void CZStartFolder::Restore(const QString& folder)
+{
+    const QMutexLocker locker(&g_lock);
+    g_last = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+}

@@ -14,6 +14,11 @@ public:
     static void Remember(const QString& chosenFile);
     static void Forget();
 
+    // The folder Remember kept (empty when none), for the settings to keep it beyond the run.
+    static QString Last();
+    // At start: the folder kept from an earlier run. One that is gone by then is passed over.
+    static void Restore(const QString& folder);
+
     // A folder with a hidden component (".config") below the root.
     static bool IsHidden(const QString& folder);
 };

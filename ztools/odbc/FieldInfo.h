@@ -2,7 +2,23 @@
 
 #include <QString>
 
-#include <sql.h>
+#include <sqlext.h>
+
+// Dates, times and timestamps, in the ODBC 2 and the ODBC 3 codes.
+inline bool IsDateTimeType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // One result column as SQLDescribeCol describes it.
 class CODBCFieldInfo

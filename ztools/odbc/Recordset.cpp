@@ -78,6 +78,8 @@ qsizetype WholeValueChars(const CODBCFieldInfo& field)
 
 SQLSMALLINT DefaultCType(SQLSMALLINT sqlType)
 {
+    if (IsDateTimeType(sqlType))
+        return SQL_C_TIMESTAMP;
     switch (sqlType) {
     case SQL_BIT:
         return SQL_C_BIT;
@@ -92,13 +94,6 @@ SQLSMALLINT DefaultCType(SQLSMALLINT sqlType)
     case SQL_FLOAT:
     case SQL_DOUBLE:
         return SQL_C_DOUBLE;
-    case SQL_DATE:
-    case SQL_TIME:
-    case SQL_TIMESTAMP:
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-    case SQL_TYPE_TIMESTAMP:
-        return SQL_C_TIMESTAMP;
     case SQL_BINARY:
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY:
