@@ -187,7 +187,7 @@ int CResultGrid::OnRSRColumnCount(CZRecordsetReader*, int count)
         m_edits.clear();
         m_order.clear();
         m_ordered = false;
-        m_spec = CRowOrder::Spec();
+        m_request = CRowOrder::Request();
         m_shown = 0;
         endResetModel();
     });
@@ -249,7 +249,7 @@ int CResultGrid::OnRSREnd(CZRecordsetReader* reader, int result)
     RunOnThreadOf(this, [this] {
         Flush();
         // Rows that came after the sort stand at the end: now all are sorted.
-        if (m_spec.Sorts())
+        if (m_request.Sorts())
             UpdateOrder();
         ResultEnded(m_shown > 0);
     });
@@ -291,7 +291,7 @@ void CResultGrid::AppendOrdered(int stored)
 {
     std::vector<int> passed;
     const std::atomic<bool> never{false};
-    CRowOrder::Filter(m_store, m_shown, stored - m_shown, m_spec, m_edits, never, passed);
+    CRowOrder::Filter(m_store, m_shown, stored - m_shown, m_request, m_edits, never, passed);
     m_shown = stored;
     if (passed.empty())
         return;
@@ -303,39 +303,39 @@ void CResultGrid::AppendOrdered(int stored)
 
 CResultGrid::Sort CResultGrid::GetSort() const
 {
-    if (!m_spec.Sorts())
+    if (!m_request.Sorts())
         return Sort::None;
-    return m_spec.descending ? Sort::Descending : Sort::Ascending;
+    return m_request.descending ? Sort::Descending : Sort::Ascending;
 }
 
 void CResultGrid::SetSort(int column, Sort sort)
 {
     if (sort == Sort::None || column < 0 || column >= m_fields.size()) {
-        m_spec.sortColumn = -1;
+        m_request.sortColumn = -1;
     } else {
-        m_spec.sortColumn = column;
-        m_spec.descending = sort == Sort::Descending;
-        m_spec.kind = CRowOrder::KindOf(m_fields.at(column).m_nSQLType);
+        m_request.sortColumn = column;
+        m_request.descending = sort == Sort::Descending;
+        m_request.kind = CRowOrder::KindOf(m_fields.at(column).m_nSQLType);
     }
     UpdateOrder();
 }
 
 void CResultGrid::CycleSort(int column)
 {
-    if (column != m_spec.sortColumn)
+    if (column != m_request.sortColumn)
         SetSort(column, Sort::Ascending);
     else
-        SetSort(column, m_spec.descending ? Sort::None : Sort::Descending);
+        SetSort(column, m_request.descending ? Sort::None : Sort::Descending);
 }
 
 void CResultGrid::SetFilter(const QString& text, int column)
 {
     const QStringList words = CRowOrder::Words(text);
     const int filterColumn = column >= 0 && column < m_fields.size() ? column : -1;
-    if (words == m_spec.words && (words.isEmpty() || filterColumn == m_spec.filterColumn))
+    if (words == m_request.words && (words.isEmpty() || filterColumn == m_request.filterColumn))
         return;
-    m_spec.words = words;
-    m_spec.filterColumn = filterColumn;
+    m_request.words = words;
+    m_request.filterColumn = filterColumn;
     UpdateOrder();
 }
 
@@ -345,7 +345,7 @@ void CResultGrid::UpdateOrder()
     for (Job& job : m_jobs)
         job.cancel->store(true);
     ReapJobs();
-    if (!m_spec.Sorts() && !m_spec.Filters()) {
+    if (!m_request.Sorts() && !m_request.Filters()) {
         m_ordering = false;
         if (m_ordered) {
             beginResetModel();
@@ -363,10 +363,10 @@ void CResultGrid::UpdateOrder()
     // The job works on copies and on published rows only: the window goes on meanwhile.
     const int covered = m_shown;
     const quint64 generation = m_generation;
-    job.thread = std::thread([this, covered, generation, spec = m_spec, edits = m_edits, cancel = job.cancel,
+    job.thread = std::thread([this, covered, generation, request = m_request, edits = m_edits, cancel = job.cancel,
                               done = job.done] {
         std::vector<int> rows;
-        if (CRowOrder::Compute(m_store, covered, spec, edits, *cancel, rows)) {
+        if (CRowOrder::Compute(m_store, covered, request, edits, *cancel, rows)) {
             QMetaObject::invokeMethod(
                 this, [this, generation, covered, rows = std::move(rows)]() mutable { ApplyOrder(generation, rows, covered); },
                 Qt::QueuedConnection);
@@ -388,7 +388,7 @@ void CResultGrid::ApplyOrder(quint64 generation, std::vector<int>& rows, int cov
     m_ordered = true;
     // Rows that came after the job began.
     const std::atomic<bool> never{false};
-    CRowOrder::Filter(m_store, covered, m_shown - covered, m_spec, m_edits, never, m_order);
+    CRowOrder::Filter(m_store, covered, m_shown - covered, m_request, m_edits, never, m_order);
     endResetModel();
     OrderChanged();
 }
@@ -509,7 +509,7 @@ CGridRows CResultGrid::AllRows() const
 {
     std::vector<int> rows;
     rows.reserve(size_t(m_shown));
-    if (m_ordered && !m_spec.Filters()) {
+    if (m_ordered && !m_request.Filters()) {
         rows = m_order;
     } else if (m_ordered) {
         // The rows the filter hides go after the others, in the order delivered.

@@ -95,7 +95,7 @@ public:
     void SetSort(int column, Sort sort);
     // A header click: ascending, descending, as delivered.
     void CycleSort(int column);
-    int GetSortColumn() const { return m_spec.sortColumn; }
+    int GetSortColumn() const { return m_request.sortColumn; }
     Sort GetSort() const;
     void SetFilter(const QString& text, int column);
     bool IsOrdering() const { return m_ordering; }
@@ -164,7 +164,7 @@ private:
     CCellEdits m_edits;
     QString m_table;
     QString m_quote;
-    CRowOrder::Spec m_spec;
+    CRowOrder::Request m_request;
     // Whether m_order says which rows of the store are shown, and in which order.
     bool m_ordered = false;
     std::vector<int> m_order;

@@ -205,9 +205,9 @@ bool Contains(const Cell& cell, const QString& word)
 }
 
 // Whether the row whose cells (one per column searched) are given passes.
-bool RowPasses(const CRowOrder::Spec& spec, const Cell* const* columns, int columnCount, int index)
+bool RowPasses(const CRowOrder::Request& request, const Cell* const* columns, int columnCount, int index)
 {
-    for (const QString& word : spec.words) {
+    for (const QString& word : request.words) {
         bool found = false;
         for (int c = 0; c < columnCount && !found; ++c)
             found = Contains(columns[c][index], word);
@@ -277,16 +277,16 @@ QStringList CRowOrder::Words(const QString& text)
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-bool CRowOrder::Filter(const CResultStore& store, int first, int count, const Spec& spec, const CCellEdits& edits,
+bool CRowOrder::Filter(const CResultStore& store, int first, int count, const Request& request, const CCellEdits& edits,
                        const std::atomic<bool>& cancel, std::vector<int>& rows)
 {
-    if (!spec.Filters()) {
+    if (!request.Filters()) {
         for (int r = first; r < first + count; ++r)
             rows.push_back(r);
         return true;
     }
-    const int from = spec.filterColumn >= 0 ? spec.filterColumn : 0;
-    const int to = spec.filterColumn >= 0 ? spec.filterColumn : store.GetColumnCount() - 1;
+    const int from = request.filterColumn >= 0 ? request.filterColumn : 0;
+    const int to = request.filterColumn >= 0 ? request.filterColumn : store.GetColumnCount() - 1;
     const int columnCount = std::max(0, to - from + 1);
     const int chunk = std::min(ChunkRows, std::max(count, 1));
     std::vector<Cell> cells(size_t(columnCount) * size_t(chunk));
@@ -300,21 +300,21 @@ bool CRowOrder::Filter(const CResultStore& store, int first, int count, const Sp
         for (int c = 0; c < columnCount; ++c)
             Fetch(store, edits, from + c, begin, n, cells.data() + size_t(c) * size_t(chunk));
         for (int i = 0; i < n; ++i) {
-            if (RowPasses(spec, columns.data(), columnCount, i))
+            if (RowPasses(request, columns.data(), columnCount, i))
                 rows.push_back(begin + i);
         }
     }
     return true;
 }
 
-bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, const CCellEdits& edits,
+bool CRowOrder::Compute(const CResultStore& store, int count, const Request& request, const CCellEdits& edits,
                         const std::atomic<bool>& cancel, std::vector<int>& rows)
 {
     rows.clear();
     count = std::max(count, 0);
-    if (!Filter(store, 0, count, spec, edits, cancel, rows))
+    if (!Filter(store, 0, count, request, edits, cancel, rows))
         return false;
-    if (!spec.Sorts() || spec.sortColumn >= store.GetColumnCount())
+    if (!request.Sorts() || request.sortColumn >= store.GetColumnCount())
         return true;
 
     // The cells of the sort column for all rows; the kept rows point into it.
@@ -322,10 +322,10 @@ bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, 
     for (int begin = 0; begin < count; begin += ChunkRows) {
         if (cancel.load(std::memory_order_relaxed))
             return false;
-        Fetch(store, edits, spec.sortColumn, begin, std::min(ChunkRows, count - begin), cells.data() + begin);
+        Fetch(store, edits, request.sortColumn, begin, std::min(ChunkRows, count - begin), cells.data() + begin);
     }
-    const int direction = spec.descending ? -1 : 1;
-    if (spec.kind == Kind::Text) {
+    const int direction = request.descending ? -1 : 1;
+    if (request.kind == Kind::Text) {
         // Eight characters after what all texts share decide most comparisons without the texts.
         const qsizetype common = CommonStart(cells, rows);
         std::vector<TextKey> keys;
@@ -356,7 +356,7 @@ bool CRowOrder::Compute(const CResultStore& store, int count, const Spec& spec, 
         const Cell& cell = cells[size_t(row)];
         NumberKey key{0, 0, row};
         if (!cell.null) {
-            const bool parsed = spec.kind == Kind::Number ? ParseNumber(cell, key.value) : ParseTime(cell, key.value);
+            const bool parsed = request.kind == Kind::Number ? ParseNumber(cell, key.value) : ParseTime(cell, key.value);
             key.kind = parsed ? 1 : 2;
         }
         keys.push_back(key);

@@ -31,7 +31,7 @@ public:
     // The kind by the column's SQL type.
     static Kind KindOf(int sqlType);
 
-    struct Spec
+    struct Request
     {
         int sortColumn = -1;
         bool descending = false;
@@ -48,10 +48,10 @@ public:
     // The rows 0..count-1 that pass the filter, in sorted order. False (rows undefined) when
     // `cancel` was set meanwhile. For another thread than the store's writer, count must not exceed
     // the published rows.
-    static bool Compute(const CResultStore& store, int count, const Spec& spec, const CCellEdits& edits,
+    static bool Compute(const CResultStore& store, int count, const Request& request, const CCellEdits& edits,
                         const std::atomic<bool>& cancel, std::vector<int>& rows);
     // Appends the rows first..first+count-1 that pass the filter to `rows`, in their order; false
     // when `cancel` was set meanwhile.
-    static bool Filter(const CResultStore& store, int first, int count, const Spec& spec, const CCellEdits& edits,
+    static bool Filter(const CResultStore& store, int first, int count, const Request& request, const CCellEdits& edits,
                        const std::atomic<bool>& cancel, std::vector<int>& rows);
 };
