@@ -29,4 +29,7 @@ public:
     SQLULEN m_nPrecision = 0;
     SQLSMALLINT m_nScale = 0;
     SQLSMALLINT m_nNullability = SQL_NULLABLE_UNKNOWN;
+    // SQL_DESC_UNSIGNED of an integer column: the width alone does not say the range (MariaDB's
+    // UNSIGNED, a signed TINYINT).
+    bool m_unsigned = false;
 };

@@ -261,6 +261,11 @@ void CRecordset::Describe()
             name.resize(qMin(qMax(name.size() * 2, qsizetype(nameLength) + 1), kMaxNameRoom));
         }
         info.m_strName = NameText(name.constData(), name.size(), nameLength);
+        if (info.m_nSQLType == SQL_TINYINT || info.m_nSQLType == SQL_SMALLINT || info.m_nSQLType == SQL_INTEGER) {
+            SQLLEN isUnsigned = SQL_FALSE;
+            SQLColAttributeW(m_statement.Get(), column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+            info.m_unsigned = isUnsigned == SQL_TRUE;
+        }
         m_firstRead.append(FirstRead(info));
         m_fields.append(info);
     }
@@ -482,17 +487,12 @@ void CRecordset::GetFieldValue(int index, CDBVariant& value, SQLSMALLINT cType)
     const SQLSMALLINT sqlType = m_fields.at(index).m_nSQLType;
     if (cType == SQL_C_DEFAULT) {
         cType = DefaultCType(sqlType);
-        if (sqlType == SQL_TINYINT || sqlType == SQL_SMALLINT || sqlType == SQL_INTEGER) {
-            // The width alone does not say the range (MariaDB's UNSIGNED, a signed TINYINT): the
-            // next wider type that holds every value, text where there is none.
-            SQLLEN isUnsigned = SQL_FALSE;
-            SQLColAttributeW(m_statement.Get(), SQLUSMALLINT(index + 1), SQL_DESC_UNSIGNED, nullptr, 0, nullptr,
-                             &isUnsigned);
-            if (sqlType == SQL_TINYINT)
-                cType = isUnsigned == SQL_TRUE ? SQL_C_UTINYINT : SQL_C_SSHORT;
-            else if (isUnsigned == SQL_TRUE)
-                cType = sqlType == SQL_SMALLINT ? SQL_C_SLONG : SQL_C_WCHAR;
-        }
+        // The next wider type that holds every value of the column, text where there is none.
+        const bool isUnsigned = m_fields.at(index).m_unsigned;
+        if (sqlType == SQL_TINYINT)
+            cType = isUnsigned ? SQL_C_UTINYINT : SQL_C_SSHORT;
+        else if (isUnsigned && (sqlType == SQL_SMALLINT || sqlType == SQL_INTEGER))
+            cType = sqlType == SQL_SMALLINT ? SQL_C_SLONG : SQL_C_WCHAR;
     }
     value.Clear();
     bool isNull = false;
