@@ -1,10 +1,10 @@
 // The data source editor and administrator dialogs as the user drives them: what OK writes, that
 // a refusal keeps the dialog and the file as they were, and the administrator's lists and buttons.
 #include "catalog/ConnectionService.h"
-#include "catalog/DesktopConnectUI.h"
+#include "shell/DesktopConnectUI.h"
 #include "catalog/LoginDlg.h"
 #include "catalog/ZConnections.h"
-#include "shell/DSNManager.h"
+#include "catalog/DSNManager.h"
 #include "shell/DataSourceAdminDlg.h"
 #include "shell/DataSourceDlg.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 // The driver information dialogs against the real drivers: data types with their properties,
 // SQLGetInfo by code, and the conformance summary; and what they show without a connection.
+#include "catalog/DriverInfo.h"
 #include "catalog/ZConnections.h"
-#include "shell/DriverInfo.h"
 #include "shell/SQLFunctionsDlg.h"
 #include "shell/SQLGetInfoDlg.h"
 #include "shell/SQLInfoDlg.h"

@@ -1,10 +1,10 @@
 // The schema browser against the real drivers: the tree after a fill, connecting from the tree,
 // the catalog read folder by folder, a dropped table, a disconnect, and the property pane.
+#include "catalog/DSNManager.h"
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/PropertyBar.h"
 #include "catalog/SchemaBrowserBar.h"
 #include "catalog/ZConnections.h"
-#include "shell/DSNManager.h"
 #include "support/OdbcBackends.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"

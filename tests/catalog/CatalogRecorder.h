@@ -1,7 +1,7 @@
 #pragma once
 
+#include "catalog/DSNObserver.h"
 #include "catalog/ODBCObject.h"
-#include "shell/DSNObserver.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // A script run's connections through the registry, as vtlsl and the script windows use them.
 #include "catalog/ConnectionService.h"
-#include "catalog/RegistryConnections.h"
+#include "workbench/RegistryConnections.h"
 #include "catalog/Schema.h"
 #include "catalog/ZDatabase.h"
 #include "catalog/ZConnections.h"

@@ -2,7 +2,6 @@
 // of the login dialog's "...", driven offscreen.
 #include "ZDataSources.h"
 #include "catalog/ConnectPrompt.h"
-#include "catalog/DesktopConnectUI.h"
 #include "catalog/LoginDlg.h"
 #include "catalog/ZConnections.h"
 #include "odbc/ConnectString.h"
@@ -11,6 +10,7 @@
 #include "shell/ConnectPromptDlg.h"
 #include "shell/DataSourceChooserDlg.h"
 #include "shell/DataSourceLists.h"
+#include "shell/DesktopConnectUI.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
 

@@ -1,8 +1,8 @@
 // The login dialog "Anmeldung" and the desktop's connect interface, driven offscreen.
 #include "ZDataSources.h"
-#include "catalog/DesktopConnectUI.h"
 #include "catalog/LoginDlg.h"
 #include "catalog/ZConnections.h"
+#include "shell/DesktopConnectUI.h"
 #include "support/FakeUserInterface.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"

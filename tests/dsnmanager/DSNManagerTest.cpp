@@ -1,7 +1,7 @@
+#include "catalog/DSNManager.h"
+#include "catalog/DSNObserver.h"
 #include "catalog/ODBCTableObjects.h"
 #include "engine/Makros.h"
-#include "shell/DSNManager.h"
-#include "shell/DSNObserver.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Data sources made, changed and deleted the way the editor dialogs do it: what lands in
 // odbc.ini and in the .dsn file, that the driver manager can connect to the result, what the
 // observers hear, and that a refused data source changes no file.
-#include "shell/DSNManager.h"
-#include "shell/DSNObserver.h"
+#include "catalog/DSNManager.h"
+#include "catalog/DSNObserver.h"
 #include "shell/DataSourceWriter.h"
 #include "support/TestEnvironment.h"
 

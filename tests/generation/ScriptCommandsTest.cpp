@@ -1,7 +1,6 @@
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/Schema.h"
 #include "catalog/SchemaBrowserCommands.h"
-#include "catalog/SelectColumnsDlg.h"
 #include "catalog/ZDatabase.h"
 #include "config/PathName.h"
 #include "engine/ReportReceiver.h"
@@ -13,6 +12,7 @@
 #include "support/QtPrinters.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
+#include "workbench/SelectColumnsDlg.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,10 +7,10 @@
 
 #include "catalog/ODBCObject.h"
 #include "catalog/ConnectionService.h"
-#include "catalog/RegistryConnections.h"
+#include "workbench/RegistryConnections.h"
 #include "catalog/ZConnections.h"
-#include "shell/DSNManager.h"
-#include "shell/DSNObserver.h"
+#include "catalog/DSNManager.h"
+#include "catalog/DSNObserver.h"
 
 #include <gtest/gtest.h>
 

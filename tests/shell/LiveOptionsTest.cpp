@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 #include "ZDSN.h"
-#include "catalog/SelectColumnsDlg.h"
 #include "engine/Makros.h"
 #include "settings/OptionsBasePage.h"
 #include "settings/OptionsDlg.h"
@@ -12,6 +11,7 @@
 #include "workbench/GridBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLView.h"
+#include "workbench/SelectColumnsDlg.h"
 
 #include <Qsci/qsciscintilla.h>
 

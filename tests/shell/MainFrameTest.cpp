@@ -2,7 +2,7 @@
 #include "ZDSN.h"
 #include "catalog/LoginDlg.h"
 #include "catalog/SchemaBrowserBar.h"
-#include "catalog/SelectColumnsDlg.h"
+#include "workbench/SelectColumnsDlg.h"
 #include "catalog/ZConnections.h"
 #include "catalog/ZDatabase.h"
 #include "engine/Makros.h"

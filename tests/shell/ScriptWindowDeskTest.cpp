@@ -2,12 +2,12 @@
 // commands in the menu and on its tool bar, and plug-ins that come and go while windows are open.
 #include "ShellFixture.h"
 #include "ZDSN.h"
+#include "catalog/DSNManager.h"
 #include "plugins/PluginKernel.h"
 #include "settings/PluginManager.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
 #include "shell/ConsoleLog.h"
-#include "shell/DSNManager.h"
 #include "shell/MainFrame.h"
 #include "shell/ScriptDocument.h"
 #include "support/QtPrinters.h"

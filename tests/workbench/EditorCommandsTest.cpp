@@ -8,8 +8,6 @@
 #include "support/WaitFor.h"
 
 #include "catalog/ConnectionService.h"
-#include "catalog/RegistryConnections.h"
-#include "catalog/SelectColumnsDlg.h"
 #include "catalog/ZConnections.h"
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
@@ -17,11 +15,13 @@
 #include "settings/QueryManagerDlg.h"
 #include "settings/SelectSqlSnippetDlg.h"
 #include "settings/SqlSnippetManager.h"
-#include "shell/GotoLineDlg.h"
+#include "workbench/GotoLineDlg.h"
 #include "workbench/GridBar.h"
+#include "workbench/RegistryConnections.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
+#include "workbench/SelectColumnsDlg.h"
 
 #include <QAction>
 #include <QApplication>

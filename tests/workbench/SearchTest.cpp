@@ -11,7 +11,7 @@
 #include "ui/QtUserInterface.h"
 #include "shell/FindDlg.h"
 #include "shell/ReplaceDlg.h"
-#include "shell/GotoLineDlg.h"
+#include "workbench/GotoLineDlg.h"
 #include "shell/SearchCommands.h"
 #include "shell/StatusChannel.h"
 #include "ui/MainFrame.h"

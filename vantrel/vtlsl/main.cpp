@@ -11,7 +11,7 @@
 #include "vtlsl/VtlslStreaming.h"
 #include "vtlsl/VtlslUserInterface.h"
 #include "catalog/ConnectionService.h"
-#include "catalog/RegistryConnections.h"
+#include "workbench/RegistryConnections.h"
 #include "catalog/ZConnectionInfo.h"
 #include "catalog/ZConnections.h"
 #include "settings/OptionGroups.h"

@@ -5,7 +5,7 @@
 #include "engine/ReportReceiver.h"
 #include "odbc/DBException.h"
 #include "engine/UserInterface.h"
-#include "shell/DSNManager.h"
+#include "catalog/DSNManager.h"
 
 #include <QEventLoop>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "shell/DSNManager.h"
+#include "catalog/DSNManager.h"
 
-#include "shell/DSNObserver.h"
+#include "catalog/DSNObserver.h"
 
 #include "ZDataSources.h"
 #include "catalog/ODBCObject.h"

@@ -1,6 +1,6 @@
-#include "shell/DSNObserver.h"
+#include "catalog/DSNObserver.h"
 
-#include "shell/DSNManager.h"
+#include "catalog/DSNManager.h"
 
 CDSNObserver::CDSNObserver()
 {

@@ -1,4 +1,4 @@
-#include "shell/DriverInfo.h"
+#include "catalog/DriverInfo.h"
 
 #include "ZFunctions.h"
 #include "catalog/Schema.h"

@@ -1,7 +1,7 @@
 #include "catalog/Schema.h"
 
+#include "catalog/DSNManager.h"
 #include "odbc/Database.h"
-#include "shell/DSNManager.h"
 
 #include "catalog/IdentityIndex.h"
 

@@ -1,4 +1,4 @@
-#include "catalog/RegistryConnections.h"
+#include "workbench/RegistryConnections.h"
 
 #include "catalog/ConnectionService.h"
 #include "catalog/ODBCTableObjects.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ZDSN.h"
+#include "catalog/DSNObserver.h"
 #include "catalog/PropertyHints.h"
-#include "shell/DSNObserver.h"
 #include "ui/DockablePane.h"
 
 class CZConnections;

@@ -2,6 +2,7 @@
 
 #include "ZDataSources.h"
 #include "ZFunctions.h"
+#include "catalog/DSNManager.h"
 #include "catalog/ODBCProcedureObjects.h"
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/Schema.h"
@@ -10,7 +11,6 @@
 #include "engine/ReportReceiver.h"
 #include "resources/CommandIcons.h"
 #include "resources/SchemaImages.h"
-#include "shell/DSNManager.h"
 #include "shell/ShellTexts.h"
 #include "shell/ToolbarLayout.h"
 #include "ui/WaitCursor.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "catalog/DSNObserver.h"
 #include "catalog/SchemaBrowserCommands.h"
 #include "catalog/SchemaTree.h"
-#include "shell/DSNObserver.h"
 #include "ui/DockablePane.h"
 #include "workbench/SearchParams.h"
 

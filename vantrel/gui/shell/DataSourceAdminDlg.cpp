@@ -5,7 +5,7 @@
 #include "engine/UserInterface.h"
 #include "catalog/ConnectionService.h"
 #include "catalog/ZConnections.h"
-#include "shell/DSNManager.h"
+#include "catalog/DSNManager.h"
 #include "shell/DataSourceDlg.h"
 #include "shell/DataSourceLists.h"
 #include "shell/DataSourceWriter.h"

@@ -1,6 +1,6 @@
 #include "shell/DataSourceLists.h"
 
-#include "shell/DSNManager.h"
+#include "catalog/DSNManager.h"
 
 #include <QListWidget>
 

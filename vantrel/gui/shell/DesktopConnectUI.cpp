@@ -1,4 +1,4 @@
-#include "catalog/DesktopConnectUI.h"
+#include "shell/DesktopConnectUI.h"
 
 #include "catalog/ConnectPrompt.h"
 #include "catalog/LoginDlg.h"

@@ -1,10 +1,10 @@
 #include "shell/SQLFunctionsDlg.h"
 
 #include "ZDataSources.h"
+#include "catalog/DriverInfo.h"
 #include "catalog/ZDatabase.h"
 #include "resources/Artwork.h"
 #include "shell/DataSourceFacts.h"
-#include "shell/DriverInfo.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

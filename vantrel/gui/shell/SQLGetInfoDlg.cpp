@@ -3,7 +3,7 @@
 #include "catalog/ZDatabase.h"
 #include "catalog/ZConnections.h"
 #include "shell/DataSourceFacts.h"
-#include "shell/DriverInfo.h"
+#include "catalog/DriverInfo.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

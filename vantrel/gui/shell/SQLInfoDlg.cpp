@@ -1,10 +1,10 @@
 #include "shell/SQLInfoDlg.h"
 
+#include "catalog/DriverInfo.h"
 #include "catalog/Schema.h"
 #include "catalog/ZDatabase.h"
 #include "resources/Artwork.h"
 #include "shell/DataSourceFacts.h"
-#include "shell/DriverInfo.h"
 
 #include <QLabel>
 #include <QDialogButtonBox>

@@ -6,7 +6,6 @@
 #include "catalog/SchemaBrowserBar.h"
 #include "catalog/SchemaBrowserCommands.h"
 #include "catalog/ScriptGenerator.h"
-#include "catalog/SelectColumnsDlg.h"
 #include "catalog/ZDatabase.h"
 #include "config/PathName.h"
 #include "config/VtlConfig.h"
@@ -15,6 +14,7 @@
 #include "settings/OptionsManager.h"
 #include "settings/QueryManagerDlg.h"
 #include "settings/SelectSqlSnippetDlg.h"
+#include "workbench/SelectColumnsDlg.h"
 
 #include <QClipboard>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "shell/DateTimeDlg.h"
+#include "workbench/DateTimeDlg.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

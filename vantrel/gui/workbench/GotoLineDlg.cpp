@@ -1,4 +1,4 @@
-#include "shell/GotoLineDlg.h"
+#include "workbench/GotoLineDlg.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "catalog/DSNObserver.h"
 #include "settings/OptionGroups.h"
 #include "settings/OptionsManager.h"
-#include "shell/DSNObserver.h"
 #include "ui/editor/ZSciView.h"
 #include "workbench/CodeCompletion.h"
 #include "workbench/ScriptPart.h"

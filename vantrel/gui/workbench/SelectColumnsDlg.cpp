@@ -1,4 +1,4 @@
-#include "catalog/SelectColumnsDlg.h"
+#include "workbench/SelectColumnsDlg.h"
 
 #include "engine/Report.h"
 #include "engine/UserInterface.h"
