@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QLocale>
 
-#include <Qsci/qsciglobal.h>
-
 namespace ProductInfo {
 
 QString name()
@@ -43,7 +41,7 @@ QString buildDate()
 QList<QPair<QString, QString>> libraries()
 {
     return {{QStringLiteral("Qt"), QString::fromLatin1(qVersion())},
-            {QStringLiteral("QScintilla"), QStringLiteral(QSCINTILLA_VERSION_STR)},
+            {QStringLiteral("QScintilla"), QStringLiteral(VTL_QSCINTILLA_VERSION)},
             {QStringLiteral("unixODBC"), QStringLiteral(VTL_ODBC_VERSION)},
             {QStringLiteral("pugixml"), QStringLiteral(VTL_PUGIXML_VERSION)},
             {QStringLiteral("QtKeychain"), QStringLiteral(VTL_KEYCHAIN_VERSION)}};
