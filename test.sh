@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test against real drivers:
-# SQLite through unixODBC, and a throwaway PostgreSQL and MariaDB that live only for this run.
+# Installs what is missing, checks the include rules of the folders, builds, and runs every test
+# against real drivers: SQLite through unixODBC, and a throwaway PostgreSQL and MariaDB that live only
+# for this run.
 #   ./test.sh              normal build in build/
 #   ./test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 #   extra arguments after -- go to ctest (e.g. ./test.sh -- -R engine)
@@ -21,6 +22,8 @@ while [ $# -gt 0 ]; do
 done
 
 vtl_ensure_packages
+vtl_log "Checking the include rules of the folders"
+scripts/check-layers.py || { vtl_log "The include check failed (see above)"; exit 1; }
 vtl_build "$build_dir" "${cmake_args[@]}"
 
 pg_dir="$(mktemp -d /tmp/vtl-pg.XXXXXX)"
