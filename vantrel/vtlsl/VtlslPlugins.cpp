@@ -1,15 +1,12 @@
 #include "vtlsl/VtlslPlugins.h"
 
-#include "engine/RecordsetObserver.h"
-#include "engine/RecordsetReader.h"
-#include "plugins/Plugin.h"
 #include "plugins/PluginKernel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-CVtlslPlugins::CVtlslPlugins(CZPluginKernel& kernel, CZRecordsetReader& reader) : m_kernel(kernel), m_reader(reader)
+CVtlslPlugins::CVtlslPlugins(CZPluginKernel& kernel, CZRecordsetReader& reader) : m_kernel(kernel), m_observers(reader)
 {
 }
 
@@ -42,24 +39,10 @@ void CVtlslPlugins::Load(const QStringList& files)
 
 void CVtlslPlugins::Attach()
 {
-    auto position = m_kernel.GetFirstPluginPosition();
-    while (position) {
-        QString file;
-        CZPlugin* plugin = nullptr;
-        m_kernel.GetNextPlugin(position, file, plugin);
-        if (CZRecordsetObserver* observer = plugin ? plugin->CreateObserver() : nullptr) {
-            m_observers.append(observer);
-            m_reader.AddObserver(observer);
-        }
-    }
+    m_observers.Sync(m_kernel);
 }
 
 void CVtlslPlugins::Detach()
 {
-    for (CZRecordsetObserver* observer : std::as_const(m_observers)) {
-        m_reader.RemoveObserver(observer);
-        // An observer that does not delete itself stays with its plug-in, which owns it then.
-        observer->Delete();
-    }
-    m_observers.clear();
+    m_observers.Clear();
 }

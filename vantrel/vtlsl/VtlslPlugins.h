@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QList>
+#include "plugins/PluginObservers.h"
+
 #include <QString>
 #include <QStringList>
 
 class CZPluginKernel;
-class CZRecordsetObserver;
 class CZRecordsetReader;
 
 // The plug-ins of one vtlsl run: the modules of the configuration's "plugins" section and those
@@ -33,6 +33,5 @@ public:
 
 private:
     CZPluginKernel& m_kernel;
-    CZRecordsetReader& m_reader;
-    QList<CZRecordsetObserver*> m_observers;
+    CZPluginObservers m_observers;
 };

@@ -4,13 +4,14 @@
 #include "engine/BuiltinMakros.h"
 #include "engine/UserInterface.h"
 #include "plugins/PluginKernel.h"
+#include "settings/OptionsManager.h"
+#include "shell/WorkbenchSession.h"
 #include "vtlsl/VtlslInterrupt.h"
 #include "vtlsl/VtlslOptions.h"
 #include "vtlsl/VtlslPlugins.h"
 #include "vtlsl/VtlslRunner.h"
 #include "vtlsl/VtlslStreaming.h"
 #include "vtlsl/VtlslUserInterface.h"
-#include "catalog/ConnectionService.h"
 #include "workbench/RegistryConnections.h"
 #include "catalog/ZConnectionInfo.h"
 #include "catalog/ZConnections.h"
@@ -77,12 +78,12 @@ void DeclareProgramMakros(const VtlslOptions& options)
 }
 
 // What a new script window of the desktop takes from the configuration's options.
-void ApplyOptions(CVtlslRunner& runner, const VtlslOptions& options)
+void ApplyOptions(CVtlslRunner& runner, COptionsManager& programOptions, const VtlslOptions& options)
 {
-    COptionsGrid grid;
-    COptionsConsole console;
-    COptionsEditor editor;
-    for (COptions* group : std::initializer_list<COptions*>{&grid, &console, &editor})
+    COptionsGrid& grid = programOptions.m_grid;
+    COptionsConsole& console = programOptions.m_console;
+    const COptionsEditor& editor = programOptions.m_editor;
+    for (COptions* group : std::initializer_list<COptions*>{&grid, &console, &programOptions.m_editor})
         group->Load();
     // The command line's limit counts for this run only; the script's GRIDVIEW MAXROWS still wins.
     if (options.maxRows)
@@ -195,31 +196,30 @@ int RunProgram(int argc, char** argv)
     CVtlslUserInterface userInterface(options.yes);
     CZUserInterface::SetCurrent(&userInterface);
 
-    // Declared before the window so that it outlives the observers it hands out.
-    CZPluginKernel kernel;
-    // The program's connection registry without dialogs: the login from VTL_UID/VTL_PWD, otherwise
-    // the remembered entry with its secret from the keyring. The program's connect rules apply
-    // (a DISCONNECT asks, answered by --yes), but vtlsl never writes the configuration.
-    CZConnections registry(nullptr);
-    registry.LoadConnections();
-    VtlslStreaming::Prepare(registry, script, !options.quiet && options.output != VtlslOptions::OutputNone);
-    {
-        // A script run needs no catalog cache: reading one would cost every connect the table list.
-        CZConnectOptions connectOptions = registry.GetOptions();
-        connectOptions.keepCatalog = false;
-        registry.SetOptions(connectOptions);
-    }
-    CConnectionService service(registry);
-    service.SetPersistent(false);
-    CRegistryConnections connections(service, user, password);
+    // The program's connections without dialogs: the login from VTL_UID/VTL_PWD, otherwise the
+    // remembered entry with its secret from the keyring. The program's connect rules apply (a
+    // DISCONNECT asks, answered by --yes), but vtlsl never writes the configuration, and a script
+    // run needs no catalog cache: reading one would cost every connect the table list. Declared
+    // before the window so that its plug-in kernel outlives the observers it hands out.
+    CWorkbenchSessionOptions sessionOptions;
+    sessionOptions.user = user;
+    sessionOptions.password = password;
+    sessionOptions.persistent = false;
+    sessionOptions.followOptions = false;
+    CWorkbenchSession session(sessionOptions);
+    ClearSecret(sessionOptions.password);
     ClearSecret(password);
+    session.LoadConnections();
+    CZConnections& registry = session.Connections();
+    VtlslStreaming::Prepare(registry, script, !options.quiet && options.output != VtlslOptions::OutputNone);
+    CRegistryConnections& connections = session.ScriptConnections();
     CVtlslOutput output(protocol);
     CVtlslWindow window(output);
     CVtlslRunner runner(connections, &window, options, documentPath, dsn);
     runner.SetProtocol(protocol);
-    ApplyOptions(runner, options);
+    ApplyOptions(runner, session.Options(), options);
     runner.AddObserver(&output);
-    CVtlslPlugins plugins(kernel, runner);
+    CVtlslPlugins plugins(session.PluginKernel(), runner);
     plugins.Load(options.plugins);
     plugins.Attach();
     const CVtlslInterrupt::Run stopping(interrupt, runner.GetRunControl());
@@ -247,7 +247,7 @@ int RunProgram(int argc, char** argv)
     registry.SetCancelSource(nullptr);
     plugins.Detach();
     runner.RemoveObserver(&output);
-    kernel.UnloadPlugins();
+    session.PluginKernel().UnloadPlugins();
     SetMainReportReceiver(nullptr);
     CZUserInterface::SetCurrent(nullptr);
     // Output that did not arrive (full disk, closed pipe) makes the run a failure.

@@ -50,7 +50,7 @@ bool CZDesktopConnectUI::Complete(const QString& connectString, QString& complet
 bool CZDesktopConnectUI::ChooseDataSource(QObject* owner, const QString& connectString, QString& chosen)
 {
     auto* parent = qobject_cast<QWidget*>(owner);
-    CDataSourceChooserDlg dialog(parent ? parent : m_mainWindow);
+    CDataSourceChooserDlg dialog(parent ? parent : m_mainWindow.data());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     chosen = CDataSourceChooserDlg::ConnectStringOf(dialog.GetChosen(), connectString);

@@ -4,7 +4,8 @@
 #include "catalog/ConnectUI.h"
 #include "odbc/Database.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 // The desktop's dialogs of a connect, all owned by the main window: the login dialog "Anmeldung",
 // the progress dialog "Bitte warten ...", the connect prompt that stands in for the driver
@@ -22,5 +23,6 @@ public:
     bool ChooseDataSource(QObject* owner, const QString& connectString, QString& chosen) override;
 
 private:
-    QWidget* m_mainWindow;
+    // The dialogs outlive the main window at the program's end: they then have no parent.
+    QPointer<QWidget> m_mainWindow;
 };

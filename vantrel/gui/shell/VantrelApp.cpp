@@ -62,31 +62,17 @@ constexpr int kSplashTime = 3500;
 
 CVantrelApp::CVantrelApp(const QStringList& arguments)
     : m_arguments(arguments), m_snippets(std::make_unique<CSqlSnippetManager>()),
-      m_connections(std::make_unique<CZConnections>()),
-      m_connectionService(std::make_unique<CConnectionService>(*m_connections)),
-      m_pluginKernel(std::make_unique<CZPluginKernel>()),
-      m_scriptConnections(std::make_unique<CRegistryConnections>(*m_connectionService))
+      m_session(std::make_unique<CWorkbenchSession>())
 {
-    m_connectionService->SetOptionsSource([this] { return CZConnectOptions::FromOptions(m_options); });
-    m_connectionService->SetNotifier([this](const CZDSN& dsn, bool connected) { NotifyConnected(dsn, connected); });
+    ConnectionService().SetNotifier([this](const CZDSN& dsn, bool connected) { NotifyConnected(dsn, connected); });
 }
 
 CVantrelApp::~CVantrelApp()
 {
-    // The frame goes before the services it shows; the plug-ins' observers sit in its script
-    // windows and the kernel wants them gone before it unloads. The registry disconnects last.
-    ReleaseServices();
+    // The frame goes first, with the plug-ins' observers in its script windows; the members then
+    // go in reverse order, the session last, which disconnects.
     CSQLDoc::SetDSNMemory({});
     m_frame.reset();
-    m_pluginKernel.reset();
-    m_scriptConnections.reset();
-    m_connectionService.reset();
-    m_connections.reset();
-    m_connectUI.reset();
-    if (m_userInterface && &CZUserInterface::Current() == m_userInterface.get())
-        CZUserInterface::SetCurrent(nullptr);
-    if (m_pathPicker && GetPathPicker() == m_pathPicker.get())
-        SetPathPicker(nullptr);
     for (const auto& translator : m_translators)
         QCoreApplication::removeTranslator(translator.get());
 }
@@ -183,7 +169,7 @@ bool CVantrelApp::DeclareMakros()
     m_configDir = ResolveConfigDir();
     const CProgramMakros::Directories directories = CProgramMakros::ReadDirectories(m_settings, m_configDir, m_configDir);
     const int declared = CProgramMakros::DeclareDirectories(directories);
-    COptionsGeneral& general = m_options.m_general;
+    COptionsGeneral& general = Options().m_general;
     general.m_workingDir = directories.working;
     general.m_mediaDir = directories.media;
     general.m_pluginDir = directories.plugin;
@@ -229,11 +215,13 @@ void CVantrelApp::InitToolkit()
     Step(QStringLiteral("InitToolkit"));
     InstallTranslations();
     m_userInterface = std::make_unique<CZQtUserInterface>();
-    CZUserInterface::SetCurrent(m_userInterface.get());
+    m_userInterfaceHook.emplace(
+        &CZUserInterface::SetCurrent, []() -> CZUserInterface* { return &CZUserInterface::Current(); },
+        m_userInterface.get());
     // Dialogs stay on a small screen, also at twice the scale.
     CZScreenFit::Install();
     m_pathPicker = std::make_unique<CZQtPathPicker>();
-    SetPathPicker(m_pathPicker.get());
+    m_pathPickerHook.emplace(&SetPathPicker, &GetPathPicker, m_pathPicker.get());
     QApplication::setWindowIcon(Artwork::ApplicationIcon());
 }
 
@@ -340,42 +328,24 @@ void CVantrelApp::LoadOptions()
 {
     Step(QStringLiteral("LoadOptions"));
     // The directories come from the settings store and the command line, not from the file.
-    const COptionsGeneral directories = m_options.m_general;
-    m_options.LoadAll();
-    m_options.m_general.m_workingDir = directories.m_workingDir;
-    m_options.m_general.m_mediaDir = directories.m_mediaDir;
-    m_options.m_general.m_pluginDir = directories.m_pluginDir;
+    const COptionsGeneral directories = Options().m_general;
+    Options().LoadAll();
+    Options().m_general.m_workingDir = directories.m_workingDir;
+    Options().m_general.m_mediaDir = directories.m_mediaDir;
+    Options().m_general.m_pluginDir = directories.m_pluginDir;
     m_optionsLoaded = true;
 }
 
 void CVantrelApp::LoadConnections()
 {
     Step(QStringLiteral("LoadConnections"));
-    m_connections->SetOptions(CZConnectOptions::FromOptions(m_options));
     if (m_frame) {
-        m_connectUI = std::make_unique<CZDesktopConnectUI>(m_frame.get());
-        m_connections->SetConnectUI(m_connectUI.get());
-        // The driver manager here has neither a connect dialog nor a data source chooser.
-        CDatabase::SetDriverPrompt(m_connectUI.get());
-        KELV::ODBC::SetDSNChooser(m_connectUI.get());
+        auto dialogs = std::make_unique<CZDesktopConnectUI>(m_frame.get());
+        m_connectUI = dialogs.get();
+        m_session->SetConnectDialogs(std::move(dialogs));
     }
-    m_connections->LoadConnections();
-    CZConnections* registry = m_connections.get();
-    DSNManager().SetConnectionHandlers([registry](const CZDSN& dsn) { return registry->IsConnected(dsn); },
-                                       [registry](const CZDSN& dsn) { registry->Disconnect(dsn); });
+    m_session->LoadConnections();
     m_connectionsLoaded = true;
-}
-
-void CVantrelApp::ReleaseServices()
-{
-    // The DSN manager outlives the program object; it must not call into a registry that is gone.
-    DSNManager().SetConnectionHandlers(nullptr, nullptr);
-    if (m_connections)
-        m_connections->SetConnectUI(nullptr);
-    if (m_connectUI && CDatabase::GetDriverPrompt() == m_connectUI.get())
-        CDatabase::SetDriverPrompt(nullptr);
-    if (m_connectUI && KELV::ODBC::GetDSNChooser() == m_connectUI.get())
-        KELV::ODBC::SetDSNChooser(nullptr);
 }
 
 void CVantrelApp::CloseScriptWindows()
@@ -392,7 +362,7 @@ void CVantrelApp::CloseScriptWindows()
 void CVantrelApp::LoadSnippets()
 {
     Step(QStringLiteral("LoadSnippets"));
-    m_snippets->SetConfigFile(m_options.GetConfigFile());
+    m_snippets->SetConfigFile(Options().GetConfigFile());
     m_snippets->Load();
     for (const QString& problem : m_snippets->GetProblems())
         SendWarningReport(problem);
@@ -421,9 +391,9 @@ bool CVantrelApp::DeclareContextMakros(bool declare)
 void CVantrelApp::LoadPlugins()
 {
     Step(QStringLiteral("LoadPlugins"));
-    m_pluginKernel->Load();
+    PluginKernel().Load();
     m_pluginsLoaded = true;
-    DSNManager().NotifyPluginsChanged();
+    m_session->DSNs().NotifyPluginsChanged();
 }
 
 bool CVantrelApp::ProcessShellCommand()
@@ -455,8 +425,8 @@ void CVantrelApp::RestoreWindowPlacement()
 void CVantrelApp::ReloadViewOptions()
 {
     Step(QStringLiteral("ReloadViewOptions"));
-    m_options.m_grid.Load();
-    m_options.m_editor.Load();
+    Options().m_grid.Load();
+    Options().m_editor.Load();
 }
 
 void CVantrelApp::StartUpdateChecker()
@@ -523,7 +493,7 @@ bool CVantrelApp::QueryCloseFrame()
                 return false;
         }
         const int open = GetOpenConnectionCount();
-        if (open > 0 && m_options.m_logInOut.m_quitConnections == 0) {
+        if (open > 0 && Options().m_logInOut.m_quitConnections == 0) {
             if (CZUserInterface::Current().Question(ShellTexts::ExitQuestion(open)) != CZUserInterface::AnswerYes)
                 return false;
         }
@@ -586,7 +556,6 @@ int CVantrelApp::ExitInstance()
     if (m_pluginsLoaded)
         UnloadPlugins();
     StopUpdateChecker();
-    ReleaseServices();
     CSQLDoc::SetDSNMemory({});
     if (m_frame) {
         SetMainWnd(nullptr);
@@ -604,13 +573,13 @@ int CVantrelApp::ExitInstance()
 void CVantrelApp::SaveConnections()
 {
     Step(QStringLiteral("SaveConnections"));
-    m_connectionService->Save();
+    ConnectionService().Save();
 }
 
 void CVantrelApp::SaveOptions()
 {
     Step(QStringLiteral("SaveOptions"));
-    m_options.SaveAll();
+    Options().SaveAll();
 }
 
 void CVantrelApp::UnloadPlugins()
@@ -618,7 +587,7 @@ void CVantrelApp::UnloadPlugins()
     Step(QStringLiteral("UnloadPlugins"));
     // The list is not written here: only the plug-in manager saves it. A module that could not be
     // loaded in this session keeps its entry for the next.
-    m_pluginKernel->UnloadPlugins();
+    PluginKernel().UnloadPlugins();
     m_pluginsLoaded = false;
 }
 
@@ -652,36 +621,32 @@ bool CVantrelApp::SetActiveDSN(const CZDSN& dsn)
 {
     if (m_frame)
         m_frame->OnStatusContext(dsn.GetDSN());
-    return CProgramMakros::SetActiveDSN(dsn, IsConnected(dsn) ? GetDBMSName(dsn) : QString());
+    return m_session->SetActiveDSN(dsn);
 }
 
 CZDSN CVantrelApp::GetActiveDSN(bool parse) const
 {
-    CZDSN dsn;
-    QString value;
-    if (parse && LE::MAKROS::GetMakroValue(QStringLiteral(".ActiveDSN"), value) && !value.isEmpty())
-        dsn.Create(value);
-    return dsn;
+    return parse ? m_session->GetActiveDSN() : CZDSN();
 }
 
 bool CVantrelApp::Connect(const CZDSN& dsn, bool noLoginDialog)
 {
-    return m_connectionService->Connect(dsn, noLoginDialog);
+    return ConnectionService().Connect(dsn, noLoginDialog);
 }
 
 bool CVantrelApp::Connect(const CZConnectionInfo& entry, bool noLoginDialog)
 {
-    return m_connectionService->Connect(entry, noLoginDialog);
+    return ConnectionService().Connect(entry, noLoginDialog);
 }
 
 bool CVantrelApp::ConnectWithLogin()
 {
     const CZDSN dsn = GetActiveDSN(true);
-    CZConnectionInfo entry(dsn, m_options.m_logInOut.m_loadCursorLib);
-    if (const CZConnectionInfo* stored = dsn.IsValid() ? m_connections->GetConnectionInfo(dsn) : nullptr) {
+    CZConnectionInfo entry(dsn, Options().m_logInOut.m_loadCursorLib);
+    if (const CZConnectionInfo* stored = dsn.IsValid() ? Connections().GetConnectionInfo(dsn) : nullptr) {
         entry = *stored;
         if (entry.m_savePassword && entry.m_password.isEmpty())
-            m_connections->LoadSecret(entry);
+            Connections().LoadSecret(entry);
     }
     if (!EditLogin(entry)) {
         entry.ClearPassword();
@@ -690,7 +655,7 @@ bool CVantrelApp::ConnectWithLogin()
     // Remembered like a login of the registry's own dialog; the keyring gets a password to
     // remember when the registry is saved after the connect.
     if (entry.m_dsn.IsValid())
-        m_connections->SetConnectionInfo(entry);
+        Connections().SetConnectionInfo(entry);
     const bool connected = Connect(entry, true);
     entry.ClearPassword();
     return connected;
@@ -709,7 +674,7 @@ void CVantrelApp::RefreshCatalog()
     // A refresh announces what went and what came; emptying the cache first would leave the
     // windows that show its objects holding deleted ones.
     const CZDSN dsn = GetActiveDSN(true);
-    CZDatabase* database = m_connections->GetDatabase(dsn);
+    CZDatabase* database = Connections().GetDatabase(dsn);
     if (database && database->GetSchema()) {
         // A running script owns the connection until it ends; reading the catalog beside it would
         // use the same handle from two threads.
@@ -729,7 +694,7 @@ void CVantrelApp::RefreshCatalog()
 
 bool CVantrelApp::Disconnect(const CZDSN& given)
 {
-    return m_connectionService->Disconnect(given.IsValid() ? given : GetActiveDSN(true));
+    return ConnectionService().Disconnect(given.IsValid() ? given : GetActiveDSN(true));
 }
 
 CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
@@ -782,17 +747,17 @@ void CVantrelApp::ShowAbout()
 
 int CVantrelApp::GetOpenConnectionCount() const
 {
-    return m_connections->GetCount();
+    return Connections().GetCount();
 }
 
 bool CVantrelApp::IsConnected(const CZDSN& dsn) const
 {
-    return m_connections->IsConnected(dsn);
+    return Connections().IsConnected(dsn);
 }
 
 QString CVantrelApp::GetDBMSName(const CZDSN& dsn) const
 {
-    const CZDatabase* database = m_connections->GetDatabase(dsn);
+    const CZDatabase* database = Connections().GetDatabase(dsn);
     return database ? database->GetDBMSName() : QString();
 }
 
@@ -817,7 +782,7 @@ void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)
     if (m_frame)
         m_frame->ScheduleUpdate();
     if (connected)
-        DSNManager().NotifyConnected(dsn);
+        m_session->DSNs().NotifyConnected(dsn);
     else
-        DSNManager().NotifyDisconnected(dsn);
+        m_session->DSNs().NotifyDisconnected(dsn);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ZDSN.h"
+#include "engine/ScopedHook.h"
 #include "settings/OptionsManager.h"
 #include "shell/SettingsStore.h"
+#include "shell/WorkbenchSession.h"
 #include "ui/CommandLineInfo.h"
 #include "ui/WinAppEx.h"
 
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CMainFrame;
@@ -25,6 +28,8 @@ class CZPluginKernel;
 class CUpdateChecker;
 class CZQtUserInterface;
 class CZQtPathPicker;
+class CZPathPicker;
+class CZUserInterface;
 class QSplashScreen;
 class QTranslator;
 
@@ -86,20 +91,21 @@ public:
     virtual void GetDataSourceCounts(int& user, int& system, int& file) const;
 
     CSettingsStore& Settings() { return m_settings; }
-    COptionsManager& Options() { return m_options; }
+    COptionsManager& Options() { return m_session->Options(); }
     CSqlSnippetManager& Snippets() const { return *m_snippets; }
     const CZCommandLineInfo& CommandLine() const { return m_commandLine; }
     bool IsNoRegistry() const { return m_noRegistry; }
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CUpdateChecker* UpdateChecker() const { return m_updateChecker.get(); }
     const QString& GetConfigDir() const { return m_configDir; }
-    // The connection registry and the plug-in kernel live as long as the program object; every
-    // script window of the frame uses both, so the frame goes first.
-    CZConnections& Connections() const { return *m_connections; }
-    CConnectionService& ConnectionService() const { return *m_connectionService; }
-    CZPluginKernel& PluginKernel() const { return *m_pluginKernel; }
+    // The connections, the plug-ins and the options live as long as the program object; every
+    // script window of the frame uses them, so the frame goes first.
+    CWorkbenchSession& Session() const { return *m_session; }
+    CZConnections& Connections() const { return m_session->Connections(); }
+    CConnectionService& ConnectionService() const { return m_session->ConnectionService(); }
+    CZPluginKernel& PluginKernel() const { return m_session->PluginKernel(); }
     // What the script windows run against: the registry, without the login dialog.
-    CRegistryConnections& ScriptConnections() const { return *m_scriptConnections; }
+    CRegistryConnections& ScriptConnections() const { return m_session->ScriptConnections(); }
     // The steps of start-up and shutdown as they ran, for the log and for tests.
     const QStringList& GetStepLog() const { return m_steps; }
 
@@ -159,15 +165,12 @@ private:
     CZDocument* OpenScript(const QString& path, bool visible);
     // Qt's own dialogs and key names in German, whatever the system's language.
     void InstallTranslations();
-    // Unhooks the DSN manager and the connect dialogs from what is about to go.
-    void ReleaseServices();
     void CloseScriptWindows();
 
     QStringList m_arguments;
     CZCommandLineInfo m_commandLine;
     CSettingsStore m_settings;
     QString m_settingsFile;
-    COptionsManager m_options;
     std::unique_ptr<CSqlSnippetManager> m_snippets;
     QString m_configDir;
     bool m_noRegistry = false;
@@ -179,15 +182,14 @@ private:
     bool m_makrosDeclared = false;
     // Every question of the program's end was answered; it waits for the stopped runs.
     bool m_quitAgreed = false;
+    // Installed until the session has gone: its end may still have something to tell.
     std::unique_ptr<CZQtUserInterface> m_userInterface;
+    std::optional<CZScopedHook<CZUserInterface>> m_userInterfaceHook;
     std::unique_ptr<CZQtPathPicker> m_pathPicker;
-    std::unique_ptr<CZConnections> m_connections;
-    // The connect and disconnect rules over the registry.
-    std::unique_ptr<CConnectionService> m_connectionService;
-    std::unique_ptr<CZPluginKernel> m_pluginKernel;
-    std::unique_ptr<CRegistryConnections> m_scriptConnections;
-    // Shows its dialogs over the frame; taken from the registry before the frame goes.
-    std::unique_ptr<CZDesktopConnectUI> m_connectUI;
+    std::optional<CZScopedHook<CZPathPicker>> m_pathPickerHook;
+    std::unique_ptr<CWorkbenchSession> m_session;
+    // Shows its dialogs over the frame; the session owns it.
+    CZDesktopConnectUI* m_connectUI = nullptr;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CUpdateChecker> m_updateChecker;
     QPointer<QSplashScreen> m_splash;

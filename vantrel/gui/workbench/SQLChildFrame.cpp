@@ -203,10 +203,7 @@ CSQLChildFrame::~CSQLChildFrame()
     m_gridBars.clear();
     qDeleteAll(bars);
     RemoveObserver(m_output);
-    // Plug-in observers belong to their plug-ins: each leaves the reader first, then is asked to
-    // go (one that deletes itself must not be touched afterwards).
-    while (!m_pluginObservers.isEmpty())
-        DropPluginObserver(0);
+    m_pluginObservers.Clear();
     if (m_settingsPage && !m_settingsPage->parent())
         delete m_settingsPage.data();
 }
@@ -398,53 +395,15 @@ void CSQLChildFrame::SyncPlugins()
         return;
     }
     m_pluginsPending = false;
-    QList<const CZPlugin*> loaded;
-    auto position = m_plugins->GetFirstPluginPosition();
-    while (position) {
-        QString file;
-        CZPlugin* plugin = nullptr;
-        m_plugins->GetNextPlugin(position, file, plugin);
-        if (plugin)
-            loaded.append(plugin);
-    }
-    for (qsizetype i = m_pluginObservers.size() - 1; i >= 0; --i) {
-        if (!loaded.contains(m_pluginObservers.at(i).plugin))
-            DropPluginObserver(i);
-    }
-    position = m_plugins->GetFirstPluginPosition();
-    while (position) {
-        QString file;
-        CZPlugin* plugin = nullptr;
-        m_plugins->GetNextPlugin(position, file, plugin);
-        const bool known = std::any_of(m_pluginObservers.cbegin(), m_pluginObservers.cend(),
-                                       [plugin](const PluginObserver& entry) { return entry.plugin == plugin; });
-        if (!plugin || known)
-            continue;
-        if (CZRecordsetObserver* observer = plugin->CreateObserver()) {
-            m_pluginObservers.append({plugin, observer});
-            AddObserver(observer);
-        }
-    }
+    m_pluginObservers.Sync(*m_plugins);
 }
 
 bool CSQLChildFrame::ReleasePlugin(const CZPlugin* plugin)
 {
     if (m_running)
         return false;
-    for (qsizetype i = m_pluginObservers.size() - 1; i >= 0; --i) {
-        if (m_pluginObservers.at(i).plugin == plugin)
-            DropPluginObserver(i);
-    }
+    m_pluginObservers.Release(plugin);
     return true;
-}
-
-void CSQLChildFrame::DropPluginObserver(qsizetype index)
-{
-    // The observer belongs to its plug-in: it leaves the reader first, then is asked to go (one
-    // that deletes itself must not be touched afterwards).
-    CZRecordsetObserver* observer = m_pluginObservers.takeAt(index).observer;
-    RemoveObserver(observer);
-    observer->Delete();
 }
 
 void CSQLChildFrame::MarkFailedStatement()
@@ -875,8 +834,7 @@ void CSQLChildFrame::closeEvent(QCloseEvent* event)
     emit closing();
     // The window goes: the observers go back to their plug-ins now, not with a deferred delete
     // that may come after the plug-ins were unloaded.
-    while (!m_pluginObservers.isEmpty())
-        DropPluginObserver(0);
+    m_pluginObservers.Clear();
     m_plugins = nullptr;
     CZChildFrame::closeEvent(event);
 }

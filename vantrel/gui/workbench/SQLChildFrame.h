@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReportReceiver.h"
+#include "plugins/PluginObservers.h"
 #include "settings/OptionGroups.h"
 #include "settings/OptionsManager.h"
 #include "workbench/SQLInterpreter.h"
@@ -206,14 +207,8 @@ private:
     QList<QLabel*> m_status;
     QLabel* m_transactionPane;
     QList<CGridBar*> m_gridBars;
-    struct PluginObserver
-    {
-        const CZPlugin* plugin;
-        CZRecordsetObserver* observer;
-    };
-    void DropPluginObserver(qsizetype index);
     CZPluginKernel* m_plugins;
-    QList<PluginObserver> m_pluginObservers;
+    CZPluginObservers m_pluginObservers{*this};
     // The plug-ins changed during a run: the observers follow once it has ended.
     bool m_pluginsPending = false;
     QTimer* m_statusTimer;
