@@ -447,7 +447,7 @@ void CVantrelApp::RestoreWindowPlacement()
     bool restored = false;
     if (!m_noRegistry) {
         restored = m_frame->Layout().Restore(m_settings.Read(kSettings, QStringLiteral("WindowPlacement")).toByteArray(),
-                                          m_settings.Read(kSettings, QStringLiteral("WindowState")).toByteArray());
+                                             m_settings.Read(kSettings, QStringLiteral("WindowState")).toByteArray());
     }
     m_frame->show();
     Q_UNUSED(restored);
