@@ -7,8 +7,10 @@
 #include "catalog/DSNManager.h"
 #include "shell/DataSourceAdminDlg.h"
 #include "shell/DataSourceDlg.h"
+#include "shell/DataSourceRules.h"
 #include "support/TestEnvironment.h"
 #include "support/FakeUserInterface.h"
+#include "support/HeadlessConnections.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -115,6 +117,43 @@ TEST_F(DataSourceDlgTest, AdministratorListsDeletesAndTests)
     EXPECT_EQ(ui.questions.size(), 1);
     EXPECT_FALSE(QFile::exists(extra));
     EXPECT_FALSE(names(CZDSN::DSN_FILE).contains(extra));
+}
+
+// The administrator deletes a data source the program is connected to as the main window does:
+// the connection is closed first (asking), and a refused disconnect keeps both.
+TEST_F(DataSourceDlgTest, AdministratorClosesTheConnectionBeforeItDeletes)
+{
+    const CZDSN dsn = vtltest::WriteSqliteFileDsn(QStringLiteral("VtlAdminOpen"));
+    ASSERT_TRUE(dsn.IsValid());
+    const QString path = dsn.GetDSN();
+    HeadlessConnections connections;
+    CZConnections& registry = connections.registry;
+    ASSERT_TRUE(connections.service.Connect(dsn, true));
+
+    CDataSourceAdminDlg dialog;
+    dialog.SetConnectionService(&connections.service);
+    dialog.GetTabs()->setCurrentIndex(CZDSN::DSN_FILE);
+    QListWidget* files = dialog.GetList(CZDSN::DSN_FILE);
+    const auto select = [&] {
+        const QList<QListWidgetItem*> found = files->findItems(path, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        files->setCurrentItem(found.first());
+    };
+    select();
+    ui.answer = CZUserInterface::AnswerNo;
+    dialog.Delete();
+    EXPECT_EQ(ui.questions, QStringList{CConnectionService::DisconnectQuestion(path)});
+    EXPECT_EQ(ui.messages, QStringList{CDataSourceRules::StillConnectedText(dsn)});
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(registry.IsConnected(dsn));
+
+    select();
+    ui.answer = CZUserInterface::AnswerYes;
+    dialog.Delete();
+    EXPECT_EQ(ui.questions.size(), 2);
+    EXPECT_FALSE(registry.IsConnected(dsn));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(files->findItems(path, Qt::MatchExactly).isEmpty());
 }
 
 // "Verbindung testen" in the administrator on a server that wants a password: the program's login

@@ -26,6 +26,7 @@
 #include "shell/SQLInfoDlg.h"
 #include "shell/UserToolsDlg.h"
 #include "ui/ScreenFit.h"
+#include "shell/FrameUserTools.h"
 #include "shell/MainFrame.h"
 #include "ui/UserToolsManager.h"
 
@@ -50,7 +51,7 @@ TEST(DialogFit, EveryDialogKeepsItsButtonsOnASmallScreen)
     CZPluginKernel kernel;
     CSqlSnippetManager snippets;
     CZUserToolsManager tools(32936, 32941);
-    CMainFrame::AddStandardTools(tools);
+    CFrameUserTools::AddStandardTools(tools);
     const CZDSN dsn(QString::fromLatin1(vtltest::kSqliteDsn), CZDSN::DSN_USER);
     CDataSourceEntry source;
     source.driver = QStringLiteral("SQLite3");

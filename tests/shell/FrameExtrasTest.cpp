@@ -4,6 +4,8 @@
 #include "settings/OptionsDlg.h"
 #include "shell/ApplicationLook.h"
 #include "shell/ConsoleBar.h"
+#include "shell/FrameLook.h"
+#include "shell/FrameUserTools.h"
 #include "shell/MainFrame.h"
 #include "shell/ScriptDocument.h"
 #include "settings/QueryManager2.h"
@@ -108,12 +110,12 @@ TEST_F(FrameExtrasTest, SwitchedLookIsRestoredAtTheNextStart)
         TestApp app(Arguments(), settingsFile);
         ASSERT_TRUE(app.InitInstance());
         CMainFrame& frame = *app.MainFrame();
-        EXPECT_EQ(frame.GetLook(), 209) << "the default look without a stored one";
+        EXPECT_EQ(frame.Look().Get(), 209) << "the default look without a stored one";
         EXPECT_TRUE(frame.GetAction(209)->isChecked());
         ASSERT_NE(frame.GetAction(207), nullptr);
         EXPECT_EQ(frame.GetAction(207)->text(), QStringLiteral("&Windows XP"));
         frame.GetAction(207)->trigger();
-        EXPECT_EQ(frame.GetLook(), 207);
+        EXPECT_EQ(frame.Look().Get(), 207);
         EXPECT_TRUE(frame.GetAction(207)->isChecked());
         EXPECT_FALSE(frame.GetAction(209)->isChecked()) << "one radio mark";
         EXPECT_EQ(Window(), CApplicationLook::Palette(207).color(QPalette::Window));
@@ -124,7 +126,7 @@ TEST_F(FrameExtrasTest, SwitchedLookIsRestoredAtTheNextStart)
               207);
     TestApp again(Arguments(), settingsFile);
     ASSERT_TRUE(again.InitInstance());
-    EXPECT_EQ(again.MainFrame()->GetLook(), 207);
+    EXPECT_EQ(again.MainFrame()->Look().Get(), 207);
     EXPECT_TRUE(again.MainFrame()->GetAction(207)->isChecked());
     EXPECT_EQ(Window(), QColor(QStringLiteral("#ece9d8")));
     again.ExitInstance();
@@ -192,7 +194,7 @@ TEST_F(FrameExtrasTest, StoredLookIsAppliedAtCreation)
         Store(QStringLiteral("Settings/ApplicationLook"), c.stored);
         TestApp app(Arguments(), settingsFile);
         ASSERT_TRUE(app.InitInstance());
-        EXPECT_EQ(app.MainFrame()->GetLook(), c.look);
+        EXPECT_EQ(app.MainFrame()->Look().Get(), c.look);
         EXPECT_TRUE(app.MainFrame()->GetAction(c.marked)->isChecked());
         EXPECT_EQ(QApplication::style()->name(), QString::fromLatin1(c.style));
         EXPECT_EQ(Window(), CApplicationLook::Palette(c.look).color(QPalette::Window));
@@ -215,9 +217,9 @@ TEST_F(FrameExtrasTest, FirstStartOffersTheTwoStandardToolsAgainWhenAllWereDelet
         EXPECT_EQ(frame.GetAction(32936)->text(), QStringLiteral("&Texteditor"));
         EXPECT_EQ(frame.GetAction(32937)->text(), QStringLiteral("&Dateimanager"));
         EXPECT_EQ(frame.GetAction(32938), nullptr);
-        EXPECT_EQ(frame.UserTools().GetTool(1)->m_command, QStringLiteral("xdg-open"));
-        frame.UserTools().RemoveAll();
-        frame.RebuildToolsMenu();
+        EXPECT_EQ(frame.UserTools().Tools().GetTool(1)->m_command, QStringLiteral("xdg-open"));
+        frame.UserTools().Tools().RemoveAll();
+        frame.UserTools().Rebuild();
         EXPECT_TRUE(ToolsMenu(frame).isEmpty());
         EXPECT_EQ(frame.GetAction(32936), nullptr);
         Stop(app);
@@ -234,7 +236,7 @@ TEST_F(FrameExtrasTest, ToolsAreKeptWithTheFrameStateButNotWithNoRegistry)
     {
         TestApp app(Arguments(), settingsFile);
         ASSERT_TRUE(app.InitInstance());
-        CZUserToolsManager& tools = app.MainFrame()->UserTools();
+        CZUserToolsManager& tools = app.MainFrame()->UserTools().Tools();
         ASSERT_TRUE(tools.RemoveTool(tools.GetTool(0)));
         CZUserTool* tool = tools.CreateNewTool();
         tool->m_name = QStringLiteral("&Diff");
@@ -247,7 +249,7 @@ TEST_F(FrameExtrasTest, ToolsAreKeptWithTheFrameStateButNotWithNoRegistry)
         TestApp again(Arguments(), settingsFile);
         ASSERT_TRUE(again.InitInstance());
         EXPECT_EQ(ToolsMenu(*again.MainFrame()), (QStringList{QStringLiteral("&Dateimanager"), QStringLiteral("&Diff")}));
-        const CZUserTool* tool = again.MainFrame()->UserTools().FindTool(32937);
+        const CZUserTool* tool = again.MainFrame()->UserTools().Tools().FindTool(32937);
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->m_command, QStringLiteral("/usr/bin/diff"));
         EXPECT_EQ(tool->m_arguments, QStringLiteral("\"$(.WorkingDir)/a b.sql\" x.sql"));
@@ -262,7 +264,7 @@ TEST_F(FrameExtrasTest, ToolsAreKeptWithTheFrameStateButNotWithNoRegistry)
     ASSERT_TRUE(unregistered.InitInstance());
     EXPECT_EQ(ToolsMenu(*unregistered.MainFrame()), (QStringList{QStringLiteral("&Texteditor"), QStringLiteral("&Dateimanager")}))
         << "nothing is read from the store";
-    unregistered.MainFrame()->UserTools().RemoveAll();
+    unregistered.MainFrame()->UserTools().Tools().RemoveAll();
     unregistered.MainFrame()->GetAction(216)->trigger();
     Stop(unregistered);
     QFile file(settingsFile);
@@ -288,13 +290,13 @@ TEST_F(FrameExtrasTest, ToolReceivesTheExpandedWorkingDirectoryAsOneArgument)
     TestApp app(Arguments(), settingsFile);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame& frame = *app.MainFrame();
-    CZUserTool* tool = frame.UserTools().CreateNewTool();
+    CZUserTool* tool = frame.UserTools().Tools().CreateNewTool();
     ASSERT_NE(tool, nullptr);
     tool->m_name = QStringLiteral("&Argumente");
     tool->m_command = script;
     tool->m_arguments = QStringLiteral("$(.WorkingDir)/x.txt");
     tool->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
-    frame.RebuildToolsMenu();
+    frame.UserTools().Rebuild();
     ASSERT_NE(frame.GetAction(32938), nullptr);
     frame.GetAction(32938)->trigger();
     QElapsedTimer wait;
@@ -307,7 +309,7 @@ TEST_F(FrameExtrasTest, ToolReceivesTheExpandedWorkingDirectoryAsOneArgument)
 
     // A program that is not there is reported, not silently dropped.
     tool->m_command = dir.path() + QStringLiteral("/fehlt");
-    EXPECT_FALSE(frame.InvokeUserTool(32938));
+    EXPECT_FALSE(frame.UserTools().Invoke(32938));
     const CConsoleLog& log = frame.GetConsole()->Log();
     ASSERT_GE(log.GetCount(), 1);
     EXPECT_EQ(log.GetRow(0).text,
@@ -335,7 +337,7 @@ TEST(StandardToolsTest, TheTextEditorFollowsTheEnvironment)
         qputenv("VISUAL", c.visual);
         qputenv("EDITOR", c.editor);
         CZUserToolsManager tools(32936, 32941);
-        CMainFrame::AddStandardTools(tools);
+        CFrameUserTools::AddStandardTools(tools);
         ASSERT_EQ(tools.GetCount(), 2);
         EXPECT_EQ(tools.GetTool(0)->m_name, QStringLiteral("&Texteditor"));
         EXPECT_EQ(tools.GetTool(0)->m_command, c.command) << c.visual << "/" << c.editor;
@@ -352,7 +354,7 @@ TEST(UserToolsDlgTest, EditsACopyAndKeepsBadInputForTheUser)
     ShellUserInterface ui;
     CZUserInterface::SetCurrent(&ui);
     CZUserToolsManager tools(32936, 32941);
-    CMainFrame::AddStandardTools(tools);
+    CFrameUserTools::AddStandardTools(tools);
     ASSERT_EQ(tools.GetCount(), 2);
     {
         CUserToolsDlg cancelled(tools);

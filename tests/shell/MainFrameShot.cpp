@@ -7,6 +7,7 @@
 #include "engine/UserInterface.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleDlg.h"
+#include "shell/FrameLayout.h"
 #include "shell/MainFrame.h"
 #include "shell/VantrelApp.h"
 #include "workbench/GridBar.h"
@@ -38,7 +39,7 @@ int Fail(const QString& text)
 QString MissingButtons(const CMainFrame& frame)
 {
     QStringList missing;
-    for (const QToolBar* toolbar : frame.GetToolbars()) {
+    for (const QToolBar* toolbar : frame.Layout().GetToolbars()) {
         if (toolbar->isHidden())
             missing.append(toolbar->windowTitle());
         // A bar too short for its buttons shows its overflow button.

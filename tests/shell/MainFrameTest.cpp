@@ -3,16 +3,21 @@
 #include "catalog/LoginDlg.h"
 #include "catalog/SchemaBrowserBar.h"
 #include "workbench/SelectColumnsDlg.h"
+#include "catalog/ConnectionService.h"
 #include "catalog/ZConnections.h"
 #include "catalog/ZDatabase.h"
 #include "engine/Makros.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
+#include "shell/DataSourceRules.h"
 #include "shell/KeyboardMapDlg.h"
+#include "shell/FrameLayout.h"
+#include "shell/FrameRecentFiles.h"
 #include "shell/MainFrame.h"
 #include "shell/ScriptDocument.h"
 #include "shell/ToolbarCustomizeDlg.h"
 #include "shell/WindowListDlg.h"
+#include "support/HeadlessConnections.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
 #include "ui/StatusBar.h"
@@ -281,7 +286,7 @@ TEST_F(MainFrameTest, RunAndCheckReachTheWindowInFrontWhereverTheFocusIs)
     QWidget* console = frame->GetConsole()->findChild<QTableView*>();
     frame->GetConsole()->show();
     ASSERT_NE(console, nullptr);
-    QToolBar* sql = frame->GetToolbar(QStringLiteral("SqlToolbar"));
+    QToolBar* sql = frame->Layout().GetToolbar(QStringLiteral("SqlToolbar"));
     ASSERT_NE(sql, nullptr);
 
     const struct {
@@ -391,7 +396,7 @@ TEST_F(MainFrameTest, SavingShowsAndClearsTheChangedMark)
     EXPECT_EQ(offered, QStringList{QString()});
     EXPECT_EQ(ReadFile(chosen), QStringLiteral("-- x\nSELECT 2;\n"));
     EXPECT_EQ(TabText(untitled), QStringLiteral("neu.vtlql"));
-    EXPECT_EQ(frame->RecentFiles().GetFiles().value(0), chosen);
+    EXPECT_EQ(frame->RecentFiles().List().GetFiles().value(0), chosen);
 
     // "Speichern unter..." offers the present file and moves the script to the new one.
     const QString other = dir.path() + QStringLiteral("/b.vtlql");
@@ -622,7 +627,7 @@ TEST_F(MainFrameTest, DroppedFilesOpenAsScripts)
     EXPECT_EQ(frame->GetScriptWindows().first()->GetDocument()->GetPathName(), script);
     EXPECT_TRUE(ConsoleTexts().contains(QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden.")
                                             .arg(dir.path() + QStringLiteral("/fehlt.sql"))));
-    EXPECT_EQ(frame->RecentFiles().GetFiles(), QStringList{script});
+    EXPECT_EQ(frame->RecentFiles().List().GetFiles(), QStringList{script});
 }
 
 TEST_F(MainFrameTest, RecentFilesSurviveARestartAndLoseWhatIsGone)
@@ -632,7 +637,7 @@ TEST_F(MainFrameTest, RecentFilesSurviveARestartAndLoseWhatIsGone)
     ASSERT_NE(app->OpenDocumentFile(first), nullptr);
     ASSERT_NE(app->OpenDocumentFile(second), nullptr);
     ASSERT_NE(app->OpenDocumentFile(first), nullptr);
-    EXPECT_EQ(frame->RecentFiles().GetFiles(), (QStringList{first, second}));
+    EXPECT_EQ(frame->RecentFiles().List().GetFiles(), (QStringList{first, second}));
     Stop();
     ASSERT_TRUE(QFile::remove(second));
     Start();
@@ -644,7 +649,7 @@ TEST_F(MainFrameTest, RecentFilesSurviveARestartAndLoseWhatIsGone)
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("&2 ") + QString(second).replace(QStringLiteral("&"), QStringLiteral("&&")));
     menu->actions().at(1)->trigger();
     EXPECT_TRUE(frame->GetScriptWindows().isEmpty());
-    EXPECT_EQ(frame->RecentFiles().GetFiles(), QStringList{first}) << "a file that is gone leaves the list";
+    EXPECT_EQ(frame->RecentFiles().List().GetFiles(), QStringList{first}) << "a file that is gone leaves the list";
     menu->actions().at(0)->trigger();
     ASSERT_EQ(frame->GetScriptWindows().size(), 1);
 }
@@ -694,15 +699,15 @@ TEST_F(MainFrameTest, CustomisedToolbarsAreKeptAcrossStarts)
     });
     ASSERT_TRUE(frame->ExecuteCommand(Cmd::Customize));
     auto printShown = [this] {
-        return frame->GetToolbar(QStringLiteral("StandardToolbar"))->actions().contains(frame->GetAction(Cmd::FilePrint));
+        return frame->Layout().GetToolbar(QStringLiteral("StandardToolbar"))->actions().contains(frame->GetAction(Cmd::FilePrint));
     };
     EXPECT_FALSE(printShown());
-    EXPECT_TRUE(frame->GetToolbar(QStringLiteral("OdbcToolbar"))->isHidden());
+    EXPECT_TRUE(frame->Layout().GetToolbar(QStringLiteral("OdbcToolbar"))->isHidden());
     EXPECT_TRUE(frame->GetAction(Cmd::FilePrint)->isVisible()) << "the menu keeps its entry";
     Stop();
     Start();
     EXPECT_FALSE(printShown());
-    EXPECT_TRUE(frame->GetToolbar(QStringLiteral("OdbcToolbar"))->isHidden());
+    EXPECT_TRUE(frame->Layout().GetToolbar(QStringLiteral("OdbcToolbar"))->isHidden());
     // "Zurücksetzen" brings the buttons back.
     const auto watchAgain = WhenModal<CToolbarCustomizeDlg>([](CToolbarCustomizeDlg* dialog) {
         dialog->BarList()->setCurrentRow(0);
@@ -904,6 +909,29 @@ TEST_F(MainFrameTest, RefreshLeavesAConnectionARunningScriptHolds)
     EXPECT_EQ(log.GetCount(), before);
     app->Options().m_logInOut.m_quitConnections = 1;
     app->Disconnect(dsn);
+}
+
+// "Löschen" of the schema browser on a connected data source: the connection is closed first
+// (asking), and a refused disconnect keeps both and says why in the console.
+TEST_F(MainFrameTest, DeletingADataSourceClosesItsConnectionFirst)
+{
+    const CZDSN dsn = vtltest::WriteSqliteFileDsn(QStringLiteral("VtlFrameOpen"));
+    ASSERT_TRUE(dsn.IsValid());
+    const QString path = dsn.GetDSN();
+    app->Options().m_logInOut.m_quitConnections = 0;
+    ASSERT_TRUE(app->Connect(dsn, true));
+    app->ui.answers = {CZUserInterface::AnswerNo};
+    frame->DeleteDataSource(dsn);
+    EXPECT_EQ(app->ui.asked, QStringList{CConnectionService::DisconnectQuestion(path)});
+    EXPECT_TRUE(ConsoleTexts().contains(CDataSourceRules::StillConnectedText(dsn))) << ConsoleTexts().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(app->IsConnected(dsn));
+
+    app->ui.answers = {CZUserInterface::AnswerYes};
+    frame->DeleteDataSource(dsn);
+    EXPECT_EQ(app->ui.asked.size(), 2);
+    EXPECT_FALSE(app->IsConnected(dsn));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(MainFrameTest, TheActiveDataSourceFollowsTheWindowInFrontFromTheStart)

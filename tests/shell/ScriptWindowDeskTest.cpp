@@ -8,6 +8,7 @@
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
 #include "shell/ConsoleLog.h"
+#include "shell/FrameRecentFiles.h"
 #include "shell/MainFrame.h"
 #include "shell/ScriptDocument.h"
 #include "support/QtPrinters.h"
@@ -156,8 +157,8 @@ TEST_F(ScriptWindowDesk, NewAndOpenedScriptsTakeTheKeysAtOnce)
         {"an opened file", [this, opened] { app->OpenDocumentFile(opened); }},
         {"a recent file",
          [this, recent] {
-             frame->AddRecentFile(recent);
-             frame->OpenRecentFile(0);
+             frame->RecentFiles().Add(recent);
+             frame->RecentFiles().Open(0);
          }},
     };
     for (const auto& c : cases) {

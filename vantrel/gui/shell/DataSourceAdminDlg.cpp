@@ -8,6 +8,7 @@
 #include "catalog/DSNManager.h"
 #include "shell/DataSourceDlg.h"
 #include "shell/DataSourceLists.h"
+#include "shell/DataSourceRules.h"
 #include "shell/DataSourceWriter.h"
 
 #include <QDialogButtonBox>
@@ -113,11 +114,9 @@ void CDataSourceAdminDlg::Delete()
     const CZDSN dsn = GetSelected();
     if (!dsn.IsValid())
         return;
-    // A file data source goes without a question, as from the schema browser.
-    if (!dsn.IsFileDSN() && CZUserInterface::Current().Question(DataSourceWriter::DeleteQuestion(dsn)) != CZUserInterface::AnswerYes)
-        return;
-    if (const QString error = DataSourceWriter::Remove(dsn); !error.isEmpty())
-        CZUserInterface::Current().Message(error, CZReport::KindError);
+    const CDataSourceRules::Outcome outcome = CDataSourceRules(m_service).Delete(dsn);
+    if (outcome.status == CDataSourceRules::Outcome::Failed)
+        CZUserInterface::Current().Message(outcome.error, CZReport::KindError);
     Reload();
 }
 

@@ -26,9 +26,11 @@ public:
 
     void Add();
     void Edit();
+    // Closes an open connection to the data source first (see CDataSourceRules).
     void Delete();
     // The program's connections: the test then connects as the program does (login dialog,
-    // remembered logins) and keeps a login typed for it. Without them it connects headless.
+    // remembered logins) and keeps a login typed for it, and a delete closes the data source's
+    // connection first. Without them the test connects headless.
     void SetConnectionService(CConnectionService* service) { m_service = service; }
     // True when a connection can be opened; the user is told either way, except after a
     // cancelled login.

@@ -20,18 +20,19 @@
 #include "shell/ConsoleBar.h"
 #include "catalog/DSNManager.h"
 #include "shell/FrameCommands.h"
+#include "shell/FrameLayout.h"
+#include "shell/FrameLook.h"
+#include "shell/FrameRecentFiles.h"
+#include "shell/FrameUserTools.h"
 #include "shell/ScriptCommands.h"
 #include "shell/SearchCommands.h"
-#include "shell/ToolbarCustomizeDlg.h"
-#include "shell/UserToolsDlg.h"
 #include "shell/VantrelApp.h"
 #include "shell/WindowListDlg.h"
 #include "ui/MakroDlg.h"
-#include "ui/LookColours.h"
 #include "ui/StatusBar.h"
-#include "ui/UserTool.h"
 #include "catalog/PropertyBar.h"
 #include "shell/DataSourceAdminDlg.h"
+#include "shell/DataSourceRules.h"
 #include "shell/DataSourceDlg.h"
 #include "shell/DataSourceWriter.h"
 #include "shell/SQLFunctionsDlg.h"
@@ -48,7 +49,6 @@
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -57,13 +57,11 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStandardPaths>
@@ -71,7 +69,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include <Qsci/qsciscintilla.h>
@@ -84,14 +81,6 @@ constexpr int kStatusTextHold = 3000;
 constexpr int kDataSourceRecount = 10000;
 
 const QString kSettings = QStringLiteral("Settings");
-const QString kUserTools = QStringLiteral("UserTools");
-
-
-// The buttons that show their text beside the picture.
-bool ShowsText(int command)
-{
-    return command == Cmd::FileNew || command == Cmd::Check || command == Cmd::Run;
-}
 
 QString ShortcutText(const QList<QKeySequence>& keys)
 {
@@ -103,7 +92,13 @@ QString ShortcutText(const QList<QKeySequence>& keys)
 }
 
 CMainFrame::CMainFrame(CVantrelApp& app)
-    : m_app(app), m_userTools(Cmd::UserToolFirst, Cmd::UserToolLast), m_recentFiles(Cmd::FileRecentCount)
+    : m_app(app), m_dataSources(&app.ConnectionService()),
+      m_userTools(new CFrameUserTools(*this, app.Settings())),
+      m_look(new CFrameLook(*this, app.Settings())),
+      m_recentFiles(new CFrameRecentFiles(this, app.Settings(), [&app](const QString& path) {
+          return app.OpenDocumentFile(path) != nullptr;
+      })),
+      m_layout(new CFrameLayout(*this, app.Settings(), [&app] { app.SaveFrameState(); }))
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Vantrel"));
@@ -140,7 +135,7 @@ bool CMainFrame::Create()
     BuildToolbars();
     BuildPanes();
     BuildStatusBar();
-    if (!m_console || !m_statusBar || m_toolbars.size() != FrameCommands::Toolbars().size())
+    if (!m_console || !m_statusBar || m_layout->GetToolbars().size() != FrameCommands::Toolbars().size())
         return false;
     QList<QKeySequence> keys;
     for (const QAction* action : std::as_const(m_actions))
@@ -178,23 +173,16 @@ bool CMainFrame::Create()
     m_idle->start();
     m_lastStatusText.start();
     OnStatusText(QStringLiteral("Bereit"));
-    SetLook(m_app.Settings().ReadInt(kSettings, QStringLiteral("ApplicationLook"), CApplicationLook::Default));
+    m_look->Set(m_app.Settings().ReadInt(kSettings, QStringLiteral("ApplicationLook"), CApplicationLook::Default));
     m_statusBar->SetAt(PaneDataSources, QString());
     m_statusBar->SetAt(PaneText, QStringLiteral("Bereit"));
     m_statusBar->SetAt(PaneConnections, QString());
     SetMainReportReceiver(this);
     SetMainStatusReceiver(this);
     UpdateIndicators();
-    LoadUserTools();
-    m_recentFiles.Load(m_app.Settings());
-    QList<QString> toolbarNames;
-    for (const QToolBar* toolbar : std::as_const(m_toolbars))
-        toolbarNames.append(toolbar->objectName());
-    const QString browserToolbar = m_schemaBrowser->GetToolbar()->objectName();
-    toolbarNames.append(browserToolbar);
-    m_toolbarLayout.Load(m_app.Settings(), toolbarNames);
-    ApplyToolbarLayout();
-    m_schemaBrowser->SetHiddenButtons(m_toolbarLayout.GetHidden(browserToolbar));
+    m_userTools->Load();
+    m_recentFiles->Load();
+    m_layout->Load(m_schemaBrowser);
     UpdateCommands();
     return true;
 }
@@ -228,6 +216,11 @@ QAction* CMainFrame::AddCommand(int command)
     action->setToolTip(keys.isEmpty() ? plain : QStringLiteral("%1 (%2)").arg(plain, ShortcutText(keys)));
     action->setStatusTip(plain);
     return action;
+}
+
+void CMainFrame::RemoveCommand(int command)
+{
+    m_actions.remove(command);
 }
 
 void CMainFrame::AddCommands(QMenu* menu, const QList<int>& commands)
@@ -303,7 +296,7 @@ void CMainFrame::BuildCommands()
     }, [this] { return GetCurrentWindow() && GetCurrentWindow()->IsRunning(); });
 
     On(Cmd::Connect, [this] { m_app.ConnectWithLogin(); });
-    On(Cmd::Disconnect, [this] { m_app.Disconnect(CZDSN()); }, [this] { return HasActiveConnection(); });
+    On(Cmd::Disconnect, [this] { m_dataSources.Disconnect(CZDSN()); }, [this] { return HasActiveConnection(); });
     On(Cmd::RefreshCatalog, [this] { m_app.RefreshCatalog(); });
     On(Cmd::DataTypes, [this] { OnDataTypes(); }, [this] { return HasActiveConnection(); });
     On(Cmd::OdbcInfo, [this] { OnOdbcInfo(); }, [this] { return HasActiveConnection(); });
@@ -335,7 +328,7 @@ void CMainFrame::BuildCommands()
         On(folder.command, [this, makro] { OpenDirectory(makro); });
     }
     On(Cmd::OpenConfigFile, [this] { OpenConfigFile(); });
-    On(Cmd::Customize, [this] { Customize(); });
+    On(Cmd::Customize, [this] { m_layout->Customize(); });
 
     On(Cmd::WindowList, [this] { ShowWindowList(); }, hasWindows);
     const auto arranged = [this, hasWindows] { return !m_tabs && hasWindows(); };
@@ -357,9 +350,7 @@ void CMainFrame::BuildMenus()
     QMenu* file = bar->addMenu(QStringLiteral("&Datei"));
     AddCommands(file, {Cmd::FileNew, Cmd::FileOpen, Cmd::FileClose, 0, Cmd::FileSave, Cmd::FileSaveAs,
                        Cmd::FileSaveAll, 0, Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::FilePrintSetup, 0});
-    m_recentMenu = file->addMenu(QStringLiteral("&Zuletzt verwendete Dateien"));
-    m_recentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
+    m_recentFiles->AddMenu(file);
     AddCommands(file, {0, Cmd::AppExit});
 
     m_editMenu = bar->addMenu(QStringLiteral("&Bearbeiten"));
@@ -382,7 +373,7 @@ void CMainFrame::BuildMenus()
         bars->addActions(list->actions());
     });
     AddCommands(view, {0, Cmd::FullScreen, Cmd::Tabs});
-    BuildLookMenu(view);
+    m_look->AddMenu(view);
 
     QMenu* sql = bar->addMenu(QStringLiteral("&SQL"));
     AddCommands(sql, {Cmd::Check, Cmd::Run, Cmd::RunStatement, Cmd::RunToEnd, Cmd::CancelRun, 0, Cmd::NextError, 0,
@@ -398,10 +389,7 @@ void CMainFrame::BuildMenus()
     QMenu* tools = bar->addMenu(QStringLiteral("E&xtras"));
     AddCommands(tools, {Cmd::Options, Cmd::Plugins, Cmd::Snippets, Cmd::SavedQueries, Cmd::Makros, 0, Cmd::OpenWorkingDir,
                         Cmd::OpenConfigDir, Cmd::OpenMediaDir, Cmd::OpenPluginDir, Cmd::OpenConfigFile, 0});
-    m_toolsMenu = tools->addMenu(QStringLiteral("Exte&rne Tools"));
-    m_toolsMenu->setObjectName(QStringLiteral("UserToolsMenu"));
-    QAction* customizeTools = tools->addAction(QStringLiteral("Externe Tools &anpassen..."));
-    connect(customizeTools, &QAction::triggered, this, &CMainFrame::CustomizeUserTools);
+    m_userTools->AddMenus(tools);
     AddCommands(tools, {Cmd::Customize});
 
     m_windowMenu = bar->addMenu(QStringLiteral("&Fenster"));
@@ -420,48 +408,11 @@ void CMainFrame::BuildMenus()
 
 void CMainFrame::BuildToolbars()
 {
-    // One row from left to right in the order of the table.
-    for (const FrameCommands::Toolbar& dataSource : FrameCommands::Toolbars()) {
-        QToolBar* toolbar = new QToolBar(dataSource.title, this);
-        toolbar->setObjectName(dataSource.objectName);
-        // Small pictures, as tool bar buttons have them: the five bars fit one row.
-        toolbar->setIconSize(QSize(16, 16));
-        addToolBar(Qt::TopToolBarArea, toolbar);
-        m_toolbars.append(toolbar);
-    }
+    m_layout->BuildToolbars();
     m_actions.value(Cmd::FileNew)->setIconText(QStringLiteral("Neue Abfrage"));
     m_actions.value(Cmd::Check)->setIconText(QStringLiteral("&Prüfen"));
     m_actions.value(Cmd::Run)->setIconText(QStringLiteral("A&usführen"));
     m_actions.value(Cmd::CancelRun)->setIconText(QStringLiteral("Abbrechen"));
-}
-
-void CMainFrame::ApplyToolbarLayout()
-{
-    for (int i = 0; i < m_toolbars.size(); ++i) {
-        QToolBar* toolbar = m_toolbars.at(i);
-        const FrameCommands::Toolbar& dataSource = FrameCommands::Toolbars().at(i);
-        toolbar->clear();
-        for (const int command : CToolbarLayout::Visible(dataSource.buttons, m_toolbarLayout.GetHidden(dataSource.objectName))) {
-            if (command == 0) {
-                toolbar->addSeparator();
-                continue;
-            }
-            QAction* action = m_actions.value(command);
-            toolbar->addAction(action);
-            auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
-            if (button && ShowsText(command))
-                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        }
-    }
-}
-
-QToolBar* CMainFrame::GetToolbar(const QString& objectName) const
-{
-    for (QToolBar* toolbar : m_toolbars) {
-        if (toolbar->objectName() == objectName)
-            return toolbar;
-    }
-    return nullptr;
 }
 
 QMenu* CMainFrame::createPopupMenu()
@@ -471,7 +422,7 @@ QMenu* CMainFrame::createPopupMenu()
         menu = new QMenu(this);
     menu->addSeparator();
     QAction* customize = menu->addAction(QStringLiteral("Anpassen ..."));
-    connect(customize, &QAction::triggered, this, [this] { Customize(); });
+    connect(customize, &QAction::triggered, m_layout, &CFrameLayout::Customize);
     return menu;
 }
 
@@ -511,8 +462,8 @@ bool CMainFrame::ExecuteCommand(int command)
 
 bool CMainFrame::HasActiveConnection() const
 {
-    const CZDSN dsn = m_app.GetActiveDSN(true);
-    return dsn.IsValid() && m_app.IsConnected(dsn);
+    const CZDSN dsn = CDataSourceRules::GetActive();
+    return dsn.IsValid() && m_dataSources.IsConnected(dsn);
 }
 
 void CMainFrame::OnOptions()
@@ -548,7 +499,7 @@ void CMainFrame::OnSavedQueries()
                                     }
                                 }});
     }
-    const CZDSN dsn = m_app.GetActiveDSN(true);
+    const CZDSN dsn = CDataSourceRules::GetActive();
     if (dsn.IsValid())
         dialog.SetNewWindowTarget({product(dsn), [this, dsn](const QString& text) { m_app.NewQuery(dsn, text, false); }});
     dialog.exec();
@@ -556,12 +507,12 @@ void CMainFrame::OnSavedQueries()
 
 void CMainFrame::OnDataTypes()
 {
-    ShowDataTypes(m_app.GetActiveDSN(true), QString());
+    ShowDataTypes(CDataSourceRules::GetActive(), QString());
 }
 
 void CMainFrame::OnOdbcInfo()
 {
-    const CZDSN dsn = m_app.GetActiveDSN(true);
+    const CZDSN dsn = CDataSourceRules::GetActive();
     CSQLGetInfoDlg dialog(dsn, GetDatabase(dsn), this);
     dialog.exec();
 }
@@ -581,12 +532,12 @@ CZDatabase* CMainFrame::GetDatabase(const CZDSN& dsn) const
 
 bool CMainFrame::Connect(const CZDSN& dsn)
 {
-    return m_app.Connect(dsn, false);
+    return m_dataSources.Connect(dsn, false);
 }
 
 bool CMainFrame::Disconnect(const CZDSN& dsn)
 {
-    return m_app.Disconnect(dsn);
+    return m_dataSources.Disconnect(dsn);
 }
 
 void CMainFrame::SetActiveDSN(const CZDSN& dsn)
@@ -607,7 +558,9 @@ bool CMainFrame::HasActiveView() const
 
 void CMainFrame::SetDocumentDSN(const CZDSN& dsn)
 {
-    m_app.SetDocumentDSN(dsn);
+    QMdiSubWindow* active = GetMdiArea()->activeSubWindow();
+    if (auto* window = active ? qobject_cast<CSQLChildFrame*>(active->widget()) : nullptr)
+        window->GetDocument()->SetDSN(dsn, true);
 }
 
 void CMainFrame::ShowDataTypes(const CZDSN& dsn, const QString& typeName)
@@ -640,16 +593,9 @@ void CMainFrame::RefreshDataSources()
     ScheduleUpdate();
 }
 
-bool CMainFrame::ReleaseDataSource(const CZDSN& dsn)
-{
-    if (m_app.IsConnected(dsn))
-        m_app.Disconnect(dsn);
-    return !m_app.IsConnected(dsn);
-}
-
 void CMainFrame::EditDataSource(const CZDSN& dsn)
 {
-    if (!ReleaseDataSource(dsn))
+    if (!m_dataSources.Release(dsn))
         return;
     if (dsn.IsFileDSN() || dsn.IsMyFileDSN()) {
         // A file data source is plain text: the desktop's editor opens it, and the list is read
@@ -672,38 +618,15 @@ void CMainFrame::EditDataSource(const CZDSN& dsn)
 
 void CMainFrame::DeleteDataSource(const CZDSN& dsn)
 {
-    CZReport report;
-    report.SetSource(dsn.GetAsString());
-    if (!ReleaseDataSource(dsn)) {
-        report.SetError(QStringLiteral("Die Datei-DSN '%1' kann nicht gelöscht werden, da noch eine Verbindung zur "
-                                       "Datenquelle besteht.").arg(dsn.GetDSN()));
+    const CDataSourceRules::Outcome outcome = m_dataSources.Delete(dsn);
+    if (outcome.status == CDataSourceRules::Outcome::Failed) {
+        CZReport report;
+        report.SetSource(dsn.GetAsString());
+        report.SetError(outcome.error);
         SendReportTo(report, nullptr);
-        return;
-    }
-    if (dsn.IsFileDSN() || dsn.IsMyFileDSN()) {
-        if (!DataSourceWriter::Remove(dsn).isEmpty()) {
-            report.SetError(QStringLiteral("Die Datei-DSN '%1' konnte nicht gelöscht werden.").arg(dsn.GetDSN()));
-            SendReportTo(report, nullptr);
-            return;
-        }
-        DSNManager().RemoveFurtherDSN(dsn);
+    } else if (outcome.status == CDataSourceRules::Outcome::Deleted) {
         RefreshDataSources();
-        return;
     }
-    QString driver;
-    if (!KELV::ODBC::GetDriverByDataSource(dsn, driver)) {
-        report.SetError(QStringLiteral("Der Treiber zur Datenquelle '%1' konnte nicht ermittelt werden.").arg(dsn.GetDSN()));
-        SendReportTo(report, nullptr);
-        return;
-    }
-    if (CZUserInterface::Current().Question(DataSourceWriter::DeleteQuestion(dsn)) != CZUserInterface::AnswerYes)
-        return;
-    if (const QString error = DataSourceWriter::Remove(dsn); !error.isEmpty()) {
-        report.SetError(error);
-        SendReportTo(report, nullptr);
-        return;
-    }
-    RefreshDataSources();
 }
 
 void CMainFrame::GenerateScript(int command, const CZDSN& dsn, CZODBCObject* object)
@@ -736,7 +659,7 @@ void CMainFrame::BuildPanes()
         window->GetView()->InsertText(entry.statement);
         window->GetView()->GetCtrl()->setFocus();
     }, this);
-    connect(m_schemaBrowser, &CSchemaBrowserBar::customizeRequested, this, &CMainFrame::CustomizeSchemaBrowser);
+    connect(m_schemaBrowser, &CSchemaBrowserBar::customizeRequested, m_layout, &CFrameLayout::CustomizeSchemaBrowser);
     addDockWidget(Qt::LeftDockWidgetArea, m_schemaBrowser);
     splitDockWidget(m_schemaBrowser, m_propertyPane, Qt::Vertical);
     addDockWidget(Qt::BottomDockWidgetArea, m_console);
@@ -1106,7 +1029,7 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     if (!path.isEmpty()) {
         if (!window->OpenDocument(path, error))
             return nullptr;
-        AddRecentFile(path);
+        m_recentFiles->Add(path);
     } else {
         static int untitled = 0;
         window->setWindowTitle(QStringLiteral("Abfrage%1").arg(++untitled));
@@ -1123,7 +1046,7 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     CSQLDoc* document = result->GetDocument();
     connect(document, &CSQLDoc::PathChanged, result, [this, result, document] {
         result->setWindowTitle(document->GetTitle());
-        AddRecentFile(document->GetPathName());
+        m_recentFiles->Add(document->GetPathName());
         UpdateTitle();
     });
     connect(result->GetView()->GetCtrl(), &QsciScintilla::modificationChanged, subWindow, [this, subWindow](bool modified) {
@@ -1180,7 +1103,7 @@ bool CMainFrame::SaveWindow(CSQLChildFrame* window, bool askForName)
     CSQLDoc* document = window->GetDocument();
     const bool saved = askForName ? document->DoFileSaveAs() : document->DoFileSave();
     if (saved)
-        AddRecentFile(document->GetPathName());
+        m_recentFiles->Add(document->GetPathName());
     UpdateTitle();
     ScheduleUpdate();
     return saved;
@@ -1200,41 +1123,6 @@ bool CMainFrame::CloseWindow(CSQLChildFrame* window)
 {
     auto* subWindow = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
     return subWindow && subWindow->close();
-}
-
-void CMainFrame::AddRecentFile(const QString& path)
-{
-    if (path.isEmpty())
-        return;
-    m_recentFiles.Add(path);
-    m_recentFiles.Save(m_app.Settings());
-}
-
-bool CMainFrame::OpenRecentFile(int index)
-{
-    const QStringList& files = m_recentFiles.GetFiles();
-    if (index < 0 || index >= files.size())
-        return false;
-    const QString path = files.at(index);
-    if (m_app.OpenDocumentFile(path))
-        return true;
-    // A file that is gone leaves the list; the failure was reported where it happened.
-    m_recentFiles.Remove(path);
-    m_recentFiles.Save(m_app.Settings());
-    return false;
-}
-
-void CMainFrame::FillRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList& files = m_recentFiles.GetFiles();
-    for (int i = 0; i < files.size(); ++i) {
-        QAction* entry = m_recentMenu->addAction(CRecentFileList::MenuText(i, files.at(i)));
-        entry->setData(Cmd::FileRecentFirst + i);
-        connect(entry, &QAction::triggered, this, [this, i] { OpenRecentFile(i); });
-    }
-    if (files.isEmpty())
-        m_recentMenu->addAction(QStringLiteral("Keine Dateien"))->setEnabled(false);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
@@ -1278,7 +1166,7 @@ QList<CKeyboardMapDlg::Row> CMainFrame::GetKeyboardMap() const
             walk(top->menu(), FrameCommands::PlainText(top->menu()->title()));
     }
     // Commands that only a tool bar offers.
-    for (const QToolBar* toolbar : m_toolbars) {
+    for (const QToolBar* toolbar : m_layout->GetToolbars()) {
         for (const QAction* action : toolbar->actions()) {
             if (action->isSeparator() || listed.contains(action))
                 continue;
@@ -1293,72 +1181,6 @@ void CMainFrame::ShowKeyboardMap()
 {
     CKeyboardMapDlg dialog(GetKeyboardMap(), this);
     dialog.exec();
-}
-
-bool CMainFrame::Customize()
-{
-    QList<CToolbarCustomizeDlg::Bar> bars;
-    for (int i = 0; i < m_toolbars.size(); ++i) {
-        const FrameCommands::Toolbar& dataSource = FrameCommands::Toolbars().at(i);
-        CToolbarCustomizeDlg::Bar bar;
-        bar.objectName = dataSource.objectName;
-        bar.title = m_toolbars.at(i)->windowTitle();
-        bar.visible = !m_toolbars.at(i)->isHidden();
-        for (const int command : dataSource.buttons) {
-            if (command != 0)
-                bar.buttons.append(command);
-        }
-        bar.hidden = m_toolbarLayout.GetHidden(dataSource.objectName);
-        bars.append(bar);
-    }
-    if (bars.isEmpty()) {
-        SendErrorReport(QStringLiteral("Der Dialog konnte nicht geöffnet werden."));
-        return false;
-    }
-    CToolbarCustomizeDlg dialog(bars, [this](int command) {
-        const QAction* action = m_actions.value(command);
-        return CToolbarCustomizeDlg::Button{action ? FrameCommands::PlainText(action->text()) : QString(),
-                                            action ? action->icon() : QIcon()};
-    }, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return true;
-    for (const CToolbarCustomizeDlg::Bar& bar : dialog.GetBars()) {
-        if (QToolBar* toolbar = GetToolbar(bar.objectName))
-            toolbar->setVisible(bar.visible);
-        m_toolbarLayout.SetHidden(bar.objectName, bar.hidden);
-    }
-    ApplyToolbarLayout();
-    m_toolbarLayout.Save(m_app.Settings());
-    m_app.SaveFrameState();
-    return true;
-}
-
-bool CMainFrame::CustomizeSchemaBrowser()
-{
-    const QToolBar* toolbar = m_schemaBrowser->GetToolbar();
-    CToolbarCustomizeDlg::Bar bar;
-    bar.objectName = toolbar->objectName();
-    bar.title = toolbar->windowTitle();
-    for (const int command : CSchemaBrowserBar::ToolbarButtons()) {
-        if (command != 0)
-            bar.buttons.append(command);
-    }
-    bar.hidden = m_schemaBrowser->GetHiddenButtons();
-    CToolbarCustomizeDlg dialog({bar}, [this](int command) {
-        const QAction* action = m_schemaBrowser->GetAction(command);
-        return CToolbarCustomizeDlg::Button{action ? FrameCommands::PlainText(action->text()) : QString(),
-                                            action ? action->icon() : QIcon()};
-    }, this);
-    // The pane's tool bar stays: it holds "Anpassen ..." itself, the only way back.
-    QListWidgetItem* barItem = dialog.BarList()->item(0);
-    barItem->setFlags(barItem->flags() & ~Qt::ItemIsUserCheckable);
-    if (dialog.exec() != QDialog::Accepted)
-        return true;
-    const QList<int> hidden = dialog.GetBars().constFirst().hidden;
-    m_schemaBrowser->SetHiddenButtons(hidden);
-    m_toolbarLayout.SetHidden(bar.objectName, hidden);
-    m_toolbarLayout.Save(m_app.Settings());
-    return true;
 }
 
 bool CMainFrame::OpenOdbcAdministrator()
@@ -1431,21 +1253,6 @@ bool CMainFrame::OpenConfigFile()
     return true;
 }
 
-QByteArray CMainFrame::SaveLayout() const
-{
-    return saveState();
-}
-
-bool CMainFrame::RestoreLayout(const QByteArray& geometry, const QByteArray& state)
-{
-    bool restored = false;
-    if (!geometry.isEmpty())
-        restored = restoreGeometry(geometry);
-    if (!state.isEmpty())
-        restoreState(state);
-    return restored;
-}
-
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_app.QueryCloseFrame()) {
@@ -1456,150 +1263,4 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
     // The splash window may still stand; the program ends with its main window.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Visual looks
-
-void CMainFrame::BuildLookMenu(QMenu* view)
-{
-    QMenu* looks = view->addMenu(QStringLiteral("&Anwendungsdarstellung"));
-    looks->setObjectName(QStringLiteral("LookMenu"));
-    m_lookGroup = new QActionGroup(this);
-    m_lookGroup->setExclusive(true);
-    const QList<int> ids = CApplicationLook::MenuCommands();
-    for (const int id : ids) {
-        QAction* action = AddCommand(id, CApplicationLook::MenuText(id));
-        looks->addAction(action);
-        action->setCheckable(true);
-        m_lookGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id] { SetLook(id); });
-    }
-}
-
-bool CMainFrame::SetLook(int id)
-{
-    id = CApplicationLook::Normalize(id);
-    {
-        const CZWaitCursor wait;
-        if (!CApplicationLook::Apply(id))
-            return false;
-        // A new style repolishes every widget; the frame repaints with all its children.
-        update();
-    }
-    m_look = id;
-    if (QAction* action = m_actions.value(CApplicationLook::MenuCommand(id)))
-        action->setChecked(true);
-    // The pictures' outlines follow the look.
-    const bool dark = LookColours::IsDark(QApplication::palette());
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        const QIcon icon = CommandIcons::ForCommand(it.key(), dark);
-        if (!icon.isNull())
-            it.value()->setIcon(icon);
-    }
-    m_app.Settings().Write(kSettings, QStringLiteral("ApplicationLook"), id);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// External tools
-
-void CMainFrame::AddStandardTools(CZUserToolsManager& tools)
-{
-    // The user's own editor when the environment names one, else the desktop's choice for text.
-    QString editor = qEnvironmentVariable("VISUAL").trimmed();
-    if (editor.isEmpty())
-        editor = qEnvironmentVariable("EDITOR").trimmed();
-    // "code --wait" is a program and its arguments.
-    QStringList words = QProcess::splitCommand(editor);
-    if (words.isEmpty())
-        words.append(QStringLiteral("xdg-open"));
-    if (CZUserTool* textEditor = tools.CreateNewTool()) {
-        textEditor->m_name = QStringLiteral("&Texteditor");
-        textEditor->m_command = words.takeFirst();
-        words.append(QStringLiteral("\"$(.ConfigDir)/vtl.config\""));
-        textEditor->m_arguments = words.join(QLatin1Char(' '));
-        textEditor->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
-    }
-    // The desktop's file manager on the working directory.
-    if (CZUserTool* fileManager = tools.CreateNewTool()) {
-        fileManager->m_name = QStringLiteral("&Dateimanager");
-        fileManager->m_command = QStringLiteral("xdg-open");
-        fileManager->m_arguments = QStringLiteral("\"$(.WorkingDir)\"");
-        fileManager->m_initialDirectory = QStringLiteral("$(.WorkingDir)");
-    }
-}
-
-void CMainFrame::LoadUserTools()
-{
-    m_userTools.RemoveAll();
-    const CSettingsStore& store = m_app.Settings();
-    const int count = std::min(store.ReadInt(kUserTools, QStringLiteral("Count"), 0), m_userTools.GetMaxTools());
-    for (int i = 1; i <= count; ++i) {
-        const QString key = QStringLiteral("Tool%1/").arg(i);
-        const QString command = store.ReadString(kUserTools, key + QStringLiteral("Command"));
-        // A tool without a program cannot run; it is not worth a slot.
-        if (command.isEmpty())
-            continue;
-        CZUserTool* tool = m_userTools.CreateNewTool();
-        tool->m_name = store.ReadString(kUserTools, key + QStringLiteral("Name"));
-        tool->m_command = command;
-        tool->m_arguments = store.ReadString(kUserTools, key + QStringLiteral("Arguments"));
-        tool->m_initialDirectory = store.ReadString(kUserTools, key + QStringLiteral("InitialDirectory"));
-    }
-    if (m_userTools.IsEmpty())
-        AddStandardTools(m_userTools);
-    RebuildToolsMenu();
-}
-
-void CMainFrame::SaveUserTools()
-{
-    CSettingsStore& store = m_app.Settings();
-    // Rewritten as a whole: fewer tools than last time must not leave the old ones behind.
-    store.Remove(kUserTools);
-    store.Write(kUserTools, QStringLiteral("Count"), m_userTools.GetCount());
-    for (int i = 0; i < m_userTools.GetCount(); ++i) {
-        const CZUserTool* tool = m_userTools.GetTool(i);
-        const QString key = QStringLiteral("Tool%1/").arg(i + 1);
-        store.Write(kUserTools, key + QStringLiteral("Name"), tool->m_name);
-        store.Write(kUserTools, key + QStringLiteral("Command"), tool->m_command);
-        store.Write(kUserTools, key + QStringLiteral("Arguments"), tool->m_arguments);
-        store.Write(kUserTools, key + QStringLiteral("InitialDirectory"), tool->m_initialDirectory);
-    }
-}
-
-void CMainFrame::RebuildToolsMenu()
-{
-    if (!m_toolsMenu)
-        return;
-    for (int command = Cmd::UserToolFirst; command <= Cmd::UserToolLast; ++command)
-        m_actions.remove(command);
-    m_toolsMenu->clear();
-    for (int i = 0; i < m_userTools.GetCount(); ++i) {
-        const int command = m_userTools.GetCommand(i);
-        QAction* action = AddCommand(command, m_userTools.GetTool(i)->m_name);
-        m_toolsMenu->addAction(action);
-        connect(action, &QAction::triggered, this, [this, command] { InvokeUserTool(command); });
-    }
-    m_toolsMenu->setEnabled(!m_userTools.IsEmpty());
-}
-
-void CMainFrame::CustomizeUserTools()
-{
-    CUserToolsDlg dialog(m_userTools, this);
-    if (dialog.exec() == QDialog::Accepted)
-        RebuildToolsMenu();
-}
-
-bool CMainFrame::InvokeUserTool(int command)
-{
-    const CZUserTool* tool = m_userTools.FindTool(command);
-    if (!tool)
-        return false;
-    if (m_userTools.InvokeTool(command))
-        return true;
-    QString name = tool->m_name;
-    name.remove(QLatin1Char('&'));
-    SendErrorReport(QStringLiteral("Das externe Tool '%1' (%2) konnte nicht gestartet werden.").arg(name, tool->m_command));
-    return false;
 }

@@ -2,12 +2,10 @@
 
 #include "catalog/SchemaBrowserBar.h"
 #include "engine/ReportReceiver.h"
+#include "shell/DataSourceRules.h"
 #include "shell/KeyboardMapDlg.h"
-#include "shell/RecentFileList.h"
 #include "shell/StatusChannel.h"
-#include "shell/ToolbarLayout.h"
 #include "ui/MainFrame.h"
-#include "ui/UserToolsManager.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -16,6 +14,10 @@
 
 class CCommandRouter;
 class CConsoleBar;
+class CFrameLayout;
+class CFrameLook;
+class CFrameRecentFiles;
+class CFrameUserTools;
 class CHistoryBar;
 class CQueryHistory;
 class CPropertyBar;
@@ -24,7 +26,6 @@ class CVantrelApp;
 class CZDockablePane;
 class CZStatusBar;
 class QAction;
-class QActionGroup;
 class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
@@ -78,8 +79,10 @@ public:
     CZStatusBar* GetStatusBar() const { return m_statusBar; }
     QProgressBar* GetProgressBar() const { return m_progress; }
     QAction* GetAction(int command) const { return m_actions.value(command); }
-    QToolBar* GetToolbar(const QString& objectName) const;
-    QList<QToolBar*> GetToolbars() const { return m_toolbars; }
+    const QHash<int, QAction*>& GetActions() const { return m_actions; }
+    // A command of the frame: its keys belong to the frame wherever the focus is.
+    QAction* AddCommand(int command, const QString& text, const QKeySequence& shortcut = QKeySequence());
+    void RemoveCommand(int command);
     // "&Bearbeiten": undo, redo, cut, copy, paste, select all; further entries are appended.
     QMenu* GetEditMenu() const { return m_editMenu; }
 
@@ -105,9 +108,7 @@ public:
     // Every changed script; false when one of them was not saved.
     bool SaveAll();
     bool CloseWindow(CSQLChildFrame* window);
-    CRecentFileList& RecentFiles() { return m_recentFiles; }
-    void AddRecentFile(const QString& path);
-    bool OpenRecentFile(int index);
+    CFrameRecentFiles& RecentFiles() { return *m_recentFiles; }
 
     // The popup menu of a window's tab: save, close, copy its path, open its folder, run.
     QMenu* CreateTabMenu(CSQLChildFrame* window);
@@ -117,13 +118,9 @@ public:
     // "Tastaturbelegung": every command of the menus with its keys as the user reads them.
     QList<CKeyboardMapDlg::Row> GetKeyboardMap() const;
     void ShowKeyboardMap();
-    // "Anpassen...": false (with the error report) when the dialog cannot be opened.
-    bool Customize();
-    // The tool bar's buttons without the hidden ones, in their order.
-    void ApplyToolbarLayout();
-    // "Anpassen ..." of the schema browser's tool bar.
-    bool CustomizeSchemaBrowser();
-    CToolbarLayout& ToolbarLayout() { return m_toolbarLayout; }
+    // The tool bars, their customisation and the placement of bars and panes.
+    CFrameLayout& Layout() { return *m_layout; }
+    const CFrameLayout& Layout() const { return *m_layout; }
     void ShowWindowList();
     // F6 and Shift+F6: the focus goes to the next or the previous pane of the window in front.
     void MoveToPane(int step);
@@ -154,31 +151,11 @@ public:
     // The scripts, snippets and saved queries made from catalog objects (CScriptCommands).
     void GenerateScript(int command, const CZDSN& dsn, CZODBCObject* object) override;
 
-    // The state of bars and panes, and the placement, for the settings store.
-    QByteArray SaveLayout() const;
-    bool RestoreLayout(const QByteArray& geometry, const QByteArray& state);
-
     static QStringList SeverityTips();
 
-    // The visual look now in use: one of the commands 205 to 219.
-    int GetLook() const { return m_look; }
-    // Applies a look under a wait cursor and keeps its id in the settings store; an unknown id
-    // takes the default look. False when the look cannot be made (nothing changes then).
-    bool SetLook(int id);
-
-    // The external tools of the menu "Exte&rne Tools", one per command 32936 to 32941.
-    CZUserToolsManager& UserTools() { return m_userTools; }
-    // From the settings store; an empty list gets the two standard tools.
-    void LoadUserTools();
-    void SaveUserTools();
-    // After a change of the list.
-    void RebuildToolsMenu();
-    // The dialog that edits the list.
-    void CustomizeUserTools();
-    // Runs the tool of that command; a tool that cannot start is reported.
-    bool InvokeUserTool(int command);
-    // "&Texteditor" ($VISUAL, $EDITOR, else the desktop's default) and "&Dateimanager".
-    static void AddStandardTools(CZUserToolsManager& tools);
+    // The visual look, and the external tools of the menu "E&xtras".
+    CFrameLook& Look() { return *m_look; }
+    CFrameUserTools& UserTools() { return *m_userTools; }
 
 public slots:
     // Commands are updated once the present burst of events is over.
@@ -193,7 +170,6 @@ protected:
 
 private:
     QAction* AddCommand(int command);
-    QAction* AddCommand(int command, const QString& text, const QKeySequence& shortcut = QKeySequence());
     void AddCommands(QMenu* menu, const QList<int>& commands);
     void On(int command, const std::function<void()>& handler, const std::function<bool()>& enabled = nullptr);
     void BuildCommands();
@@ -201,18 +177,16 @@ private:
     void BuildToolbars();
     void BuildStatusBar();
     void BuildPanes();
-    void BuildLookMenu(QMenu* view);
-    void FillRecentMenu();
     void FillWindowMenu();
     void SetUpTabBar();
     void UpdateTitle();
     bool HasActiveConnection() const;
     // The DSN manager reads the data sources again; the tree and the status bar follow.
     void RefreshDataSources();
-    // Disconnects the data source (asking first) before it is changed; false when it stays open.
-    bool ReleaseDataSource(const CZDSN& dsn);
 
     CVantrelApp& m_app;
+    // Selecting, connecting and deleting data sources.
+    CDataSourceRules m_dataSources;
     CCommandRouter* m_router = nullptr;
     CConsoleBar* m_console = nullptr;
     CSchemaBrowserBar* m_schemaBrowser = nullptr;
@@ -229,19 +203,16 @@ private:
     int m_dsnCounts[3] = {0, 0, 0};
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<bool()>> m_enablers;
-    QList<QToolBar*> m_toolbars;
     QMenu* m_editMenu = nullptr;
-    QMenu* m_recentMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     int m_severityIcons[4] = {-1, -1, -1, -1};
     bool m_tabs = true;
     bool m_wasMaximized = false;
     // The user's data source list was handed to an editor: it is read again when the user comes back.
     bool m_dataSourcesEdited = false;
-    int m_look = 0;
-    QActionGroup* m_lookGroup = nullptr;
-    QMenu* m_toolsMenu = nullptr;
-    CZUserToolsManager m_userTools;
-    CRecentFileList m_recentFiles;
-    CToolbarLayout m_toolbarLayout;
+    // The parts of the frame, children of it.
+    CFrameUserTools* m_userTools;
+    CFrameLook* m_look;
+    CFrameRecentFiles* m_recentFiles;
+    CFrameLayout* m_layout;
 };

@@ -20,6 +20,9 @@
 #include "settings/SqlSnippetManager.h"
 #include "shell/AboutDlg.h"
 #include "catalog/DSNManager.h"
+#include "shell/DataSourceRules.h"
+#include "shell/FrameLayout.h"
+#include "shell/FrameUserTools.h"
 #include "shell/MainFrame.h"
 #include "shell/ProductInfo.h"
 #include "shell/ProgramMakros.h"
@@ -46,7 +49,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <QTimer>
 #include <QTranslator>
 
 #include <cerrno>
@@ -413,8 +415,8 @@ void CVantrelApp::RestoreWindowPlacement()
     Step(QStringLiteral("RestoreWindowPlacement"));
     bool restored = false;
     if (!m_noRegistry) {
-        restored = m_frame->RestoreLayout(m_settings.Read(kSettings, QStringLiteral("WindowPlacement")).toByteArray(),
-                                          m_settings.Read(kSettings, QStringLiteral("WindowState")).toByteArray());
+        restored = m_frame->Layout().Restore(m_settings.Read(kSettings, QStringLiteral("WindowPlacement")).toByteArray(),
+                                             m_settings.Read(kSettings, QStringLiteral("WindowState")).toByteArray());
     }
     m_frame->show();
     Q_UNUSED(restored);
@@ -537,8 +539,8 @@ void CVantrelApp::SaveFrameState()
         return;
     Step(QStringLiteral("SaveFrameState"));
     m_settings.Write(kSettings, QStringLiteral("WindowPlacement"), m_frame->saveGeometry());
-    m_settings.Write(kSettings, QStringLiteral("WindowState"), m_frame->SaveLayout());
-    m_frame->SaveUserTools();
+    m_settings.Write(kSettings, QStringLiteral("WindowState"), m_frame->Layout().Save());
+    m_frame->UserTools().Save();
     m_settings.Sync();
 }
 
@@ -714,17 +716,6 @@ CZDocument* CVantrelApp::NewQuery(const CZDSN& dsn, const QString& text, bool ru
     if (!text.isEmpty())
         script->SetText(text, run);
     return document;
-}
-
-void CVantrelApp::SetDocumentDSN(const CZDSN& dsn)
-{
-    if (!m_frame)
-        return;
-    QMdiSubWindow* active = m_frame->GetMdiArea()->activeSubWindow();
-    if (!active)
-        return;
-    if (auto* window = qobject_cast<CSQLChildFrame*>(active->widget()))
-        window->GetDocument()->SetDSN(dsn, true);
 }
 
 CZDocument* CVantrelApp::OpenDocumentFile(const QString& path)

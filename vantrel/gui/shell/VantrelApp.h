@@ -67,7 +67,6 @@ public:
     void RefreshCatalog();
     bool Disconnect(const CZDSN& dsn);
     CZDocument* NewQuery(const CZDSN& dsn, const QString& text, bool flag);
-    void SetDocumentDSN(const CZDSN& dsn);
 
     // The close request of the main window: asks whether to cancel each run, then about open
     // connections, then about each modified script; false keeps it open. With runs to stop it
