@@ -269,9 +269,9 @@ void CRecordset::BindText()
     SQLGetInfo(m_database->GetHDBC(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
     if ((extensions & (SQL_GD_ANY_COLUMN | SQL_GD_BOUND)) != (SQL_GD_ANY_COLUMN | SQL_GD_BOUND))
         return;
-    // MariaDB Connector/ODBC cuts a bound text column that is too long for its buffer at a byte
+    // MariaDB Connector/ODBC cuts a bound wide column that is too long for its buffer at a byte
     // count: a cut inside a UTF-8 sequence fails the whole fetch, and the row is lost. Its
-    // SQLGetData converts every piece correctly.
+    // SQLGetData converts every piece correctly, and narrow text it cuts as bytes without failing.
     const bool truncationFails = m_database->IsMariaDbDriver() && !m_narrowText;
     const SQLSMALLINT cType = m_narrowText ? SQL_C_CHAR : SQL_C_WCHAR;
     const qsizetype unit = m_narrowText ? 1 : qsizetype(sizeof(SQLWCHAR));
