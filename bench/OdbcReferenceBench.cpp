@@ -1,6 +1,8 @@
 // The least any ODBC client does with a result: SQLFetch, then SQLGetData as SQL_C_WCHAR for every
 // cell into one fixed buffer, counting rows and characters. The reader is measured against it.
-//   bench_odbc_reference CONNECT-STRING SQL
+// With "narrow" the cells are read as SQL_C_CHAR (UTF-8) instead and their UTF-16 units counted,
+// which is what a driver that converts wide text slowly is measured against.
+//   bench_odbc_reference CONNECT-STRING SQL [narrow]
 // Prints: rows, cells, characters, wall and processor seconds of the query, peak resident memory in KiB.
 #include "BareConnection.h"
 
@@ -11,6 +13,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -22,12 +25,22 @@ double CpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// UTF-16 units of UTF-8 text: one per lead byte, two for a four-byte sequence.
+long long Utf16Units(const unsigned char* text, long long length)
+{
+    long long units = 0;
+    for (long long i = 0; i < length; ++i)
+        units += (text[i] & 0xC0) != 0x80 ? 1 + (text[i] >= 0xF0) : 0;
+    return units;
+}
+
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s CONNECT-STRING SQL\n", argv[0]);
+    const bool narrow = argc == 4 && std::string(argv[3]) == "narrow";
+    if (argc != 3 && !narrow) {
+        std::fprintf(stderr, "usage: %s CONNECT-STRING SQL [narrow]\n", argv[0]);
         return 2;
     }
     std::setlocale(LC_ALL, "");
@@ -41,6 +54,7 @@ int main(int argc, char** argv)
     SQLSMALLINT columns = 0;
     SQLNumResultCols(stmt, &columns);
     static SQLWCHAR buffer[4096];
+    static unsigned char bytes[8192];
     long long rows = 0, cells = 0, characters = 0;
     SQLRETURN rc;
     while ((rc = SQLFetch(stmt)) != SQL_NO_DATA) {
@@ -49,7 +63,23 @@ int main(int argc, char** argv)
         ++rows;
         for (SQLUSMALLINT column = 1; column <= SQLUSMALLINT(columns); ++column) {
             ++cells;
-            for (;;) {
+            // A sequence cut between two reads is counted correctly: its lead byte lies in one of them.
+            while (narrow) {
+                SQLLEN indicator = 0;
+                rc = SQLGetData(stmt, column, SQL_C_CHAR, bytes, sizeof bytes, &indicator);
+                if (rc == SQL_NO_DATA)
+                    break;
+                if (!SQL_SUCCEEDED(rc))
+                    Fail("get data", SQL_HANDLE_STMT, stmt);
+                if (indicator == SQL_NULL_DATA)
+                    break;
+                const long long room = static_cast<long long>(sizeof bytes) - 1;
+                const bool whole = rc == SQL_SUCCESS || (indicator != SQL_NO_TOTAL && indicator <= room);
+                characters += Utf16Units(bytes, whole && indicator != SQL_NO_TOTAL ? indicator : room);
+                if (whole)
+                    break;
+            }
+            while (!narrow) {
                 SQLLEN indicator = 0;
                 rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
                 if (rc == SQL_NO_DATA)

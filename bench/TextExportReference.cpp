@@ -1,8 +1,9 @@
 // What the text export must keep up with: SQLFetch, then SQLGetData as SQL_C_WCHAR for every cell,
 // each value written one byte per character (or as UTF-8 with "utf8") with ";" between the fields
 // and CR LF after every line feed, a header of the column names first, through stdio's buffer into
-// a file.
-//   bench_textexport_reference CONNECT-STRING SQL FILE [utf8]
+// a file. With "narrow" the cells are read as SQL_C_CHAR and their UTF-8 bytes written as they come
+// (the reference for a driver whose wide text is slow).
+//   bench_textexport_reference CONNECT-STRING SQL FILE [utf8|narrow]
 // Prints rows and bytes written.
 #include "BareConnection.h"
 
@@ -75,15 +76,27 @@ void Put(std::FILE* out, const SQLWCHAR* text, long long length)
     }
 }
 
+// UTF-8 bytes as they are, CR LF for a line feed.
+void PutBytes(std::FILE* out, const unsigned char* text, long long length)
+{
+    for (long long i = 0; i < length; ++i) {
+        if (text[i] == '\n')
+            PutByte(out, '\r');
+        PutByte(out, text[i]);
+    }
+}
+
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "utf8")) {
-        std::fprintf(stderr, "usage: %s CONNECT-STRING SQL FILE [utf8]\n", argv[0]);
+    const std::string mode = argc == 5 ? argv[4] : "";
+    if (argc != 4 && !(argc == 5 && (mode == "utf8" || mode == "narrow"))) {
+        std::fprintf(stderr, "usage: %s CONNECT-STRING SQL FILE [utf8|narrow]\n", argv[0]);
         return 2;
     }
     g_utf8 = argc == 5;
+    const bool narrow = mode == "narrow";
     std::setlocale(LC_ALL, "");
     const CBareConnection connection(argv[1]);
     const SQLHSTMT stmt = connection.Statement();
@@ -98,6 +111,8 @@ int main(int argc, char** argv)
     SQLSMALLINT columns = 0;
     SQLNumResultCols(stmt, &columns);
     static SQLWCHAR buffer[4096];
+    static unsigned char bytes[8192];
+    const long long byteRoom = static_cast<long long>(sizeof bytes) - 1;
     const long long room = static_cast<long long>(sizeof buffer / sizeof buffer[0]) - 1;
     for (SQLUSMALLINT column = 1; column <= SQLUSMALLINT(columns); ++column) {
         SQLSMALLINT length = 0;
@@ -117,7 +132,21 @@ int main(int argc, char** argv)
         for (SQLUSMALLINT column = 1; column <= SQLUSMALLINT(columns); ++column) {
             if (column > 1)
                 Put(out, kSeparator, 1);
-            for (;;) {
+            while (narrow) {
+                SQLLEN indicator = 0;
+                rc = SQLGetData(stmt, column, SQL_C_CHAR, bytes, sizeof bytes, &indicator);
+                if (rc == SQL_NO_DATA)
+                    break;
+                if (!SQL_SUCCEEDED(rc))
+                    Fail("get data", SQL_HANDLE_STMT, stmt);
+                if (indicator == SQL_NULL_DATA)
+                    break;
+                const bool whole = rc == SQL_SUCCESS || (indicator != SQL_NO_TOTAL && indicator <= byteRoom);
+                PutBytes(out, bytes, whole && indicator != SQL_NO_TOTAL ? indicator : byteRoom);
+                if (whole)
+                    break;
+            }
+            while (!narrow) {
                 SQLLEN indicator = 0;
                 rc = SQLGetData(stmt, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
                 if (rc == SQL_NO_DATA)

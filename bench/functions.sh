@@ -8,7 +8,7 @@ best() { sort -g | head -n 1; }
 # ratio A B: A / B with three decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
-# bench_odbc_world DIR: an ODBC configuration of its own below DIR (both drivers registered, no
+# bench_odbc_world DIR: an ODBC configuration of its own below DIR (the three drivers registered, no
 # system data sources, an empty user odbc.ini unless DIR/home/.odbc.ini exists) and HOME there.
 bench_odbc_world() {
     mkdir -p "$1/etc" "$1/home"
@@ -17,6 +17,8 @@ bench_odbc_world() {
 Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so
 [PostgreSQL Unicode]
 Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
+[MariaDB]
+Driver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so
 INI
     : >"$1/etc/odbc.ini"
     [ -f "$1/home/.odbc.ini" ] || : >"$1/home/.odbc.ini"
@@ -58,5 +60,19 @@ INSERT INTO bench SELECT i,
   TIMESTAMP '2024-01-01 00:00:00' + i * INTERVAL '1 second'
 FROM generate_series(1, $1) i;
 VACUUM ANALYZE bench;
+SQL
+}
+# bench_my_table ROWS: the same in the throwaway MariaDB of VTL_MY_* (its sequence engine counts).
+bench_my_table() {
+    MYSQL_PWD="$VTL_MY_PASSWORD" mariadb --no-defaults -h "$VTL_MY_HOST" -P "$VTL_MY_PORT" -u "$VTL_MY_USER" \
+        --default-character-set=utf8mb4 "$VTL_MY_DATABASE" >/dev/null <<SQL
+CREATE TABLE bench(id INTEGER, name TEXT, city TEXT, amount DOUBLE, stamp DATETIME) CHARACTER SET utf8mb4;
+INSERT INTO bench SELECT seq,
+  CASE WHEN seq % 10 = 0 THEN NULL ELSE CONCAT('Kunde ', seq, ' Müller') END,
+  CASE WHEN seq % 10 = 5 THEN NULL ELSE CONCAT('Straße ', seq % 997, ', 8', seq % 10000, ' München') END,
+  seq * 1.25,
+  TIMESTAMP '2024-01-01 00:00:00' + INTERVAL seq SECOND
+FROM seq_1_to_$1;
+ANALYZE TABLE bench;
 SQL
 }

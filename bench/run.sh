@@ -3,7 +3,8 @@
 # against a reference measured in the same run, never an absolute target.
 #   bench/run.sh [all|splitter|reader|NAME...]   (NAME: any bench/run-NAME.sh script)
 # Environment: VTL_BUILD_DIR (default build), VTL_BENCH_ROUNDS (default 7),
-#              VTL_BENCH_SQLITE_ROWS (default 1000000), VTL_BENCH_PG_ROWS (default 200000).
+#              VTL_BENCH_SQLITE_ROWS (default 1000000), VTL_BENCH_PG_ROWS (default 200000),
+#              VTL_BENCH_MY_ROWS (default 1000000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -21,13 +22,14 @@ run_splitter() {
 # field NAME LINE: the value of NAME=... in a result line
 source bench/functions.sh
 
-# compare LABEL CONNECT SQL SMALL-SQL: reference and reader alternately (medians of wall and processor
-# time), then the reader's peak memory on a tenth of the rows against all of them.
+# compare LABEL CONNECT SQL SMALL-SQL [narrow]: reference and reader alternately (medians of wall and
+# processor time), then the reader's peak memory on a tenth of the rows against all of them. With
+# "narrow" the reference reads UTF-8 text (as the reader does from MariaDB's driver).
 compare() {
-    local label="$1" connect="$2" sql="$3" small_sql="$4"
+    local label="$1" connect="$2" sql="$3" small_sql="$4" mode=("${@:5}")
     local ref_wall=() rdr_wall=() ref_cpu=() rdr_cpu=() ref_line rdr_line
     for ((i = 0; i < rounds; i++)); do
-        ref_line="$("$bin/bench_odbc_reference" "$connect" "$sql")"
+        ref_line="$("$bin/bench_odbc_reference" "$connect" "$sql" "${mode[@]}")"
         rdr_line="$("$bin/bench_reader" "$connect" "$sql")"
         ref_wall+=("$(field seconds "$ref_line")")
         rdr_wall+=("$(field seconds "$rdr_line")")
@@ -58,13 +60,16 @@ compare() {
 
 run_reader() {
     local sqlite_rows="${VTL_BENCH_SQLITE_ROWS:-1000000}" pg_rows="${VTL_BENCH_PG_ROWS:-200000}"
-    local work pg_dir
+    local my_rows="${VTL_BENCH_MY_ROWS:-1000000}"
+    local work pg_dir my_dir
     work="$(mktemp -d /tmp/vtl-bench.XXXXXX)"
     pg_dir="$(mktemp -d /tmp/vtl-bench-pg.XXXXXX)"
-    trap "scripts/pg-throwaway.sh stop '$pg_dir'; rm -rf '$work'" EXIT
+    my_dir="$(mktemp -d /tmp/vtl-bench-my.XXXXXX)"
+    trap "scripts/pg-throwaway.sh stop '$pg_dir'; scripts/mariadb-throwaway.sh stop '$my_dir'; rm -rf '$work'" EXIT
 
-    vtl_log "Reader: preparing $sqlite_rows SQLite rows and $pg_rows PostgreSQL rows"
+    vtl_log "Reader: preparing $sqlite_rows SQLite rows, $pg_rows PostgreSQL rows and $my_rows MariaDB rows"
     eval "$(scripts/pg-throwaway.sh start "$pg_dir")"
+    eval "$(scripts/mariadb-throwaway.sh start "$my_dir")"
     mkdir -p "$work/home"
     cat >"$work/home/.odbc.ini" <<INI
 [BenchPgStream]
@@ -79,6 +84,7 @@ INI
 
     bench_sqlite_table "$work/bench.db" "$sqlite_rows"
     bench_pg_table "$pg_rows"
+    bench_my_table "$my_rows"
 
     local sql="SELECT id, name, city, amount, stamp FROM bench"
     vtl_log "Reader against the plain ODBC loop, $rounds rounds each, alternately"
@@ -87,6 +93,9 @@ INI
     compare "SQLite (StepAPI=1)" "DRIVER=SQLite3;Database=$work/bench.db;StepAPI=1" "$sql" "$sql LIMIT $((sqlite_rows / 10))"
     compare "PostgreSQL (UseDeclareFetch=1)" "DSN=BenchPgStream;UID=$VTL_PG_USER;PWD=$VTL_PG_PASSWORD" \
         "$sql" "$sql LIMIT $((pg_rows / 10))"
+    compare "MariaDB (reference reads UTF-8)" \
+        "DRIVER=MariaDB;Server=$VTL_MY_HOST;Port=$VTL_MY_PORT;Database=$VTL_MY_DATABASE;UID=$VTL_MY_USER;PWD=$VTL_MY_PASSWORD" \
+        "$sql" "$sql LIMIT $((my_rows / 10))" narrow
 }
 
 # Benchmarks of other areas bring their own script: bench/run-NAME.sh

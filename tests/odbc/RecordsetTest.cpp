@@ -182,13 +182,58 @@ TEST_P(Recordset, BoundRowsStillServeEveryKindOfRead)
     EXPECT_EQ(text, QStringLiteral("3"));
     rs.GetFieldValue(QStringLiteral("body"), narrow, isNull);
     EXPECT_EQ(narrow, QStringLiteral("Straße").toUtf8());
-    // MariaDB's driver gets no long column bound (it cannot truncate one): read once per row.
-    if (!IsMariaDb()) {
-        rs.GetFieldValue(1, text, isNull);
-        EXPECT_EQ(text, QStringLiteral("Straße"));
-    }
+    rs.GetFieldValue(1, text, isNull); // from the bound buffer, after SQLGetData was done with it
+    EXPECT_EQ(text, QStringLiteral("Straße"));
     rs.MoveNext();
     EXPECT_TRUE(rs.IsEOF());
+}
+
+// Text read as UTF-8 where the driver's narrow text is that (MariaDB's), wide everywhere else: either
+// way every cell is the same characters, bound or read in pieces. A column filled to its size with
+// characters beyond the BMP, a leading U+FEFF, a long value whose pieces and bound buffer end
+// inside a character, NULL against ''.
+TEST_P(Recordset, TextIsTheSameCharactersWhetherReadWideOrAsUtf8)
+{
+    EXPECT_EQ(m_database->IsMariaDbDriver(), IsMariaDb());
+    EXPECT_EQ(m_database->HasUtf8NarrowText(), IsMariaDb());
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString full = emoji.repeated(8);
+    const QString bom = QString(QChar(0xFEFF)) + QStringLiteral("x");
+    const QString longText = (emoji + QStringLiteral("ä漢")).repeated(3000) + QStringLiteral("Ende");
+    Exec({QStringLiteral("DROP TABLE IF EXISTS odbc_utf8"),
+          QStringLiteral("CREATE TABLE odbc_utf8(id INTEGER, s VARCHAR(8), body %1)").arg(LongText()),
+          QStringLiteral("INSERT INTO odbc_utf8 VALUES (1, '%1', '%2')").arg(full, longText),
+          QStringLiteral("INSERT INTO odbc_utf8 VALUES (2, '%1', 'Grüße')").arg(bom),
+          QStringLiteral("INSERT INTO odbc_utf8 VALUES (3, NULL, '')"),
+          QStringLiteral("INSERT INTO odbc_utf8 VALUES (4, '', NULL)")});
+    const struct
+    {
+        QString s;
+        QString body;
+    } rows[] = {{full, longText}, {bom, QStringLiteral("Grüße")}, {QString(), QString()}, {QString(), QString()}};
+    const bool nulls[][2] = {{false, false}, {false, false}, {true, false}, {false, true}};
+    for (const bool bind : {false, true}) {
+        SCOPED_TRACE(bind ? "bound" : "read in pieces");
+        CZRecordset rs(m_database.get());
+        rs.SetTextBinding(bind);
+        ASSERT_TRUE(rs.Open(QStringLiteral("SELECT s, body, id FROM odbc_utf8 ORDER BY id")));
+        QString text;
+        bool isNull = false;
+        for (qsizetype row = 0; row < qsizetype(std::size(rows)); ++row) {
+            SCOPED_TRACE(row);
+            ASSERT_FALSE(rs.IsEOF());
+            rs.GetFieldValue(0, text, isNull);
+            EXPECT_EQ(isNull, nulls[row][0]);
+            EXPECT_TRUE(text == rows[row].s) << text.size() << " characters";
+            rs.GetFieldValue(1, text, isNull);
+            EXPECT_EQ(isNull, nulls[row][1]);
+            EXPECT_TRUE(text == rows[row].body) << text.size() << " characters instead of " << rows[row].body.size();
+            rs.GetFieldValue(2, text, isNull);
+            EXPECT_EQ(text, QString::number(row + 1));
+            rs.MoveNext();
+        }
+        EXPECT_TRUE(rs.IsEOF());
+    }
 }
 
 TEST_P(Recordset, DeliversTypedValues)
@@ -297,5 +342,35 @@ TEST_P(Recordset, AnOpenRecordSetIsClosedWithItsConnectionAndForgetsAConnectionT
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Recordset, ::testing::ValuesIn(vtltest::kOdbcBackends), vtltest::OdbcBackendName);
+
+// Where the connection's character set is not UTF-8 the driver's narrow text is in that set: text is
+// read wide then, and still exact.
+TEST(RecordsetMariaDb, AConnectionWhoseCharacterSetIsNotUtf8ReadsWideText)
+{
+    VTL_REQUIRE_MARIADB();
+    const QString utf8 = vtltest::TestEnvironment::get().myConnectString();
+    const QString error = vtltest::execDirect(utf8, {QStringLiteral("DROP TABLE IF EXISTS odbc_latin"),
+                                                        QStringLiteral("CREATE TABLE odbc_latin(s VARCHAR(20), t TEXT) CHARACTER SET utf8mb4"),
+                                                        QStringLiteral("INSERT INTO odbc_latin VALUES ('Müller', 'Straße')")});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    CDatabase database;
+    ASSERT_NO_THROW(database.OpenEx(utf8 + QStringLiteral(";CHARSET=latin1")));
+    EXPECT_TRUE(database.IsMariaDbDriver());
+    EXPECT_FALSE(database.HasUtf8NarrowText());
+    for (const bool bind : {false, true}) {
+        CZRecordset rs(&database);
+        rs.SetTextBinding(bind);
+        ASSERT_TRUE(rs.Open(QStringLiteral("SELECT s, t, s FROM odbc_latin")));
+        QString text;
+        QByteArray narrow;
+        bool isNull = true;
+        rs.GetFieldValue(0, text, isNull);
+        EXPECT_EQ(text, QStringLiteral("Müller"));
+        rs.GetFieldValue(1, text, isNull);
+        EXPECT_EQ(text, QStringLiteral("Straße"));
+        rs.GetFieldValue(2, narrow, isNull);
+        EXPECT_EQ(narrow, QByteArray("M\xFCller")) << "the driver's narrow text is Latin-1 here";
+    }
+}
 
 }

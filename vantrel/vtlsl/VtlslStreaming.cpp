@@ -2,6 +2,7 @@
 
 #include "catalog/ZConnections.h"
 #include "odbc/Database.h"
+#include "odbc/DriverFacts.h"
 #include "engine/StatementSplitter.h"
 #include "workbench/SQLiteStepApi.h"
 
@@ -102,7 +103,7 @@ bool MariaDbDriverStreams(const QString& driverVersion)
 
 QString DriverNotice(const QString& driverName, const QString& driverVersion)
 {
-    if (!driverName.contains(QLatin1String("maodbc"), Qt::CaseInsensitive) || MariaDbDriverStreams(driverVersion))
+    if (!vtlodbc::IsMariaDbDriverName(driverName) || MariaDbDriverStreams(driverVersion))
         return QString();
     return QStringLiteral("Hinweis: Der MariaDB-Treiber (Version %1) kann Ergebnisse nicht schrittweise lesen und "
                           "hält jedes Ergebnis ganz im Speicher; das kann erst Version 3.1.17 (NO_CACHE=1).")

@@ -2,6 +2,7 @@
 
 #include "odbc/ConnectString.h"
 #include "odbc/DBException.h"
+#include "odbc/DriverFacts.h"
 #include "odbc/OdbcText.h"
 #include "odbc/Recordset.h"
 
@@ -146,8 +147,16 @@ bool CDatabase::DriverConnect(const QString& connectString, unsigned options)
     std::fill(out.begin(), out.end(), SQLCHAR(0));
     m_open = true;
     m_dbc.SetConnected(true);
+    LearnDriver();
     ApplyReadOnly(options);
     return true;
+}
+
+void CDatabase::LearnDriver()
+{
+    const QString driver = vtlodbc::DriverName(m_dbc.Get());
+    m_mariaDbDriver = vtlodbc::IsMariaDbDriverName(driver);
+    m_utf8NarrowText = vtlodbc::NarrowTextIsUtf8(m_dbc.Get(), driver);
 }
 
 void CDatabase::Open(const QString& dsn, const QString& user, const QString& password, unsigned options)
@@ -174,6 +183,7 @@ void CDatabase::Open(const QString& dsn, const QString& user, const QString& pas
     m_connect = connect.ToString();
     m_open = true;
     m_dbc.SetConnected(true);
+    LearnDriver();
     ApplyReadOnly(options);
 }
 
@@ -207,6 +217,8 @@ void CDatabase::Close()
     RollBackOpenWork(m_open, m_autoCommit, m_openTransaction, m_dbc.Get());
     m_dbc.Disconnect();
     m_open = false;
+    m_mariaDbDriver = false;
+    m_utf8NarrowText = false;
     m_connect.clear();
     FreeHandles();
 }

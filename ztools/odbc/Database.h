@@ -96,6 +96,13 @@ public:
     void Release(const void* holder);
     bool IsHeld() const { return m_holder.load() != nullptr; }
 
+    // Facts of the connected driver, learned once when the connection opens. Whether the driver is
+    // MariaDB Connector/ODBC, and whether its narrow text is UTF-8 holding the same characters as
+    // its wide text (see vtlodbc::NarrowTextIsUtf8): record sets then read text narrow, which that
+    // driver does several times faster than wide.
+    bool IsMariaDbDriver() const { return m_mariaDbDriver; }
+    bool HasUtf8NarrowText() const { return m_utf8NarrowText; }
+
     SQLHENV GetHENV() const { return m_env.Get(); }
     SQLHDBC GetHDBC() const { return m_dbc.Get(); }
 
@@ -116,11 +123,14 @@ private:
     void ApplyLoginTimeout();
     void ApplyCursorLibrary(unsigned options);
     void ApplyReadOnly(unsigned options);
+    void LearnDriver();
 
     // The connection goes before its environment.
     COdbcHandle m_env{SQL_HANDLE_ENV};
     COdbcHandle m_dbc{SQL_HANDLE_DBC};
     bool m_open = false;
+    bool m_mariaDbDriver = false;
+    bool m_utf8NarrowText = false;
     int m_loginTimeout = 0;
     int m_queryTimeout = 0;
     QString m_connect;

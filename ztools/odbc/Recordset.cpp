@@ -41,21 +41,10 @@ bool IsBinaryType(SQLSMALLINT sqlType)
     return sqlType == SQL_BINARY || sqlType == SQL_VARBINARY || sqlType == SQL_LONGVARBINARY;
 }
 
-// MariaDB Connector/ODBC cuts a bound wide column that is too long for its buffer at a byte
-// count: a cut inside a UTF-8 sequence fails the whole fetch, and the row is lost. Its SQLGetData
-// converts every piece correctly.
-bool TruncatesBoundTextBadly(SQLHDBC dbc)
-{
-    SQLCHAR name[128] = {};
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DRIVER_NAME, name, sizeof name, &length)))
-        return false;
-    return QByteArray(reinterpret_cast<const char*>(name)).contains("maodbc");
-}
-
-// Buffer characters that hold every value of a column, terminator included; 0 when there is no
-// such bound (long types, unknown sizes). A character beyond the BMP takes two UTF-16 units.
-qsizetype WholeValueChars(const CODBCFieldInfo& field)
+// Buffer units that hold every value of a column, terminator included; 0 when there is no such
+// bound (long types, unknown sizes). A character takes up to two UTF-16 units, up to four bytes of
+// UTF-8.
+qsizetype WholeValueUnits(const CODBCFieldInfo& field, bool narrow)
 {
     switch (field.m_nSQLType) {
     case SQL_LONGVARCHAR:
@@ -70,7 +59,7 @@ qsizetype WholeValueChars(const CODBCFieldInfo& field)
     case SQL_WVARCHAR:
         if (field.m_nPrecision == 0 || field.m_nPrecision > 2048)
             return 0;
-        return qsizetype(field.m_nPrecision) * 2 + 1;
+        return qsizetype(field.m_nPrecision) * (narrow ? 4 : 2) + 1;
     default:
         return 64; // numbers, dates, times, GUIDs as text
     }
@@ -216,6 +205,7 @@ void CRecordset::OpenResult()
     m_fields.clear();
     m_firstRead.clear();
     m_bound = false;
+    m_narrowText = m_database && m_database->HasUtf8NarrowText();
     Describe();
     if (m_bindText)
         BindText();
@@ -279,28 +269,40 @@ void CRecordset::BindText()
     SQLGetInfo(m_database->GetHDBC(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
     if ((extensions & (SQL_GD_ANY_COLUMN | SQL_GD_BOUND)) != (SQL_GD_ANY_COLUMN | SQL_GD_BOUND))
         return;
-    const bool truncationFails = TruncatesBoundTextBadly(m_database->GetHDBC());
+    // MariaDB Connector/ODBC cuts a bound wide column that is too long for its buffer at a byte
+    // count: a cut inside a UTF-8 sequence fails the whole fetch, and the row is lost. Its
+    // SQLGetData converts every piece correctly, and narrow text it cuts as bytes without failing.
+    const bool truncationFails = m_database->IsMariaDbDriver() && !m_narrowText;
+    const SQLSMALLINT cType = m_narrowText ? SQL_C_CHAR : SQL_C_WCHAR;
+    const qsizetype unit = m_narrowText ? 1 : qsizetype(sizeof(SQLWCHAR));
     const qsizetype count = m_fields.size();
     m_boundOffset.resize(count);
-    m_boundChars.resize(count);
+    m_boundUnits.resize(count);
     m_boundIndicator.resize(count);
     qsizetype total = 0;
     for (qsizetype i = 0; i < count; ++i) {
         // Room for what most values of the column need; a longer one is read again in full. Where
         // truncation fails, only a column whose every value fits is bound (0: read with SQLGetData).
         if (IsBinaryType(m_fields.at(i).m_nSQLType))
-            m_boundChars[i] = 0;
+            m_boundUnits[i] = 0;
+        else if (truncationFails)
+            m_boundUnits[i] = WholeValueUnits(m_fields.at(i), m_narrowText);
         else
-            m_boundChars[i] = truncationFails ? WholeValueChars(m_fields.at(i)) : std::min<qsizetype>(m_firstRead.at(i), 256);
+            m_boundUnits[i] = std::min<qsizetype>(m_firstRead.at(i), 256);
         m_boundOffset[i] = total;
-        total += m_boundChars.at(i);
+        total += m_boundUnits.at(i);
     }
-    m_boundData.resize(total);
+    if (m_narrowText)
+        m_boundBytes.resize(total);
+    else
+        m_boundData.resize(total);
     for (qsizetype i = 0; i < count; ++i) {
-        if (m_boundChars.at(i) == 0)
+        if (m_boundUnits.at(i) == 0)
             continue;
-        const SQLRETURN rc = SQLBindCol(m_statement.Get(), SQLUSMALLINT(i + 1), SQL_C_WCHAR, m_boundData.data() + m_boundOffset.at(i),
-                                        SQLLEN(m_boundChars.at(i) * qsizetype(sizeof(SQLWCHAR))), &m_boundIndicator[i]);
+        SQLPOINTER target = m_narrowText ? SQLPOINTER(m_boundBytes.data() + m_boundOffset.at(i))
+                                         : SQLPOINTER(m_boundData.data() + m_boundOffset.at(i));
+        const SQLRETURN rc = SQLBindCol(m_statement.Get(), SQLUSMALLINT(i + 1), cType, target,
+                                        SQLLEN(m_boundUnits.at(i) * unit), &m_boundIndicator[i]);
         if (!SQL_SUCCEEDED(rc)) {
             SQLFreeStmt(m_statement.Get(), SQL_UNBIND);
             return;
@@ -441,20 +443,30 @@ bool CRecordset::ReadWideText(int index, QString& value)
         value = isNull ? QString() : QString::fromLatin1(m_binaryText.toHex().toUpper());
         return isNull;
     }
-    if (m_bound && m_boundChars.at(CheckIndex(index)) > 0) {
+    if (m_bound && m_boundUnits.at(CheckIndex(index)) > 0) {
         const SQLLEN indicator = m_boundIndicator.at(index);
         if (indicator == SQL_NULL_DATA) {
             value.resize(0);
             return true;
         }
-        const qsizetype length = indicator >= 0 ? qsizetype(indicator) / qsizetype(sizeof(SQLWCHAR)) : -1;
-        if (length >= 0 && length < m_boundChars.at(index)) {
+        const qsizetype unit = m_narrowText ? 1 : qsizetype(sizeof(SQLWCHAR));
+        const qsizetype length = indicator >= 0 ? qsizetype(indicator) / unit : -1;
+        if (length >= 0 && length < m_boundUnits.at(index)) {
+            if (m_narrowText) {
+                vtlodbc::DecodeUtf8(m_boundBytes.constData() + m_boundOffset.at(index), length, value);
+                return false;
+            }
             value.resize(length);
             std::copy_n(m_boundData.constData() + m_boundOffset.at(index), length,
                         reinterpret_cast<SQLWCHAR*>(value.data()));
             return false;
         }
         // Longer than its buffer: the driver reads bound columns again on request.
+    }
+    if (m_narrowText) {
+        const bool isNull = ReadChunks(index, SQL_C_CHAR, m_narrowCell, 1);
+        vtlodbc::DecodeUtf8(m_narrowCell.constData(), m_narrowCell.size(), value);
+        return isNull;
     }
     return ReadChunks(index, SQL_C_WCHAR, value, 1);
 }

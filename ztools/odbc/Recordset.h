@@ -24,10 +24,10 @@ public:
     CRecordset(const CRecordset&) = delete;
     CRecordset& operator=(const CRecordset&) = delete;
 
-    // Before Open: have every cell fetched with its row as wide text into buffers bound to the
-    // columns, so that reading a row as text takes one driver call instead of one per cell. Taken
-    // only when the driver can also read bound columns with SQLGetData; values longer than their
-    // buffer and all other kinds of reads still go through SQLGetData.
+    // Before Open: have every cell fetched with its row as text into buffers bound to the columns,
+    // so that reading a row as text takes one driver call instead of one per cell. Taken only when
+    // the driver can also read bound columns with SQLGetData; values longer than their buffer and
+    // all other kinds of reads still go through SQLGetData.
     void SetTextBinding(bool bind) { m_bindText = bind; }
 
     // Before Open or Execute: the driver calls that may take long can be cancelled through it.
@@ -69,7 +69,8 @@ private:
 
 protected:
     // Read the cell completely into the given buffer, reusing its memory; answer true for NULL
-    // (the buffer is then empty).
+    // (the buffer is then empty). ReadWide gives the cell as text: wide from the driver, or narrow
+    // and decoded here where the connection's narrow text is UTF-8 (CDatabase::HasUtf8NarrowText).
     bool ReadWide(int index, QString& value);
     bool ReadNarrow(int index, QByteArray& value);
     bool ReadBinary(int index, QByteArray& value);
@@ -105,9 +106,12 @@ private:
     QList<qsizetype> m_firstRead; // units per column for the first SQLGetData
     bool m_bindText = false;
     bool m_bound = false;
-    QList<SQLWCHAR> m_boundData;
+    bool m_narrowText = false;      // text comes as UTF-8 (SQL_C_CHAR), decoded here
+    QList<SQLWCHAR> m_boundData;    // bound wide text
+    QByteArray m_boundBytes;        // bound narrow text
     QByteArray m_binaryText; // a binary cell on its way to hex text
-    QList<qsizetype> m_boundOffset; // per column, into m_boundData
-    QList<qsizetype> m_boundChars;  // per column, terminator included
+    QByteArray m_narrowCell; // a narrow text cell on its way to its characters
+    QList<qsizetype> m_boundOffset; // per column, in units of the bound text
+    QList<qsizetype> m_boundUnits;  // per column, terminator included
     QList<SQLLEN> m_boundIndicator;
 };
