@@ -7,7 +7,7 @@
 #include "catalog/DSNManager.h"
 #include "shell/DataSourceAdminDlg.h"
 #include "shell/DataSourceDlg.h"
-#include "shell/DataSourceRules.h"
+#include "catalog/DataSourceRules.h"
 #include "support/TestEnvironment.h"
 #include "support/FakeUserInterface.h"
 #include "support/HeadlessConnections.h"

@@ -4,7 +4,7 @@
 #include "catalog/ZConnections.h"
 #include "catalog/ZDatabase.h"
 #include "settings/OptionsManager.h"
-#include "shell/WorkbenchSession.h"
+#include "session/WorkbenchSession.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

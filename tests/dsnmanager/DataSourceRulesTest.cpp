@@ -1,7 +1,7 @@
 // Deleting a data source: an open connection is closed before the data source goes, a refused
 // disconnect keeps both, and only user and system data sources ask before they go.
 #include "catalog/DSNManager.h"
-#include "shell/DataSourceRules.h"
+#include "catalog/DataSourceRules.h"
 #include "shell/DataSourceWriter.h"
 #include "support/FakeUserInterface.h"
 #include "support/HeadlessConnections.h"

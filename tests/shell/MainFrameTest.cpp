@@ -9,7 +9,7 @@
 #include "engine/Makros.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
-#include "shell/DataSourceRules.h"
+#include "catalog/DataSourceRules.h"
 #include "shell/KeyboardMapDlg.h"
 #include "shell/FrameLayout.h"
 #include "shell/FrameRecentFiles.h"

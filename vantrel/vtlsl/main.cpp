@@ -5,7 +5,7 @@
 #include "engine/UserInterface.h"
 #include "plugins/PluginKernel.h"
 #include "settings/OptionsManager.h"
-#include "shell/WorkbenchSession.h"
+#include "session/WorkbenchSession.h"
 #include "vtlsl/VtlslInterrupt.h"
 #include "vtlsl/VtlslOptions.h"
 #include "vtlsl/VtlslPlugins.h"

@@ -8,7 +8,7 @@
 #include "catalog/DSNManager.h"
 #include "shell/DataSourceDlg.h"
 #include "shell/DataSourceLists.h"
-#include "shell/DataSourceRules.h"
+#include "catalog/DataSourceRules.h"
 #include "shell/DataSourceWriter.h"
 
 #include <QDialogButtonBox>

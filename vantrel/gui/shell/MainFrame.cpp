@@ -32,7 +32,7 @@
 #include "ui/StatusBar.h"
 #include "catalog/PropertyBar.h"
 #include "shell/DataSourceAdminDlg.h"
-#include "shell/DataSourceRules.h"
+#include "catalog/DataSourceRules.h"
 #include "shell/DataSourceDlg.h"
 #include "shell/DataSourceWriter.h"
 #include "shell/SQLFunctionsDlg.h"

@@ -2,7 +2,7 @@
 
 #include "catalog/SchemaBrowserBar.h"
 #include "engine/ReportReceiver.h"
-#include "shell/DataSourceRules.h"
+#include "catalog/DataSourceRules.h"
 #include "shell/KeyboardMapDlg.h"
 #include "shell/StatusChannel.h"
 #include "ui/MainFrame.h"

@@ -20,7 +20,7 @@
 #include "settings/SqlSnippetManager.h"
 #include "shell/AboutDlg.h"
 #include "catalog/DSNManager.h"
-#include "shell/DataSourceRules.h"
+#include "catalog/DataSourceRules.h"
 #include "shell/FrameLayout.h"
 #include "shell/FrameUserTools.h"
 #include "shell/MainFrame.h"

@@ -4,7 +4,7 @@
 #include "engine/ScopedHook.h"
 #include "settings/OptionsManager.h"
 #include "shell/SettingsStore.h"
-#include "shell/WorkbenchSession.h"
+#include "session/WorkbenchSession.h"
 #include "ui/CommandLineInfo.h"
 #include "ui/WinAppEx.h"
 

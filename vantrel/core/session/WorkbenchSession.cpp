@@ -1,4 +1,4 @@
-#include "shell/WorkbenchSession.h"
+#include "session/WorkbenchSession.h"
 
 #include "catalog/ConnectionService.h"
 #include "workbench/RegistryConnections.h"

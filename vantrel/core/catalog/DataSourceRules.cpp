@@ -1,4 +1,4 @@
-#include "shell/DataSourceRules.h"
+#include "catalog/DataSourceRules.h"
 
 #include "ZDataSources.h"
 #include "catalog/ConnectionService.h"
