@@ -117,6 +117,55 @@ TEST_F(DataSourceDlgTest, AdministratorListsDeletesAndTests)
     EXPECT_FALSE(names(CZDSN::DSN_FILE).contains(extra));
 }
 
+// Deleting a connected data source in the administrator goes through the program's disconnect
+// first: refused there, nothing is deleted and the connection stays.
+TEST_F(DataSourceDlgTest, AdministratorDeletesAConnectedDataSourceOnlyOnceItIsDisconnected)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"the disconnect is refused", CZUserInterface::AnswerNo, false},
+        {"the disconnect is confirmed", CZUserInterface::AnswerYes, true},
+    };
+    for (const Case& c : cases) {
+        // A file data source goes without the delete question: the only question is the disconnect's.
+        const QString path = TestEnvironment::get().fileDsnDir() + QStringLiteral("/VtlConnected.dsn");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("[ODBC]\nDRIVER=SQLite3\nDatabase=%1\n")
+                           .arg(TestEnvironment::get().sqliteDatabase())
+                           .toUtf8());
+        }
+        const CZDSN dsn(path, CZDSN::DSN_FILE);
+        QTemporaryDir dir;
+        CZConnections registry;
+        registry.SetConfigFile(dir.filePath(QStringLiteral("vtl.config")));
+        CConnectionService service(registry);
+        ASSERT_TRUE(service.Connect(dsn, true)) << c.name;
+
+        CDataSourceAdminDlg dialog;
+        dialog.SetConnectionService(&service);
+        dialog.GetTabs()->setCurrentIndex(CZDSN::DSN_FILE);
+        const QList<QListWidgetItem*> found = dialog.GetList(CZDSN::DSN_FILE)->findItems(path, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << c.name;
+        dialog.GetList(CZDSN::DSN_FILE)->setCurrentItem(found.first());
+        ui.questions.clear();
+        ui.messages.clear();
+        ui.answer = c.answer;
+        dialog.Delete();
+        EXPECT_EQ(ui.questions, QStringList{CConnectionService::DisconnectQuestion(path)}) << c.name;
+        EXPECT_EQ(registry.IsConnected(dsn), !c.deleted) << c.name;
+        EXPECT_EQ(QFile::exists(path), !c.deleted) << c.name;
+        EXPECT_EQ(ui.messages, c.deleted ? QStringList() : QStringList{CDataSourceAdminDlg::StillConnectedText(dsn)})
+            << c.name;
+        QFile::remove(path);
+    }
+}
+
 // "Verbindung testen" in the administrator on a server that wants a password: the program's login
 // dialog comes up with the user the data source names, the typed password connects off this
 // thread behind "Bitte warten ...", and the user hears of the success.

@@ -116,6 +116,11 @@ void CDataSourceAdminDlg::Delete()
     // A file data source goes without a question, as from the schema browser.
     if (!dsn.IsFileDSN() && CZUserInterface::Current().Question(DataSourceWriter::DeleteQuestion(dsn)) != CZUserInterface::AnswerYes)
         return;
+    // An open connection goes first, through the program's disconnect (its question, its news).
+    if (m_service && m_service->Registry().IsConnected(dsn) && !m_service->Disconnect(dsn)) {
+        CZUserInterface::Current().Message(StillConnectedText(dsn), CZReport::KindError);
+        return;
+    }
     if (const QString error = DataSourceWriter::Remove(dsn); !error.isEmpty())
         CZUserInterface::Current().Message(error, CZReport::KindError);
     Reload();

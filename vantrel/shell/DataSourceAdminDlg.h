@@ -26,7 +26,14 @@ public:
 
     void Add();
     void Edit();
+    // Asks, disconnects the data source when it is connected (refused: nothing is deleted), then
+    // deletes it.
     void Delete();
+    static QString StillConnectedText(const CZDSN& dsn)
+    {
+        return QStringLiteral("Die Datenquelle '%1' kann nicht gelöscht werden, da noch eine Verbindung zu ihr besteht.")
+            .arg(dsn.GetDSN());
+    }
     // The program's connections: the test then connects as the program does (login dialog,
     // remembered logins) and keeps a login typed for it. Without them it connects headless.
     void SetConnectionService(CConnectionService* service) { m_service = service; }

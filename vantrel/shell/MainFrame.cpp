@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "ZDataSources.h"
+#include "catalog/ConnectionService.h"
 #include "config/PathName.h"
 #include "engine/Makros.h"
 #include "engine/RecordsetObserver.h"
@@ -303,7 +304,9 @@ void CMainFrame::BuildCommands()
     }, [this] { return GetCurrentWindow() && GetCurrentWindow()->IsRunning(); });
 
     On(Cmd::Connect, [this] { m_app.ConnectWithLogin(); });
-    On(Cmd::Disconnect, [this] { m_app.Disconnect(CZDSN()); }, [this] { return HasActiveConnection(); });
+    On(
+        Cmd::Disconnect, [this] { m_app.ConnectionService().Disconnect(m_app.GetActiveDSN(true)); },
+        [this] { return HasActiveConnection(); });
     On(Cmd::RefreshCatalog, [this] { m_app.RefreshCatalog(); });
     On(Cmd::DataTypes, [this] { OnDataTypes(); }, [this] { return HasActiveConnection(); });
     On(Cmd::OdbcInfo, [this] { OnOdbcInfo(); }, [this] { return HasActiveConnection(); });
@@ -512,7 +515,7 @@ bool CMainFrame::ExecuteCommand(int command)
 bool CMainFrame::HasActiveConnection() const
 {
     const CZDSN dsn = m_app.GetActiveDSN(true);
-    return dsn.IsValid() && m_app.IsConnected(dsn);
+    return m_app.Connections().IsConnected(dsn);
 }
 
 void CMainFrame::OnOptions()
@@ -574,6 +577,11 @@ void CMainFrame::OnNewDataSource()
 // ---------------------------------------------------------------------------------------------
 // The schema browser's services
 
+const CZConnections& CMainFrame::Connections() const
+{
+    return m_app.Connections();
+}
+
 CZDatabase* CMainFrame::GetDatabase(const CZDSN& dsn) const
 {
     return dsn.IsValid() ? m_app.Connections().GetDatabase(dsn) : nullptr;
@@ -581,12 +589,12 @@ CZDatabase* CMainFrame::GetDatabase(const CZDSN& dsn) const
 
 bool CMainFrame::Connect(const CZDSN& dsn)
 {
-    return m_app.Connect(dsn, false);
+    return m_app.ConnectionService().Connect(dsn, false);
 }
 
 bool CMainFrame::Disconnect(const CZDSN& dsn)
 {
-    return m_app.Disconnect(dsn);
+    return m_app.ConnectionService().Disconnect(dsn);
 }
 
 void CMainFrame::SetActiveDSN(const CZDSN& dsn)
@@ -642,9 +650,10 @@ void CMainFrame::RefreshDataSources()
 
 bool CMainFrame::ReleaseDataSource(const CZDSN& dsn)
 {
-    if (m_app.IsConnected(dsn))
-        m_app.Disconnect(dsn);
-    return !m_app.IsConnected(dsn);
+    const CZConnections& owner = m_app.Connections();
+    if (owner.IsConnected(dsn))
+        m_app.ConnectionService().Disconnect(dsn);
+    return !owner.IsConnected(dsn);
 }
 
 void CMainFrame::EditDataSource(const CZDSN& dsn)

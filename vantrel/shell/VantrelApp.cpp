@@ -652,7 +652,7 @@ bool CVantrelApp::SetActiveDSN(const CZDSN& dsn)
 {
     if (m_frame)
         m_frame->OnStatusContext(dsn.GetDSN());
-    return CProgramMakros::SetActiveDSN(dsn, IsConnected(dsn) ? GetDBMSName(dsn) : QString());
+    return CProgramMakros::SetActiveDSN(dsn, m_connections->IsConnected(dsn) ? GetDBMSName(dsn) : QString());
 }
 
 CZDSN CVantrelApp::GetActiveDSN(bool parse) const
@@ -664,25 +664,11 @@ CZDSN CVantrelApp::GetActiveDSN(bool parse) const
     return dsn;
 }
 
-bool CVantrelApp::Connect(const CZDSN& dsn, bool noLoginDialog)
-{
-    return m_connectionService->Connect(dsn, noLoginDialog);
-}
-
-bool CVantrelApp::Connect(const CZConnectionInfo& entry, bool noLoginDialog)
-{
-    return m_connectionService->Connect(entry, noLoginDialog);
-}
-
 bool CVantrelApp::ConnectWithLogin()
 {
     const CZDSN dsn = GetActiveDSN(true);
-    CZConnectionInfo entry(dsn, m_options.m_logInOut.m_loadCursorLib);
-    if (const CZConnectionInfo* stored = dsn.IsValid() ? m_connections->GetConnectionInfo(dsn) : nullptr) {
-        entry = *stored;
-        if (entry.m_savePassword && entry.m_password.isEmpty())
-            m_connections->LoadSecret(entry);
-    }
+    m_connectionService->RefreshOptions();
+    CZConnectionInfo entry = m_connections->RememberedLogin(dsn);
     if (!EditLogin(entry)) {
         entry.ClearPassword();
         return false;
@@ -691,7 +677,7 @@ bool CVantrelApp::ConnectWithLogin()
     // remember when the registry is saved after the connect.
     if (entry.m_dsn.IsValid())
         m_connections->SetConnectionInfo(entry);
-    const bool connected = Connect(entry, true);
+    const bool connected = m_connectionService->Connect(entry, true);
     entry.ClearPassword();
     return connected;
 }
@@ -709,27 +695,20 @@ void CVantrelApp::RefreshCatalog()
     // A refresh announces what went and what came; emptying the cache first would leave the
     // windows that show its objects holding deleted ones.
     const CZDSN dsn = GetActiveDSN(true);
-    CZDatabase* database = m_connections->GetDatabase(dsn);
-    if (database && database->GetSchema()) {
-        // A running script owns the connection until it ends; reading the catalog beside it would
-        // use the same handle from two threads.
-        const CDatabaseHold hold(database, this);
-        if (!hold) {
-            CZReport report;
-            report.SetWarning(CSchemaBrowserBar::BusyText(dsn));
-            report.SetSource(dsn.GetAsString());
-            report.SetDialog(true);
-            SendReportTo(report, nullptr);
-            return;
-        }
-        database->RefreshCatalog();
+    // A running script owns the connection until it ends; reading the catalog beside it would
+    // use the same handle from two threads.
+    const CConnectionLease lease = m_connections->Lease(dsn, this);
+    if (lease.IsBusy()) {
+        CZReport report;
+        report.SetWarning(CSchemaBrowserBar::BusyText(dsn));
+        report.SetSource(dsn.GetAsString());
+        report.SetDialog(true);
+        SendReportTo(report, nullptr);
+        return;
     }
+    if (lease && lease->GetSchema())
+        lease->RefreshCatalog();
     UpdateAllViews(nullptr, 0, nullptr);
-}
-
-bool CVantrelApp::Disconnect(const CZDSN& given)
-{
-    return m_connectionService->Disconnect(given.IsValid() ? given : GetActiveDSN(true));
 }
 
 CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
@@ -785,11 +764,6 @@ int CVantrelApp::GetOpenConnectionCount() const
     return m_connections->GetCount();
 }
 
-bool CVantrelApp::IsConnected(const CZDSN& dsn) const
-{
-    return m_connections->IsConnected(dsn);
-}
-
 QString CVantrelApp::GetDBMSName(const CZDSN& dsn) const
 {
     const CZDatabase* database = m_connections->GetDatabase(dsn);
@@ -816,8 +790,5 @@ void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)
     // The status bar counts the connections at once, the commands follow.
     if (m_frame)
         m_frame->ScheduleUpdate();
-    if (connected)
-        DSNManager().NotifyConnected(dsn);
-    else
-        DSNManager().NotifyDisconnected(dsn);
+    DSNManager().NotifyConnection(dsn, connected);
 }
