@@ -6,6 +6,7 @@
 // shown (what its view costs). Prints rows, wall and processor seconds.
 #include "catalog/SchemaBrowserBar.h"
 #include "catalog/Schema.h"
+#include "catalog/ZConnections.h"
 #include "odbc/DBException.h"
 #include "odbc/Database.h"
 
@@ -29,7 +30,7 @@ double CpuSeconds()
 class IdleHost : public CSchemaBrowserHost
 {
 public:
-    CZDatabase* GetDatabase(const CZDSN&) const override { return nullptr; }
+    const CZConnections& Connections() const override { return m_none; }
     bool Connect(const CZDSN&) override { return false; }
     bool Disconnect(const CZDSN&) override { return false; }
     void SetActiveDSN(const CZDSN&) override {}
@@ -42,6 +43,9 @@ public:
     void EditDataSource(const CZDSN&) override {}
     void DeleteDataSource(const CZDSN&) override {}
     void GenerateScript(int, const CZDSN&, CZODBCObject*) override {}
+
+private:
+    CZConnections m_none;
 };
 
 }

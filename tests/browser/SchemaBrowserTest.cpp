@@ -34,7 +34,8 @@ public:
             Disconnect(CZDSN(key));
     }
 
-    CZDatabase* GetDatabase(const CZDSN& dsn) const override { return connections.GetDatabase(dsn); }
+    const CZConnections& Connections() const override { return connections; }
+    CZDatabase* GetDatabase(const CZDSN& dsn) const { return connections.GetDatabase(dsn); }
     bool Connect(const CZDSN& dsn) override
     {
         CZConnectionInfo entry(dsn);

@@ -44,6 +44,8 @@ protected:
         CZConnectOptions options;
         options.quitConnections = 1;  // disconnect without asking
         registry.SetOptions(options);
+        // As the desktop tells its windows.
+        service.SetNotifier([](const CZDSN& source, bool connected) { DSNManager().NotifyConnection(source, connected); });
         const QString database = vtltest::TestEnvironment::get().sqliteDatabase();
         ASSERT_TRUE(vtltest::execDirect(vtltest::TestEnvironment::sqliteConnectString(database),
                                         {QStringLiteral("CREATE TABLE IF NOT EXISTS benachrichtigt (a INTEGER)")})

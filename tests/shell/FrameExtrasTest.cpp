@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "catalog/ConnectionService.h"
 #include "engine/Makros.h"
 #include "settings/OptionsBasePage.h"
 #include "settings/OptionsDlg.h"
@@ -417,7 +418,7 @@ TEST_F(FrameExtrasTest, ASavedQueryGoesToTheFrontEditorOrANewWindow)
     ASSERT_TRUE(catalogue.Store(QStringLiteral("Lagerbestand"), QStringLiteral("SQLite"), QStringLiteral("SELECT 'sqlite'")));
     ASSERT_TRUE(catalogue.Save());
     const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
-    ASSERT_TRUE(app.Connect(dsn, true));
+    ASSERT_TRUE(app.ConnectionService().Connect(dsn, true));
     auto* document = qobject_cast<CScriptDocument*>(app.NewQuery(dsn, QStringLiteral("-- oben\n"), false));
     ASSERT_NE(document, nullptr);
     QsciScintilla* editor = document->GetWindow()->GetView()->GetCtrl();

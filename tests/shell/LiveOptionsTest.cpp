@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 #include "ZDSN.h"
+#include "catalog/ConnectionService.h"
+#include "workbench/SelectColumnsDlg.h"
 #include "engine/Makros.h"
 #include "settings/OptionsBasePage.h"
 #include "settings/OptionsDlg.h"
@@ -11,7 +13,6 @@
 #include "workbench/GridBar.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLView.h"
-#include "workbench/SelectColumnsDlg.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -60,7 +61,7 @@ protected:
 TEST_F(LiveOptionsTest, TheRowLimitFromTheOptionsDialogReachesTheNextRunOfAnOpenWindow)
 {
     auto app = Start();
-    ASSERT_TRUE(app->Connect(USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn)), true));
+    ASSERT_TRUE(app->ConnectionService().Connect(USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn)), true));
     CSQLChildFrame* window = NewWindow(
         *app, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) SELECT i FROM n;"));
     ASSERT_NE(window, nullptr);
@@ -119,7 +120,7 @@ TEST_F(LiveOptionsTest, TheColumnDialogsDontShowAgainFromTheEditorSurvivesQuit)
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     {
         auto app = Start();
-        ASSERT_TRUE(app->Connect(USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn)), true));
+        ASSERT_TRUE(app->ConnectionService().Connect(USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn)), true));
         CSQLChildFrame* window = NewWindow(*app);
         ASSERT_NE(window, nullptr);
         LE::MAKROS::SetMakroValue(QStringLiteral(".TableName"), QStringLiteral("farben"));

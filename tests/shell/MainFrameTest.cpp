@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "ZDSN.h"
+#include "catalog/ConnectionService.h"
 #include "catalog/LoginDlg.h"
 #include "catalog/SchemaBrowserBar.h"
 #include "workbench/SelectColumnsDlg.h"
@@ -603,12 +604,12 @@ TEST_F(MainFrameTest, LoginIsOfferedWhenARunNeedsAConnectionAndTheOptionSaysSo)
         ASSERT_TRUE(WaitForRun(window, QStringLiteral("Ausführung")));
         ASSERT_TRUE(RunEnded(window));
         EXPECT_EQ(shown, c.dialog);
-        EXPECT_EQ(app->IsConnected(dsn), c.connected);
+        EXPECT_EQ(app->Connections().IsConnected(dsn), c.connected);
         EXPECT_EQ(Output(window).contains(QStringLiteral("Es besteht keine Verbindung zur Datenquelle")), !c.connected)
             << Output(window).toStdString();
-        if (app->IsConnected(dsn)) {
+        if (app->Connections().IsConnected(dsn)) {
             app->Options().m_logInOut.m_quitConnections = 1;
-            app->Disconnect(dsn);
+            app->ConnectionService().Disconnect(dsn);
         }
     }
 }
@@ -851,7 +852,7 @@ TEST_F(MainFrameTest, BrowserTableCommandsWriteTheSelect)
                                   {QStringLiteral("DROP TABLE IF EXISTS gen_orders"),
                                    QStringLiteral("CREATE TABLE gen_orders(ID INTEGER, NAME TEXT, NOTE TEXT)")}),
               QString());
-    ASSERT_TRUE(app->Connect(dsn, true));
+    ASSERT_TRUE(app->ConnectionService().Connect(dsn, true));
     ASSERT_TRUE(app->Connections().GetDatabase(dsn)->RefreshCatalog());
     CSchemaBrowserBar* browser = frame->GetSchemaBrowser();
     CSchemaTree& tree = browser->Tree();
@@ -881,7 +882,7 @@ TEST_F(MainFrameTest, BrowserTableCommandsWriteTheSelect)
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("SELECT \"ID\",\n       \"NAME\",\n       \"NOTE\"\n  FROM \"gen_orders\""));
     app->Options().m_logInOut.m_quitConnections = 1;
-    app->Disconnect(dsn);
+    app->ConnectionService().Disconnect(dsn);
 }
 
 // "Aktualisieren" in the frame waits its turn like the browser's: a connection a running script
@@ -889,7 +890,7 @@ TEST_F(MainFrameTest, BrowserTableCommandsWriteTheSelect)
 TEST_F(MainFrameTest, RefreshLeavesAConnectionARunningScriptHolds)
 {
     const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
-    ASSERT_TRUE(app->Connect(dsn, true));
+    ASSERT_TRUE(app->ConnectionService().Connect(dsn, true));
     ASSERT_TRUE(app->SetActiveDSN(dsn));
     CZDatabase* database = app->Connections().GetDatabase(dsn);
     ASSERT_NE(database, nullptr);
@@ -908,7 +909,7 @@ TEST_F(MainFrameTest, RefreshLeavesAConnectionARunningScriptHolds)
     EXPECT_FALSE(database->IsHeld());
     EXPECT_EQ(log.GetCount(), before);
     app->Options().m_logInOut.m_quitConnections = 1;
-    app->Disconnect(dsn);
+    app->ConnectionService().Disconnect(dsn);
 }
 
 // "Löschen" of the schema browser on a connected data source: the connection is closed first
@@ -997,7 +998,7 @@ TEST_F(LoginTest, ConnectCommandLogsInAndTheKeyringRemembersThePassword)
     Login(env.pgUser(), QStringLiteral("falsch"), false);
     frame->GetAction(Cmd::Connect)->trigger();
     EXPECT_EQ(shownDSN, QString::fromLatin1(vtltest::kPgDsn));
-    EXPECT_FALSE(app->IsConnected(pg));
+    EXPECT_FALSE(app->Connections().IsConnected(pg));
     ASSERT_GE(Log().GetCount(), 1);
     EXPECT_EQ(Log().GetRow(0).category, 3) << Log().GetRow(0).text.toStdString();
 
@@ -1005,12 +1006,12 @@ TEST_F(LoginTest, ConnectCommandLogsInAndTheKeyringRemembersThePassword)
     const int before = Log().GetCount();
     Login(env.pgUser(), env.pgPassword(), true, false);
     frame->GetAction(Cmd::Connect)->trigger();
-    EXPECT_FALSE(app->IsConnected(pg));
+    EXPECT_FALSE(app->Connections().IsConnected(pg));
     EXPECT_EQ(Log().GetCount(), before);
 
     Login(env.pgUser(), env.pgPassword(), true);
     frame->GetAction(Cmd::Connect)->trigger();
-    ASSERT_TRUE(app->IsConnected(pg));
+    ASSERT_TRUE(app->Connections().IsConnected(pg));
     EXPECT_EQ(Log().GetRow(0).text, CZConnections::ConnectedText());
     frame->UpdateCommands();
     EXPECT_TRUE(frame->GetAction(Cmd::Disconnect)->isEnabled());
@@ -1023,10 +1024,10 @@ TEST_F(LoginTest, ConnectCommandLogsInAndTheKeyringRemembersThePassword)
     frame->GetAction(Cmd::Disconnect)->trigger();
     EXPECT_EQ(app->ui.questions.value(0),
               QStringLiteral("Möchten Sie die Verbindung zur Datenquelle '%1' nun trennen?").arg(pg.GetDSN()));
-    EXPECT_TRUE(app->IsConnected(pg));
+    EXPECT_TRUE(app->Connections().IsConnected(pg));
     app->ui.answer = CZUserInterface::AnswerYes;
     frame->GetAction(Cmd::Disconnect)->trigger();
-    EXPECT_FALSE(app->IsConnected(pg));
+    EXPECT_FALSE(app->Connections().IsConnected(pg));
 
     // After a restart a script connects without any dialog: the keyring has the password.
     Stop();
@@ -1035,9 +1036,9 @@ TEST_F(LoginTest, ConnectCommandLogsInAndTheKeyringRemembersThePassword)
     window->GetView()->FindAction(QStringLiteral("run"))->trigger();
     ASSERT_TRUE(RunEnded(window));
     EXPECT_TRUE(Output(window).contains(QStringLiteral("Ausführung erfolgreich beendet"))) << Output(window).toStdString();
-    EXPECT_TRUE(app->IsConnected(pg));
+    EXPECT_TRUE(app->Connections().IsConnected(pg));
     app->Options().m_logInOut.m_quitConnections = 1;
-    app->Disconnect(pg);
+    app->ConnectionService().Disconnect(pg);
     // The login dialog starts from the remembered login, password included (masked).
     app->SetActiveDSN(pg);
     Login(env.pgUser(), env.pgPassword(), true, false);

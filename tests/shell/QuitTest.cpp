@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "ZDSN.h"
+#include "catalog/ConnectionService.h"
 #include "plugins/PluginKernel.h"
 #include "shell/CommandIds.h"
 #include "shell/ConsoleBar.h"
@@ -52,7 +53,7 @@ protected:
     static CSQLChildFrame* StartSlowRun(TestApp& app)
     {
         const CZDSN dsn = USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn));
-        EXPECT_TRUE(app.Connect(dsn, true));
+        EXPECT_TRUE(app.ConnectionService().Connect(dsn, true));
         auto* document = qobject_cast<CScriptDocument*>(app.NewQuery(dsn, kSlowSqlite, false));
         if (!document || !document->GetWindow())
             return nullptr;

@@ -296,13 +296,13 @@ TEST_F(StartupTest, ConnectRemembersTheProductAndDisconnectAsksFirst)
     const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
     // The first connect of a new configuration: no file, no section yet.
     ASSERT_FALSE(QFile::exists(configDir + QStringLiteral("/vtl.config")));
-    ASSERT_TRUE(app.Connect(dsn, true));
+    ASSERT_TRUE(app.ConnectionService().Connect(dsn, true));
     EXPECT_EQ(app.GetXmlProfileString(QStringLiteral("systems;dbms"), QStringLiteral("products"), QString()),
               QStringLiteral("Oracle;ACCESS;EXCEL;Microsoft SQL Server;SQLite"));
-    EXPECT_FALSE(app.Connect(dsn, true));
+    EXPECT_FALSE(app.ConnectionService().Connect(dsn, true));
     const CConsoleLog& log = app.MainFrame()->GetConsole()->Log();
     EXPECT_EQ(log.GetRow(0).text, QStringLiteral("Es besteht bereits eine Verbindung zur Datenquelle '[Benutzer-DSN]: VtlSqlite'."));
-    EXPECT_FALSE(app.Connect(CZDSN(), true));
+    EXPECT_FALSE(app.ConnectionService().Connect(CZDSN(), true));
 
     EXPECT_TRUE(app.SetActiveDSN(dsn));
     QString value;
@@ -311,13 +311,13 @@ TEST_F(StartupTest, ConnectRemembersTheProductAndDisconnectAsksFirst)
     EXPECT_EQ(app.GetActiveDSN(true), dsn);
 
     app.ui.answer = CZUserInterface::AnswerNo;
-    EXPECT_FALSE(app.Disconnect(CZDSN()));
+    EXPECT_FALSE(app.ConnectionService().Disconnect(app.GetActiveDSN(true)));
     EXPECT_EQ(app.ui.questions.last(), QStringLiteral("Möchten Sie die Verbindung zur Datenquelle 'VtlSqlite' nun trennen?"));
-    EXPECT_TRUE(app.IsConnected(dsn));
+    EXPECT_TRUE(app.Connections().IsConnected(dsn));
     app.ui.answer = CZUserInterface::AnswerYes;
-    EXPECT_TRUE(app.Disconnect(CZDSN()));
+    EXPECT_TRUE(app.ConnectionService().Disconnect(app.GetActiveDSN(true)));
     EXPECT_EQ(app.notified, (QStringList{QStringLiteral("+VtlSqlite"), QStringLiteral("-VtlSqlite")}));
-    EXPECT_FALSE(app.Disconnect(dsn)) << "no longer connected";
+    EXPECT_FALSE(app.ConnectionService().Disconnect(dsn)) << "no longer connected";
     app.ExitInstance();
 }
 
@@ -327,7 +327,7 @@ TEST_F(StartupTest, TheProductOfAConnectSurvivesTheExit)
 {
     const CZDSN dsn = USER_DSN(QStringLiteral("VtlSqlite"));
     const std::function<bool(TestApp&)> connects[] = {
-        [&](TestApp& app) { return app.Connect(dsn, true); },
+        [&](TestApp& app) { return app.ConnectionService().Connect(dsn, true); },
         [&](TestApp& app) { return app.ScriptConnections().Connect(dsn); },
     };
     for (const auto& connect : connects) {
@@ -352,8 +352,8 @@ TEST_F(StartupTest, RegistryConnectsAndRemembersItsEntriesAcrossStarts)
     {
         TestApp app({QStringLiteral("-cd"), configDir}, settingsFile);
         ASSERT_TRUE(app.InitInstance());
-        ASSERT_TRUE(app.Connect(dsn, true));
-        EXPECT_TRUE(app.IsConnected(dsn));
+        ASSERT_TRUE(app.ConnectionService().Connect(dsn, true));
+        EXPECT_TRUE(app.Connections().IsConnected(dsn));
         EXPECT_EQ(app.Connections().GetCount(), 1);
         EXPECT_FALSE(app.GetDBMSName(dsn).isEmpty());
         CZConnectionInfo entry;
@@ -361,8 +361,8 @@ TEST_F(StartupTest, RegistryConnectsAndRemembersItsEntriesAcrossStarts)
         entry.m_user = QStringLiteral("anna");
         app.Connections().SetConnectionInfo(entry);
         app.ui.answer = CZUserInterface::AnswerYes;
-        EXPECT_TRUE(app.Disconnect(dsn));
-        EXPECT_FALSE(app.IsConnected(dsn));
+        EXPECT_TRUE(app.ConnectionService().Disconnect(dsn));
+        EXPECT_FALSE(app.Connections().IsConnected(dsn));
         EXPECT_EQ(app.Connections().GetCount(), 0);
         ASSERT_TRUE(app.QueryCloseFrame());
         app.ExitInstance();
@@ -556,7 +556,7 @@ TEST_F(StartupTest, ScriptConnectAndDisconnectTakeTheProgramsOwnCommands)
     // The user keeps the connection: the script hears that it could not be closed.
     app.ui.answer = CZUserInterface::AnswerNo;
     const QString output = run(QStringLiteral("CONNECT USER_DSN VtlSqlite;\nDISCONNECT USER_DSN VtlSqlite;\n"));
-    EXPECT_TRUE(app.IsConnected(dsn));
+    EXPECT_TRUE(app.Connections().IsConnected(dsn));
     EXPECT_TRUE(output.contains(QStringLiteral("Verbindung zu Datenquelle '[Benutzer-DSN]: VtlSqlite' konnte nicht beendet werden.")))
         << output.toStdString();
     ASSERT_EQ(app.ui.questions.size(), 1);
@@ -568,7 +568,7 @@ TEST_F(StartupTest, ScriptConnectAndDisconnectTakeTheProgramsOwnCommands)
     // Connecting what is connected is no failure for a script; a Yes closes it.
     app.ui.answer = CZUserInterface::AnswerYes;
     run(QStringLiteral("CONNECT USER_DSN VtlSqlite;\nDISCONNECT USER_DSN VtlSqlite;\n"));
-    EXPECT_FALSE(app.IsConnected(dsn));
+    EXPECT_FALSE(app.Connections().IsConnected(dsn));
     EXPECT_EQ(app.ui.questions.size(), 2);
     app.Options().m_logInOut.m_saveDocuments = 2;
     app.ExitInstance();

@@ -5,7 +5,6 @@
 #include "engine/ReportReceiver.h"
 #include "odbc/DBException.h"
 #include "engine/UserInterface.h"
-#include "catalog/DSNManager.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -28,14 +27,6 @@ const QString kProducts = QStringLiteral("products");
 
 CConnectionService::CConnectionService(CZConnections& registry) : m_registry(registry)
 {
-    // A schema browser or data-source box learns of every connect and disconnect; without
-    // observers (vtlsl) nobody hears of them.
-    m_notifier = [](const CZDSN& dsn, bool connected) {
-        if (connected)
-            DSNManager().NotifyConnected(dsn);
-        else
-            DSNManager().NotifyDisconnected(dsn);
-    };
 }
 
 CZConnections::TestResult CConnectionService::TestConnect(const CZDSN& dsn, QString& errorText)

@@ -26,10 +26,10 @@ public:
     void SetOptionsSource(std::function<CZConnectOptions()> source) { m_optionsSource = std::move(source); }
     // False: nothing is written to the configuration (vtlsl).
     void SetPersistent(bool persistent) { m_persistent = persistent; }
-    // Told after each connect (true) and disconnect (false).
+    // Told after each connect (true) and disconnect (false); set once by whoever builds the
+    // service (the desktop tells its windows, vtlsl has nobody to tell).
     void SetNotifier(std::function<void(const CZDSN&, bool)> notifier) { m_notifier = std::move(notifier); }
 
-    bool IsConnected(const CZDSN& dsn) const { return m_registry.IsConnected(dsn); }
     // Refuses an invalid or already connected data source with a message.
     bool Connect(const CZDSN& dsn, bool noLoginDialog);
     // Connects with the login the user gave (user, password, filters), without asking again.
@@ -45,6 +45,8 @@ public:
     CZConnections::TestResult TestConnect(const CZDSN& dsn, QString& errorText);
     // The remembered logins, written at exit.
     void Save();
+    // Hands the options as they are now to the registry.
+    void RefreshOptions();
 
     // The product list of the configuration ("systems;dbms", attribute "products").
     static QStringList ReadProducts(CVtlConfig& config);
@@ -72,7 +74,6 @@ public:
 
 private:
     bool ConnectChecked(const CZDSN& dsn, const std::function<bool()>& open);
-    void RefreshOptions();
     // The logins and, when it is new, the product of the connection, in one write.
     void SaveWith(const QString& product);
 

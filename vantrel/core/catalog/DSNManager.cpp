@@ -152,6 +152,14 @@ void CDSNManager::NotifyObjectSelected(CZODBCObject* object)
 void CDSNManager::NotifyDSNSelected(const CZDSN& dsn) { Broadcast(&CDSNObserver::OnDSNSelected, dsn); }
 void CDSNManager::NotifyFolderSelected(const QString& text) { Broadcast(&CDSNObserver::OnFolderSelected, text); }
 void CDSNManager::NotifyConnected(const CZDSN& dsn) { Broadcast(&CDSNObserver::OnConnected, dsn); }
+
+void CDSNManager::NotifyConnection(const CZDSN& dsn, bool connected)
+{
+    if (connected)
+        NotifyConnected(dsn);
+    else
+        NotifyDisconnected(dsn);
+}
 void CDSNManager::NotifyDisconnected(const CZDSN& dsn) { Broadcast(&CDSNObserver::OnDisconnected, dsn); }
 void CDSNManager::NotifyDSNAdded(const CZDSN& dsn) { Broadcast(&CDSNObserver::OnDSNAdded, dsn); }
 void CDSNManager::NotifyDSNRemoved(const CZDSN& dsn) { Broadcast(&CDSNObserver::OnDSNRemoved, dsn); }

@@ -63,6 +63,8 @@ public:
     void NotifyFolderSelected(const QString& text);
     void NotifyConnected(const CZDSN& dsn);
     void NotifyDisconnected(const CZDSN& dsn);
+    // One of the two above: what a connection service tells after a connect or disconnect.
+    void NotifyConnection(const CZDSN& dsn, bool connected);
     void NotifyDSNAdded(const CZDSN& dsn);
     void NotifyDSNRemoved(const CZDSN& dsn);
 

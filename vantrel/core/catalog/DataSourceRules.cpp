@@ -26,7 +26,7 @@ bool CDataSourceRules::Select(const CZDSN& dsn) const
 
 bool CDataSourceRules::IsConnected(const CZDSN& dsn) const
 {
-    return m_connections && m_connections->IsConnected(dsn);
+    return m_connections && m_connections->Registry().IsConnected(dsn);
 }
 
 bool CDataSourceRules::Connect(const CZDSN& dsn, bool noLoginDialog) const

@@ -8,6 +8,8 @@
 
 #include <sql.h>
 
+#include <algorithm>
+
 CZConnectOptions CZConnectOptions::FromOptions(const COptionsManager& options)
 {
     CZConnectOptions result;
@@ -33,6 +35,11 @@ CZConnections::~CZConnections()
     m_stored.clear();
 }
 
+int CZConnections::GetCount() const
+{
+    return int(std::count_if(m_open.begin(), m_open.end(), [](const auto& open) { return open.second->IsOpen(); }));
+}
+
 QStringList CZConnections::GetOpenKeys() const
 {
     QStringList keys;
@@ -50,14 +57,21 @@ CZDatabase* CZConnections::GetDatabase(const CZDSN& dsn) const
 {
     if (!dsn.IsValid())
         return nullptr;
+    // A connection closed behind the registry's back (a driver that dropped it) is no connection.
     const auto it = m_open.find(dsn.GetAsString());
-    return it == m_open.end() ? nullptr : it->second.get();
+    return it == m_open.end() || !it->second->IsOpen() ? nullptr : it->second.get();
+}
+
+CConnectionLease CZConnections::Lease(const CZDSN& dsn, const void* holder) const
+{
+    if (!IsConnected(dsn))
+        return CConnectionLease();
+    return CConnectionLease(m_open.at(dsn.GetAsString()), holder);
 }
 
 bool CZConnections::IsConnected(const CZDSN& dsn) const
 {
-    const CZDatabase* database = GetDatabase(dsn);
-    return database && database->IsOpen();
+    return GetDatabase(dsn) != nullptr;
 }
 
 CZConnectionInfo* CZConnections::GetConnectionInfo(const CZDSN& dsn) const
@@ -119,17 +133,22 @@ bool CZConnections::LoadSecret(CZConnectionInfo& entry) const
     return true;
 }
 
+CZConnectionInfo CZConnections::RememberedLogin(const CZDSN& dsn, bool withPassword) const
+{
+    CZConnectionInfo entry(dsn, m_options.loadCursorLib);
+    if (const CZConnectionInfo* stored = dsn.IsValid() ? GetConnectionInfo(dsn) : nullptr) {
+        entry = *stored;
+        if (withPassword && entry.m_savePassword && entry.m_password.isEmpty())
+            LoadSecret(entry);
+    }
+    return entry;
+}
+
 bool CZConnections::Connect(const CZDSN& dsn, bool noLoginDialog)
 {
     if (!dsn.IsValid())
         return false;
-    CZConnectionInfo entry(dsn, m_options.loadCursorLib);
-    if (const CZConnectionInfo* stored = GetConnectionInfo(dsn)) {
-        entry = *stored;
-        if (entry.m_savePassword && entry.m_password.isEmpty())
-            LoadSecret(entry);
-    }
-    return ConnectEntry(std::move(entry), noLoginDialog);
+    return ConnectEntry(RememberedLogin(dsn), noLoginDialog);
 }
 
 bool CZConnections::Connect(const CZConnectionInfo& given, bool noLoginDialog)
@@ -253,12 +272,8 @@ CZConnections::TestResult CZConnections::TestConnect(const CZDSN& dsn, QString& 
     errorText.clear();
     if (!dsn.IsValid())
         return TestFailed;
-    CZConnectionInfo entry(dsn, m_options.loadCursorLib);
-    bool remembered = false;
-    if (const CZConnectionInfo* stored = GetConnectionInfo(dsn)) {
-        entry = *stored;
-        remembered = entry.m_savePassword && (!entry.m_password.isEmpty() || LoadSecret(entry));
-    }
+    CZConnectionInfo entry = RememberedLogin(dsn);
+    const bool remembered = entry.m_savePassword && !entry.m_password.isEmpty();
     // A copy of an entry keeps the password only when it is remembered: the login goes as it is.
     const auto attempt = [this, &dsn, &errorText](const CZConnectionInfo& entry, unsigned options) {
         CZConnectionInfo login(entry);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/ConnectUI.h"
+#include "catalog/ConnectionLease.h"
 #include "catalog/SecretStore.h"
 #include "catalog/ZConnectionInfo.h"
 #include "catalog/ZDatabase.h"
@@ -66,15 +67,27 @@ public:
     const QString& GetConfigFile() const { return m_configFile; }
     void SetSecretStore(const CZSecretStore& store) { m_secrets = store; }
 
+    // The open database object (null unless connected), for what it learnt at the open (product,
+    // keywords, filters) and what its catalog cache holds. Driver work and catalog reads take a
+    // lease instead.
     CZDatabase* GetDatabase(const CZDSN& dsn) const;
+    // The connection of a data source for `holder` (see CConnectionLease): the only way to work
+    // on it. Empty when it is not connected, busy when somebody else holds it.
+    CConnectionLease Lease(const CZDSN& dsn, const void* holder) const;
+    // Whether the data source has an open connection; every "connected?" of the program asks this.
     bool IsConnected(const CZDSN& dsn) const;
     CZConnectionInfo* GetConnectionInfo(const CZDSN& dsn) const;
+    // The login a connect of the data source starts from: the remembered entry with, when it
+    // remembers one and `withPassword`, its password from the keyring; otherwise the data source
+    // alone with the cursor-library option.
+    CZConnectionInfo RememberedLogin(const CZDSN& dsn, bool withPassword = true) const;
     // Stores a copy under the entry's display string; the password only when it is to be
     // remembered, and then only until the next save hands it to the keyring. Clearing
     // "Passwort merken" deletes the remembered secret.
     void SetConnectionInfo(const CZConnectionInfo& entry);
     void OnConnected(const CZDSN& dsn);
-    int GetCount() const { return int(m_open.size()); }
+    // The connected data sources (IsConnected).
+    int GetCount() const;
     QStringList GetOpenKeys() const;
 
     // Connects a data source (the login dialog by option unless noLoginDialog). Starts from the

@@ -22,6 +22,13 @@ CZDatabase* CRegistryConnections::GetDatabase(const CZDSN& dsn)
     return m_registry.GetDatabase(dsn);
 }
 
+CZDatabase* CRegistryConnections::HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy)
+{
+    CConnectionLease lease = m_registry.Lease(dsn, holder);
+    busy = lease.IsBusy();
+    return lease.Detach();
+}
+
 QString CRegistryConnections::GetKeywords(const CZDSN& dsn)
 {
     const CZDatabase* database = m_registry.GetDatabase(dsn);
@@ -41,9 +48,8 @@ bool CRegistryConnections::OpenConnection(const CZDSN& dsn)
 {
     if (!m_hasLogin)
         return m_service.Connect(dsn, true);
-    CZConnectionInfo entry(dsn, m_registry.GetOptions().loadCursorLib);
-    if (const CZConnectionInfo* stored = m_registry.GetConnectionInfo(dsn))
-        entry = *stored;
+    // The given login replaces the remembered one: the keyring is not asked.
+    CZConnectionInfo entry = m_registry.RememberedLogin(dsn, false);
     entry.m_user = m_user;
     entry.m_savePassword = false;
     entry.m_password = m_password;
@@ -92,30 +98,27 @@ QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
 {
     QStringList names;
     // Not while a running script uses the connection: one thread at a time.
-    CZDatabase* database = m_registry.GetDatabase(dsn);
-    const CDatabaseHold hold(database, this);
-    if (hold && database->GetSchema())
-        database->GetSchema()->GetTableNames(names);
+    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    if (lease && lease->GetSchema())
+        lease->GetSchema()->GetTableNames(names);
     return names;
 }
 
 QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
 {
     QStringList names;
-    CZDatabase* database = m_registry.GetDatabase(dsn);
-    const CDatabaseHold hold(database, this);
-    if (hold && database->GetSchema())
-        database->GetSchema()->GetKnownColumnNames(names);
+    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    if (lease && lease->GetSchema())
+        lease->GetSchema()->GetKnownColumnNames(names);
     return names;
 }
 
 QStringList CRegistryConnections::GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread)
 {
     QStringList names;
-    CZDatabase* database = m_registry.GetDatabase(dsn);
-    const CDatabaseHold hold(database, this);
-    if (hold && database->GetSchema())
-        database->GetSchema()->GetColumnNames(names, table, QString(), reread);
+    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    if (lease && lease->GetSchema())
+        lease->GetSchema()->GetColumnNames(names, table, QString(), reread);
     return names;
 }
 
@@ -123,13 +126,12 @@ QStringList CRegistryConnections::GetSchemaTableColumnNames(const CZDSN& dsn, co
                                                             const QString& table)
 {
     QStringList names;
-    CZDatabase* database = m_registry.GetDatabase(dsn);
-    const CDatabaseHold hold(database, this);
-    if (!hold || !database->GetSchema())
+    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    if (!lease || !lease->GetSchema())
         return names;
     const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     // The catalog keeps a table's columns by its name, those of every schema it reads together.
-    CZSchema& catalog = *database->GetSchema();
+    CZSchema& catalog = *lease->GetSchema();
     QList<CODBCColumn*> columns;
     catalog.GetColumns(columns, table);
     for (const CODBCColumn* column : std::as_const(columns)) {
@@ -157,10 +159,9 @@ QStringList CRegistryConnections::GetSchemaTableColumnNames(const CZDSN& dsn, co
 
 void CRegistryConnections::RereadTables(const CZDSN& dsn)
 {
-    CZDatabase* database = m_registry.GetDatabase(dsn);
-    const CDatabaseHold hold(database, this);
-    if (hold && database->GetSchema())
-        database->GetSchema()->RefreshTables();
+    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    if (lease && lease->GetSchema())
+        lease->GetSchema()->RefreshTables();
 }
 
 QString CRegistryConnections::QuoteIdentifier(const CZDSN& dsn, const QString& name)

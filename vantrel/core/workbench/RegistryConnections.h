@@ -20,6 +20,8 @@ public:
     ~CRegistryConnections() override;
 
     CZDatabase* GetDatabase(const CZDSN& dsn) override;
+    // A lease of the registry, handed over to the run.
+    CZDatabase* HoldDatabase(const CZDSN& dsn, const void* holder, bool& busy) override;
     QString GetKeywords(const CZDSN& dsn) override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;

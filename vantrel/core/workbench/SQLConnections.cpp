@@ -13,39 +13,44 @@ CZDatabase* CSQLConnections::HoldDatabase(const CZDSN& dsn, const void* holder, 
     return database;
 }
 
-QStringList CSQLConnections::GetTableNames(const CZDSN&)
+bool CSQLConnections::IsConnected(const CZDSN& dsn)
+{
+    return GetDatabase(dsn) != nullptr;
+}
+
+QStringList CCatalogNames::GetTableNames(const CZDSN&)
 {
     return QStringList();
 }
 
-QStringList CSQLConnections::GetColumnNames(const CZDSN&)
+QStringList CCatalogNames::GetColumnNames(const CZDSN&)
 {
     return QStringList();
 }
 
-QString CSQLConnections::GetDBMSName(const CZDSN&)
+QString CCatalogNames::GetDBMSName(const CZDSN&)
 {
     return QString();
 }
 
-QStringList CSQLConnections::GetTableColumnNames(const CZDSN&, const QString&, bool)
+QStringList CCatalogNames::GetTableColumnNames(const CZDSN&, const QString&, bool)
 {
     return QStringList();
 }
 
-QStringList CSQLConnections::GetSchemaTableColumnNames(const CZDSN& dsn, const QString&, const QString& table)
+QStringList CCatalogNames::GetSchemaTableColumnNames(const CZDSN& dsn, const QString&, const QString& table)
 {
     return GetTableColumnNames(dsn, table);
 }
 
-void CSQLConnections::RereadTables(const CZDSN&) {}
+void CCatalogNames::RereadTables(const CZDSN&) {}
 
-QString CSQLConnections::QuoteIdentifier(const CZDSN&, const QString& name)
+QString CCatalogNames::QuoteIdentifier(const CZDSN&, const QString& name)
 {
     return name;
 }
 
-QString CSQLConnections::GetIdentifierQuote(const CZDSN&)
+QString CCatalogNames::GetIdentifierQuote(const CZDSN&)
 {
     return QString();
 }

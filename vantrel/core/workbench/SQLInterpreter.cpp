@@ -541,7 +541,7 @@ int CSQLInterpreter::CmdConnect(int checkOnly)
     if (checkOnly || !HasDocument())
         return CMD_OK;
     const CZDSN dsn(words.at(2), type);
-    if (!m_connections.GetDatabase(dsn)) {
+    if (!m_connections.IsConnected(dsn)) {
         Info(QStringLiteral("Stelle Verbindung mit Datenquelle '%1' her...").arg(dsn.GetDSN()), 1);
         if (!m_connections.Connect(dsn))
             return ErrorResult(
@@ -739,7 +739,7 @@ int CSQLInterpreter::CheckSqlWord(const QString& command)
     if (!HasDocument())
         return ErrorResult(kUnknownStatement.arg(first));
     const CZDSN dsn = GetDocumentDSN();
-    if (!m_connections.GetDatabase(dsn)) {
+    if (!m_connections.IsConnected(dsn)) {
         Warn(QStringLiteral("Warnung! Anweisung \"%1\" kann nicht geprüft werden: Keine Verbindung zur Datenbank.")
                  .arg(first),
              1);

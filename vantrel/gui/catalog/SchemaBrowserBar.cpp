@@ -6,6 +6,7 @@
 #include "catalog/ODBCProcedureObjects.h"
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/Schema.h"
+#include "catalog/ZConnections.h"
 #include "catalog/ZDatabase.h"
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
@@ -312,7 +313,7 @@ void CSchemaBrowserBar::OnDSNAdded(const CZDSN& dsn)
         font.setBold(true);
         item->setFont(font);
     }
-    CZDatabase* database = item ? m_host.GetDatabase(dsn) : nullptr;
+    const CZDatabase* database = item ? m_host.Connections().GetDatabase(dsn) : nullptr;
     if (!database)
         return;
     // Connected before the tree was built: its tables are in the cache, not announced again.
@@ -381,7 +382,7 @@ void CSchemaBrowserBar::FlushTables()
 
 const CODBCTable* CSchemaBrowserBar::FindTable(const CZDSN& dsn, const QString& name) const
 {
-    CZDatabase* database = m_host.GetDatabase(dsn);
+    const CZDatabase* database = m_host.Connections().GetDatabase(dsn);
     if (!database || !database->GetSchema())
         return nullptr;
     QList<CODBCTable*> tables;
@@ -549,13 +550,13 @@ bool CSchemaBrowserBar::Expand(QStandardItem* item)
     if (kind != CSchemaTree::ProcedureFolder && !CSchemaTree::HasPlaceholder(item))
         return true;
     const CZDSN dsn = m_tree.DSNOf(item);
-    CZDatabase* database = m_host.GetDatabase(dsn);
-    CZSchema* schema = database ? database->GetSchema() : nullptr;
+    const CZDatabase* connected = m_host.Connections().GetDatabase(dsn);
+    CZSchema* schema = connected ? connected->GetSchema() : nullptr;
     if (!schema)
         return false;
     const CZWaitCursor wait;
-    const CDatabaseHold hold(database, this);
-    if (!hold) {
+    const CConnectionLease database = m_host.Connections().Lease(dsn, this);
+    if (!database) {
         Warn(dsn, BusyText(dsn));
         return false;
     }
@@ -644,7 +645,7 @@ void CSchemaBrowserBar::Activate(QStandardItem* item)
     if (CSchemaTree::KindOf(item) != CSchemaTree::DataSource)
         return;
     const CZDSN dsn = m_tree.DSNOf(item);
-    if (!m_host.GetDatabase(dsn))
+    if (!m_host.Connections().IsConnected(dsn))
         m_host.Connect(dsn);
     m_host.SetActiveDSN(dsn);
 }
@@ -654,7 +655,7 @@ CSchemaCommandState CSchemaBrowserBar::CommandState() const
     CSchemaCommandState state;
     const QStandardItem* item = CurrentItem();
     state.kind = item ? CSchemaTree::KindOf(item) : -1;
-    state.connected = item && m_host.GetDatabase(m_tree.DSNOf(item)) != nullptr;
+    state.connected = item && m_host.Connections().IsConnected(m_tree.DSNOf(item));
     state.activeView = m_host.HasActiveView();
     state.userQueries = int(m_userQueries.size());
     state.sorted = m_tree.IsSorted();
@@ -730,9 +731,8 @@ bool CSchemaBrowserBar::ExecuteOn(int id, QStandardItem* item)
             m_host.EditDataSource(dsn);
         return true;
     case SchemaCmd::Refresh: {
-        CZDatabase* database = m_host.GetDatabase(dsn);
-        const CDatabaseHold hold(database, this);
-        if (!hold) {
+        const CConnectionLease database = m_host.Connections().Lease(dsn, this);
+        if (!database) {
             Warn(dsn, BusyText(dsn));
             return false;
         }
@@ -743,8 +743,7 @@ bool CSchemaBrowserBar::ExecuteOn(int id, QStandardItem* item)
         if (kind != CSchemaTree::Table)
             return false;
         QStringList columns;
-        CZDatabase* database = m_host.GetDatabase(dsn);
-        if (const CDatabaseHold hold(database, this); hold && database->GetSchema())
+        if (const CConnectionLease database = m_host.Connections().Lease(dsn, this); database && database->GetSchema())
             database->GetSchema()->GetColumnNames(columns, item->text());
         m_host.NewQuery(dsn, PlainSelect(item->text(), columns));
         return true;

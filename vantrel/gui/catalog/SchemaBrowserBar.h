@@ -12,6 +12,7 @@
 class CODBCTable;
 class CZDatabase;
 class QAction;
+class CZConnections;
 class QMenu;
 class QModelIndex;
 class QToolBar;
@@ -22,8 +23,9 @@ class CSchemaBrowserHost
 {
 public:
     virtual ~CSchemaBrowserHost() = default;
-    // The open database object of a data source, or null.
-    virtual CZDatabase* GetDatabase(const CZDSN& dsn) const = 0;
+    // The owner of the program's connections: whether a data source is connected, its open
+    // database object for what its catalog cache holds, and a lease for every read from the driver.
+    virtual const CZConnections& Connections() const = 0;
     virtual bool Connect(const CZDSN& dsn) = 0;
     virtual bool Disconnect(const CZDSN& dsn) = 0;
     virtual void SetActiveDSN(const CZDSN& dsn) = 0;

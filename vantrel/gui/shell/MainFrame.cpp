@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "ZDataSources.h"
+#include "catalog/ConnectionService.h"
 #include "config/PathName.h"
 #include "engine/Makros.h"
 #include "engine/RecordsetObserver.h"
@@ -524,6 +525,11 @@ void CMainFrame::OnNewDataSource()
 
 // ---------------------------------------------------------------------------------------------
 // The schema browser's services
+
+const CZConnections& CMainFrame::Connections() const
+{
+    return m_app.Connections();
+}
 
 CZDatabase* CMainFrame::GetDatabase(const CZDSN& dsn) const
 {

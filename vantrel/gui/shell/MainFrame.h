@@ -136,7 +136,7 @@ public:
     void OnNewDataSource();
 
     // What the schema browser asks of the program.
-    CZDatabase* GetDatabase(const CZDSN& dsn) const override;
+    const CZConnections& Connections() const override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
     void SetActiveDSN(const CZDSN& dsn) override;
@@ -181,6 +181,8 @@ private:
     void SetUpTabBar();
     void UpdateTitle();
     bool HasActiveConnection() const;
+    // The open database object for the information dialogs, which take their own hold.
+    CZDatabase* GetDatabase(const CZDSN& dsn) const;
     // The DSN manager reads the data sources again; the tree and the status bar follow.
     void RefreshDataSources();
 

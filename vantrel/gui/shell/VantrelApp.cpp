@@ -631,25 +631,11 @@ CZDSN CVantrelApp::GetActiveDSN(bool parse) const
     return parse ? m_session->GetActiveDSN() : CZDSN();
 }
 
-bool CVantrelApp::Connect(const CZDSN& dsn, bool noLoginDialog)
-{
-    return ConnectionService().Connect(dsn, noLoginDialog);
-}
-
-bool CVantrelApp::Connect(const CZConnectionInfo& entry, bool noLoginDialog)
-{
-    return ConnectionService().Connect(entry, noLoginDialog);
-}
-
 bool CVantrelApp::ConnectWithLogin()
 {
     const CZDSN dsn = GetActiveDSN(true);
-    CZConnectionInfo entry(dsn, Options().m_logInOut.m_loadCursorLib);
-    if (const CZConnectionInfo* stored = dsn.IsValid() ? Connections().GetConnectionInfo(dsn) : nullptr) {
-        entry = *stored;
-        if (entry.m_savePassword && entry.m_password.isEmpty())
-            Connections().LoadSecret(entry);
-    }
+    ConnectionService().RefreshOptions();
+    CZConnectionInfo entry = Connections().RememberedLogin(dsn);
     if (!EditLogin(entry)) {
         entry.ClearPassword();
         return false;
@@ -658,7 +644,7 @@ bool CVantrelApp::ConnectWithLogin()
     // remember when the registry is saved after the connect.
     if (entry.m_dsn.IsValid())
         Connections().SetConnectionInfo(entry);
-    const bool connected = Connect(entry, true);
+    const bool connected = ConnectionService().Connect(entry, true);
     entry.ClearPassword();
     return connected;
 }
@@ -676,27 +662,20 @@ void CVantrelApp::RefreshCatalog()
     // A refresh announces what went and what came; emptying the cache first would leave the
     // windows that show its objects holding deleted ones.
     const CZDSN dsn = GetActiveDSN(true);
-    CZDatabase* database = Connections().GetDatabase(dsn);
-    if (database && database->GetSchema()) {
-        // A running script owns the connection until it ends; reading the catalog beside it would
-        // use the same handle from two threads.
-        const CDatabaseHold hold(database, this);
-        if (!hold) {
-            CZReport report;
-            report.SetWarning(CSchemaBrowserBar::BusyText(dsn));
-            report.SetSource(dsn.GetAsString());
-            report.SetDialog(true);
-            SendReportTo(report, nullptr);
-            return;
-        }
-        database->RefreshCatalog();
+    // A running script owns the connection until it ends; reading the catalog beside it would
+    // use the same handle from two threads.
+    const CConnectionLease lease = Connections().Lease(dsn, this);
+    if (lease.IsBusy()) {
+        CZReport report;
+        report.SetWarning(CSchemaBrowserBar::BusyText(dsn));
+        report.SetSource(dsn.GetAsString());
+        report.SetDialog(true);
+        SendReportTo(report, nullptr);
+        return;
     }
+    if (lease && lease->GetSchema())
+        lease->RefreshCatalog();
     UpdateAllViews(nullptr, 0, nullptr);
-}
-
-bool CVantrelApp::Disconnect(const CZDSN& given)
-{
-    return ConnectionService().Disconnect(given.IsValid() ? given : GetActiveDSN(true));
 }
 
 CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
@@ -741,11 +720,6 @@ int CVantrelApp::GetOpenConnectionCount() const
     return Connections().GetCount();
 }
 
-bool CVantrelApp::IsConnected(const CZDSN& dsn) const
-{
-    return Connections().IsConnected(dsn);
-}
-
 QString CVantrelApp::GetDBMSName(const CZDSN& dsn) const
 {
     const CZDatabase* database = Connections().GetDatabase(dsn);
@@ -772,8 +746,5 @@ void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)
     // The status bar counts the connections at once, the commands follow.
     if (m_frame)
         m_frame->ScheduleUpdate();
-    if (connected)
-        m_session->DSNs().NotifyConnected(dsn);
-    else
-        m_session->DSNs().NotifyDisconnected(dsn);
+    m_session->DSNs().NotifyConnection(dsn, connected);
 }

@@ -57,15 +57,11 @@ public:
     bool DeclareContextMakros(bool declare);
     bool SetActiveDSN(const CZDSN& dsn);
     CZDSN GetActiveDSN(bool parse) const;
-    bool Connect(const CZDSN& dsn, bool noLoginDialog);
-    // Connects with the login the user gave (user, password, filters), without asking again.
-    bool Connect(const CZConnectionInfo& entry, bool noLoginDialog);
     // "Mit Datenquelle verbinden...": the login dialog for the active data source, started from
     // its remembered login; on OK the login is remembered and the data source connected with it.
     bool ConnectWithLogin();
     // "Aktualisieren": the active connection reads its catalog anew; views and panes hear hint 0.
     void RefreshCatalog();
-    bool Disconnect(const CZDSN& dsn);
     CZDocument* NewQuery(const CZDSN& dsn, const QString& text, bool flag);
 
     // The close request of the main window: asks whether to cancel each run, then about open
@@ -81,9 +77,8 @@ public:
     // From the menu (interactive) or at start; an empty feed address is told only when interactive.
     void CheckForUpdates(bool interactive);
 
-    // Registry: the number of open connections, and the state of one data source.
+    // Registry: the number of open connections.
     virtual int GetOpenConnectionCount() const;
-    virtual bool IsConnected(const CZDSN& dsn) const;
     // Registry: the DBMS name of an open connection, empty when not connected.
     virtual QString GetDBMSName(const CZDSN& dsn) const;
     // The counts for the status bar (the DSN manager's lists once it exists).

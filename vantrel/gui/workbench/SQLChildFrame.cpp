@@ -76,7 +76,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
         GetKeywords(keywords);
         return keywords;
     };
-    host.connected = [this] { return Connections().GetDatabase(GetDocumentDSN()) != nullptr; };
+    host.connected = [this] { return Connections().IsConnected(GetDocumentDSN()); };
     host.driverKeywords = [this] { return Connections().GetKeywords(GetDocumentDSN()); };
     host.tableNames = [this] { return Connections().GetTableNames(GetDocumentDSN()); };
     host.columnNames = [this] { return Connections().GetColumnNames(GetDocumentDSN()); };
