@@ -6,7 +6,8 @@
 #include "workbench/SQLInterpreter.h"
 #include "workbench/QueryHistory.h"
 #include "workbench/ScriptPart.h"
-#include "workbench/UiThreadConnections.h"
+#include "workbench/SQLRunHost.h"
+#include "workbench/UiRunHost.h"
 
 #include "ui/ChildFrame.h"
 #include "workbench/SQLSettingsPP.h"
@@ -34,10 +35,10 @@ class QTimer;
 
 // A script window: the script view, a tool bar with the data source choice, the output pane
 // docked at the bottom, a result grid per query docked as tabs beside it, and five status panes.
-// It is the interpreter of its script at the same time. A run executes on a worker thread of its
-// own: the window keeps painting and answering, and Escape, the stop command or closing the
-// window can cancel the statement in the driver at any moment.
-class CSQLChildFrame : public CZChildFrame, public CSQLInterpreter
+// Its interpreter runs the script on a worker thread of its own, fixed to the data source, path
+// and settings the run started with: the window keeps painting and answering, and Escape, the
+// stop command or closing the window can cancel the statement in the driver at any moment.
+class CSQLChildFrame : public CZChildFrame
 {
     Q_OBJECT
 public:
@@ -65,6 +66,11 @@ public:
     ~CSQLChildFrame() override;
 
     CSQLDoc* GetDocument() const { return m_document.get(); }
+    CSQLInterpreter& GetInterpreter() { return m_interpreter; }
+    const CSQLInterpreter& GetInterpreter() const { return m_interpreter; }
+    // Cancels or stops the run from any thread.
+    CRunControl& GetRunControl() { return m_interpreter.GetRunControl(); }
+    const CSQLInterpreter::RunSettings& GetRunSettings() const { return m_interpreter.GetRunSettings(); }
     CSQLView* GetView() const { return m_view; }
     COutputBar* GetOutputBar() const { return m_output; }
     QList<CGridBar*> GetGridBars() const { return m_gridBars; }
@@ -132,8 +138,7 @@ public:
     // The title of the settings sheet.
     QString GetSettingsTitle() const;
     // The page "Allgemeines" of the settings sheet, new for each sheet (which owns it).
-    CZPropertyPage* GetPropertyPage(CZRecordsetReader* reader) const override;
-    QString GetTitle() const override;
+    CZPropertyPage* GetPropertyPage() const;
 
 signals:
     // The user picked a data source in the box.
@@ -144,21 +149,6 @@ signals:
     void closing();
 
 protected:
-    void ClearOutput() override;
-    void ShowOutputPane() override;
-    CZRecordsetObserver* CreateGrid(const QString& title, int maxRows) override;
-    void ShowGrid(CZRecordsetObserver* grid) override;
-    void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override;
-    void SetStatusText(const QString& text) override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
-    void Pause(int milliseconds) override;
-    QString GetDocumentPath() const override;
-    CZDSN GetDocumentDSN() const override;
-    void SetDocumentDSN(const CZDSN& dsn) override;
-    QStringList GetOdbcKeywords() const override;
-    void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
-                      bool cancelled) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -173,8 +163,33 @@ private:
     private:
         CSQLChildFrame& m_frame;
     };
+    // The window's side of its runs, on the window's own thread; m_uiRunHost brings the run's
+    // calls over.
+    class RunHost : public CSQLRunHost
+    {
+    public:
+        RunHost(CSQLChildFrame& frame, CSQLConnections& connections) : m_frame(frame), m_connections(connections) {}
+        CSQLConnections& Connections() override { return m_connections; }
+        void ClearOutput() override;
+        void ShowOutputPane() override;
+        CZRecordsetObserver* CreateGrid(const QString& title, int maxRows, const QString& statement,
+                                        const CZDSN& dsn) override;
+        void ShowGrid(CZRecordsetObserver* grid) override;
+        void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override { m_frame.DestroyGrids(grids); }
+        void SetStatusText(const QString& text) override;
+        void DataSourceChosen(const CZDSN& dsn) override;
+        void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
+                          bool cancelled) override;
+        QString GetTitle() const override { return m_frame.windowTitle(); }
+        CZPropertyPage* GetPropertyPage() const override { return m_frame.GetPropertyPage(); }
+
+    private:
+        CSQLChildFrame& m_frame;
+        CSQLConnections& m_connections;
+    };
 
     void Run(const CScriptPart& part, int checkOnly);
+    void DestroyGrids(const QList<CZRecordsetObserver*>& grids);
     // The failing statement of the run that ended, where it stands in the editor.
     void MarkFailedStatement();
     void OnRunFinished();
@@ -185,14 +200,17 @@ private:
     // What may not change while a run reads the script and the data source.
     void LockForRun(bool locked);
     void FlushGrid();
-    CZRecordsetObserver* AddGridBar(const QString& title, int maxRows);
+    CGridBar* AddGridBar(const QString& title, int maxRows);
     void OnDSNSelected(int index);
     void DocumentDSNChanged();
     QAction* AddAction(const QString& name, const QString& text, const std::function<void()>& slot);
 
+    // The program's connections, as the window uses them on its own thread.
+    CSQLConnections& m_connections;
     Receiver m_receiver;
-    // The run's view of the connections; the interpreter holds it from construction on.
-    CUiThreadConnections m_connections;
+    RunHost m_runHost;
+    CUiRunHost m_uiRunHost;
+    CSQLInterpreter m_interpreter;
     Options m_options;
     std::unique_ptr<COptionsManager> m_ownModel;
     COptionsManager& m_model;
@@ -201,7 +219,7 @@ private:
     COutputBar* m_output;
     mutable QPointer<CSQLSettingsPP> m_settingsPage;
     // What the page took when its sheet closed with OK.
-    mutable std::optional<RunSettings> m_appliedSettings;
+    mutable std::optional<CSQLInterpreter::RunSettings> m_appliedSettings;
     QComboBox* m_dsnCombo;
     QList<QLabel*> m_status;
     QLabel* m_transactionPane;
@@ -230,7 +248,6 @@ private:
     bool m_running = false;
     bool m_asking = false;
     bool m_closeWhenStopped = false;
-    bool m_waitCursor = false;
     bool m_fillingCombo = false;
     bool m_closeAgreed = false;
     // The options changed during a run: taken when it has ended.
