@@ -144,6 +144,24 @@ protected:
 
     QString Output() const { return frame->GetOutputBar()->GetText(); }
 
+    // The window runs a statement for minutes on the SQLite connection; a second window on the
+    // same connection starts `script` and waits for the first one to let go of it.
+    void StartBehindTheFirstWindow(const QString& script, std::unique_ptr<CSQLChildFrame>& second)
+    {
+        ASSERT_TRUE(sqlite.Connect(sqliteDsn));
+        Open(sqlite, sqliteDsn);
+        Start(kSlowSqlite + QLatin1Char(';'));
+        second = std::make_unique<CSQLChildFrame>(sqlite, options);
+        second->GetDocument()->SetDSN(sqliteDsn, true);
+        second->show();
+        second->GetView()->GetCtrl()->setText(script);
+        second->GetView()->OnRun();
+        ASSERT_TRUE(WaitFor([&second] {
+            return second->GetOutputBar()->GetText().contains(
+                QStringLiteral("wird gerade von einer anderen Ausführung benutzt"));
+        })) << second->GetOutputBar()->GetText().toStdString();
+    }
+
     // The user's cancel of a statement in the driver: no driver complaint, the warning, the run
     // ends there without counting as failed.
     void ExpectACalmCancel() const
@@ -277,18 +295,10 @@ TEST_F(ScriptRun, ClosingDuringARunAsksAndCancels)
 // go of it, and then runs.
 TEST_F(ScriptRun, ASecondWindowOnTheSameConnectionWaitsForTheFirst)
 {
-    ASSERT_TRUE(sqlite.Connect(sqliteDsn));
-    Open(sqlite, sqliteDsn);
-    Start(kSlowSqlite + QLatin1Char(';'));
-    CSQLChildFrame second(sqlite, options);
-    second.GetDocument()->SetDSN(sqliteDsn, true);
-    second.show();
-    second.GetView()->GetCtrl()->setText(QStringLiteral("SELECT 5 AS fuenf;"));
-    second.GetView()->OnRun();
+    std::unique_ptr<CSQLChildFrame> waiting;
+    ASSERT_NO_FATAL_FAILURE(StartBehindTheFirstWindow(QStringLiteral("SELECT 5 AS fuenf;"), waiting));
+    CSQLChildFrame& second = *waiting;
     const auto secondOutput = [&second] { return second.GetOutputBar()->GetText(); };
-    ASSERT_TRUE(WaitFor([&] {
-        return secondOutput().contains(QStringLiteral("wird gerade von einer anderen Ausführung benutzt"));
-    })) << secondOutput().toStdString();
     EXPECT_TRUE(second.IsRunning());
     EXPECT_TRUE(frame->IsRunning());
     EXPECT_FALSE(secondOutput().contains(QStringLiteral("Es waren 1 Zeilen")));
@@ -306,19 +316,12 @@ TEST_F(ScriptRun, ASecondWindowOnTheSameConnectionWaitsForTheFirst)
 TEST_F(ScriptRun, TheRunKeepsItsDataSourceAndTheWindowFollowsItsConnect)
 {
     const CZDSN systemDsn = SYSTEM_DSN(QString::fromLatin1(vtltest::kSqliteSystemDsn));
-    ASSERT_TRUE(sqlite.Connect(sqliteDsn));
-    Open(sqlite, sqliteDsn);
     // The first window holds the connection, so the second one's run waits in its first statement.
-    Start(kSlowSqlite + QLatin1Char(';'));
-    CSQLChildFrame second(sqlite, options);
-    second.GetDocument()->SetDSN(sqliteDsn, true);
-    second.show();
-    second.GetView()->GetCtrl()->setText(QStringLiteral("SELECT 5 AS fuenf;\nSELECT 6 AS sechs;"));
-    second.GetView()->OnRun();
+    std::unique_ptr<CSQLChildFrame> waiting;
+    ASSERT_NO_FATAL_FAILURE(
+        StartBehindTheFirstWindow(QStringLiteral("SELECT 5 AS fuenf;\nSELECT 6 AS sechs;"), waiting));
+    CSQLChildFrame& second = *waiting;
     const auto secondOutput = [&second] { return second.GetOutputBar()->GetText(); };
-    ASSERT_TRUE(WaitFor([&] {
-        return secondOutput().contains(QStringLiteral("wird gerade von einer anderen Ausführung benutzt"));
-    })) << secondOutput().toStdString();
     second.GetDocument()->SetDSN(systemDsn, true);
     frame->GetRunControl().Cancel();
     ASSERT_TRUE(WaitFor([&second] { return !second.IsRunning(); }));
