@@ -5,6 +5,7 @@
 #include "support/DirectConnections.h"
 #include "workbench/OutputPane.h"
 #include "workbench/SQLInterpreter.h"
+#include "workbench/SQLRunHost.h"
 
 #include <QStringList>
 
@@ -35,18 +36,34 @@ public:
     }
 };
 
-// A script window without widgets: its output pane keeps the lines, its grids count rows.
-class ScriptWindow : public CSQLInterpreter
+// A script window without widgets, the host of its interpreter: its output pane keeps the lines,
+// its grids count rows, its document's data source follows the script's CONNECT.
+class ScriptWindow : public CSQLRunHost
 {
 public:
     explicit ScriptWindow(CSQLConnections& connections, const CZDSN& dsn = CZDSN(),
                           const QString& path = QStringLiteral("/skripte/test.vtlql"))
-        : CSQLInterpreter(connections, &m_receiver), m_receiver(m_pane), m_path(path)
+        : m_connections(connections), m_dsn(dsn), m_receiver(m_pane), m_path(path), m_interpreter(*this, &m_receiver)
     {
-        SetDocumentDSN(dsn);
-        AddObserver(&m_pane);
+        m_interpreter.AddObserver(&m_pane);
     }
-    ~ScriptWindow() override { RemoveObserver(&m_pane); }
+    ~ScriptWindow() override { m_interpreter.RemoveObserver(&m_pane); }
+
+    // Runs on the document's data source with the window's settings, as the script window does.
+    bool RunScript(const QString& text, int checkOnly)
+    {
+        CSQLInterpreter::RunStart start;
+        start.dsn = m_dsn;
+        start.documentPath = m_path;
+        start.settings = m_interpreter.GetRunSettings();
+        start.odbcKeywords = odbcKeywords;
+        return m_interpreter.RunScript(text, checkOnly, start);
+    }
+    CSQLInterpreter& Interpreter() { return m_interpreter; }
+    const QString& GetRunStatus() const { return m_interpreter.GetRunStatus(); }
+    const QList<CZRecordsetObserver*>& GetGrids() const { return m_interpreter.GetGrids(); }
+    void SetRunSettings(const CSQLInterpreter::RunSettings& settings) { m_interpreter.SetRunSettings(settings); }
+    int GetObserverCount() const { return m_interpreter.GetObserverCount(); }
 
     QStringList Lines() const
     {
@@ -64,12 +81,12 @@ public:
         return result;
     }
     const std::vector<std::unique_ptr<CountingGrid>>& AllGrids() const { return m_allGrids; }
-    CZDSN DocumentDSN() const { return GetDocumentDSN(); }
+    CZDSN DocumentDSN() const { return m_dsn; }
     QStringList odbcKeywords = {QStringLiteral("SELECT"), QStringLiteral("UPDATE"), QStringLiteral("INSERT"),
                                 QStringLiteral("DELETE"), QStringLiteral("CREATE"), QStringLiteral("DROP")};
 
-protected:
-    CZRecordsetObserver* CreateGrid(const QString& title, int maxRows) override
+    CSQLConnections& Connections() override { return m_connections; }
+    CZRecordsetObserver* CreateGrid(const QString& title, int maxRows, const QString&, const CZDSN&) override
     {
         auto grid = std::make_unique<CountingGrid>();
         grid->title = title;
@@ -79,8 +96,7 @@ protected:
     }
     void Pause(int) override {}
     void ClearOutput() override { m_pane.Clear(); }
-    QString GetDocumentPath() const override { return m_path; }
-    QStringList GetOdbcKeywords() const override { return odbcKeywords; }
+    void DataSourceChosen(const CZDSN& dsn) override { m_dsn = dsn; }
 
 private:
     class Receiver : public CZReportReceiver
@@ -93,10 +109,13 @@ private:
         COutputPane& m_pane;
     };
 
+    CSQLConnections& m_connections;
+    CZDSN m_dsn;
     COutputPane m_pane;
     Receiver m_receiver;
     QString m_path;
     std::vector<std::unique_ptr<CountingGrid>> m_allGrids;
+    CSQLInterpreter m_interpreter;
 };
 
 }

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -142,6 +143,24 @@ protected:
     }
 
     QString Output() const { return frame->GetOutputBar()->GetText(); }
+
+    // The window runs a statement for minutes on the SQLite connection; a second window on the
+    // same connection starts `script` and waits for the first one to let go of it.
+    void StartBehindTheFirstWindow(const QString& script, std::unique_ptr<CSQLChildFrame>& second)
+    {
+        ASSERT_TRUE(sqlite.Connect(sqliteDsn));
+        Open(sqlite, sqliteDsn);
+        Start(kSlowSqlite + QLatin1Char(';'));
+        second = std::make_unique<CSQLChildFrame>(sqlite, options);
+        second->GetDocument()->SetDSN(sqliteDsn, true);
+        second->show();
+        second->GetView()->GetCtrl()->setText(script);
+        second->GetView()->OnRun();
+        ASSERT_TRUE(WaitFor([&second] {
+            return second->GetOutputBar()->GetText().contains(
+                QStringLiteral("wird gerade von einer anderen Ausführung benutzt"));
+        })) << second->GetOutputBar()->GetText().toStdString();
+    }
 
     // The user's cancel of a statement in the driver: no driver complaint, the warning, the run
     // ends there without counting as failed.
@@ -276,18 +295,10 @@ TEST_F(ScriptRun, ClosingDuringARunAsksAndCancels)
 // go of it, and then runs.
 TEST_F(ScriptRun, ASecondWindowOnTheSameConnectionWaitsForTheFirst)
 {
-    ASSERT_TRUE(sqlite.Connect(sqliteDsn));
-    Open(sqlite, sqliteDsn);
-    Start(kSlowSqlite + QLatin1Char(';'));
-    CSQLChildFrame second(sqlite, options);
-    second.GetDocument()->SetDSN(sqliteDsn, true);
-    second.show();
-    second.GetView()->GetCtrl()->setText(QStringLiteral("SELECT 5 AS fuenf;"));
-    second.GetView()->OnRun();
+    std::unique_ptr<CSQLChildFrame> waiting;
+    ASSERT_NO_FATAL_FAILURE(StartBehindTheFirstWindow(QStringLiteral("SELECT 5 AS fuenf;"), waiting));
+    CSQLChildFrame& second = *waiting;
     const auto secondOutput = [&second] { return second.GetOutputBar()->GetText(); };
-    ASSERT_TRUE(WaitFor([&] {
-        return secondOutput().contains(QStringLiteral("wird gerade von einer anderen Ausführung benutzt"));
-    })) << secondOutput().toStdString();
     EXPECT_TRUE(second.IsRunning());
     EXPECT_TRUE(frame->IsRunning());
     EXPECT_FALSE(secondOutput().contains(QStringLiteral("Es waren 1 Zeilen")));
@@ -297,6 +308,40 @@ TEST_F(ScriptRun, ASecondWindowOnTheSameConnectionWaitsForTheFirst)
     EXPECT_TRUE(secondOutput().contains(QStringLiteral("Es waren 1 Zeilen von der Datenbank-Operation betroffen.")))
         << secondOutput().toStdString();
     EXPECT_TRUE(secondOutput().contains(QStringLiteral("Ausführung erfolgreich beendet")));
+}
+
+// A run keeps the data source it started with: the window's document choosing another one
+// meanwhile (the frame does so when a data source goes) does not move the statements still to
+// come. The script's own CONNECT moves the run, and the window follows it.
+TEST_F(ScriptRun, TheRunKeepsItsDataSourceAndTheWindowFollowsItsConnect)
+{
+    const CZDSN systemDsn = SYSTEM_DSN(QString::fromLatin1(vtltest::kSqliteSystemDsn));
+    // The first window holds the connection, so the second one's run waits in its first statement.
+    std::unique_ptr<CSQLChildFrame> waiting;
+    ASSERT_NO_FATAL_FAILURE(
+        StartBehindTheFirstWindow(QStringLiteral("SELECT 5 AS fuenf;\nSELECT 6 AS sechs;"), waiting));
+    CSQLChildFrame& second = *waiting;
+    const auto secondOutput = [&second] { return second.GetOutputBar()->GetText(); };
+    second.GetDocument()->SetDSN(systemDsn, true);
+    frame->GetRunControl().Cancel();
+    ASSERT_TRUE(WaitFor([&second] { return !second.IsRunning(); }));
+    EXPECT_EQ(secondOutput().count(QStringLiteral("Es waren 1 Zeilen von der Datenbank-Operation betroffen.")), 2)
+        << secondOutput().toStdString();
+    EXPECT_FALSE(secondOutput().contains(QStringLiteral("keine Verbindung"))) << secondOutput().toStdString();
+    ASSERT_EQ(second.GetGridBars().size(), 2);
+    EXPECT_EQ(second.GetGridBars().last()->GetModel()->GetStore().GetCell(0, 0), QStringLiteral("6"));
+    EXPECT_EQ(second.GetDocument()->GetDSN().GetAsString(), systemDsn.GetAsString());
+
+    // CONNECT: the rest of the run and the window's box go to the chosen data source.
+    ASSERT_TRUE(sqlite.Connect(systemDsn));
+    ASSERT_TRUE(WaitForEnd());
+    ctrl()->setText(QStringLiteral("CONNECT SYSTEM_DSN %1;\nSELECT 7 AS sieben;").arg(systemDsn.GetDSN()));
+    QTest::keyClick(ctrl(), Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([this] { return !frame->GetView()->IsRunPending() && !frame->IsRunning(); }));
+    EXPECT_TRUE(Output().contains(QStringLiteral("Ausführung erfolgreich beendet"))) << Output().toStdString();
+    EXPECT_EQ(frame->GetDocument()->GetDSN().GetAsString(), systemDsn.GetAsString());
+    EXPECT_EQ(frame->GetDSNCombo()->currentText(), systemDsn.GetAsString());
+    EXPECT_EQ(frame->GetInterpreter().GetReport().GetSource(), systemDsn.GetAsString());
 }
 
 // PostgreSQL cancels on the server: the window's Escape ends a pg_sleep at once.

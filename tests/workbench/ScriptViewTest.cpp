@@ -376,7 +376,7 @@ TEST_F(ScriptWindowView, TheDataSourceBoxFollowsTheDSNManager)
     EXPECT_LT(box->findText(dsn.GetAsString()), 0);
     EXPECT_NE(frame->GetDocument()->GetDSN().GetAsString(), dsn.GetAsString());
     EXPECT_EQ(box->currentText(), frame->GetDocument()->GetDSN().GetAsString());
-    EXPECT_EQ(frame->GetReport().GetSource(), frame->GetDocument()->GetDSN().GetAsString());
+    EXPECT_EQ(frame->GetInterpreter().GetReport().GetSource(), frame->GetDocument()->GetDSN().GetAsString());
     LE::MAKROS::DeleteMakro(QStringLiteral(".ActiveDSN"));
 }
 

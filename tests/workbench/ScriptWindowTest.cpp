@@ -191,7 +191,7 @@ TEST_F(ScriptWindow, F7ChecksWithoutTouchingTheDatabase)
     EXPECT_TRUE(messages.contains(QStringLiteral("Starte Prüfung des Skripts..."))) << messages.join('\n').toStdString();
     EXPECT_FALSE(messages.contains(QStringLiteral("Starte Ausführung...")));
     EXPECT_TRUE(frame->GetGridBars().isEmpty());
-    EXPECT_EQ(frame->GetStatusPane(4)->text(), frame->GetRunStatus());
+    EXPECT_EQ(frame->GetStatusPane(4)->text(), frame->GetInterpreter().GetRunStatus());
 
     // Only the selected query runs: the DELETE above it stays untouched.
     ctrl()->setSelection(1, 0, 1, ctrl()->text(1).size());

@@ -76,9 +76,10 @@ void CVtlslConsole::ReceiveReport(const CZReport& report)
 
 CVtlslRunner::CVtlslRunner(CSQLConnections& connections, CZReportReceiver* window, const VtlslOptions& options,
                            const QString& documentPath, const CZDSN& dsn)
-    : CSQLInterpreter(connections, window), m_options(options), m_documentPath(documentPath)
+    : m_connections(connections), m_options(options), m_documentPath(documentPath), m_dsn(dsn),
+      m_interpreter(*this, window)
 {
-    SetDocumentDSN(dsn);
+    DataSourceChosen(dsn);
 }
 
 CVtlslRunner::~CVtlslRunner() = default;
@@ -88,28 +89,32 @@ QString CVtlslRunner::GetTitle() const
     return m_documentPath.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(m_documentPath).fileName();
 }
 
-void CVtlslRunner::SetDocumentDSN(const CZDSN& dsn)
+void CVtlslRunner::DataSourceChosen(const CZDSN& dsn)
 {
-    CSQLInterpreter::SetDocumentDSN(dsn);
-    CProgramMakros::SetActiveDSN(dsn, Connections().GetDBMSName(dsn));
+    m_dsn = dsn;
+    CProgramMakros::SetActiveDSN(dsn, m_connections.GetDBMSName(dsn));
 }
 
-void CVtlslRunner::SendReport(const CZReport& report, int alsoMain)
+void CVtlslRunner::ReportWithoutPane(const CZReport& report)
 {
-    if (!GetRunSettings().outputPane && report.GetKind() == CZReport::KindError) {
+    if (report.GetKind() == CZReport::KindError) {
         PrintLine(stderr, VtlslProtocol::ReadableLine(report, true));
         *m_protocol.lastProblem = report.GetMessageText();
     }
-    CSQLInterpreter::SendReport(report, alsoMain);
 }
 
 bool CVtlslRunner::Run(const QString& script, bool checkOnly)
 {
-    SetDocumentDSN(GetDocumentDSN());
-    return RunScript(script, checkOnly ? 1 : 0);
+    DataSourceChosen(m_dsn);
+    CSQLInterpreter::RunStart start;
+    start.dsn = m_dsn;
+    start.documentPath = m_documentPath;
+    start.settings = m_interpreter.GetRunSettings();
+    start.odbcKeywords = m_odbcKeywords;
+    return m_interpreter.RunScript(script, checkOnly ? 1 : 0, start);
 }
 
-CZRecordsetObserver* CVtlslRunner::CreateGrid(const QString&, int maxRows)
+CZRecordsetObserver* CVtlslRunner::CreateGrid(const QString&, int maxRows, const QString&, const CZDSN&)
 {
     CResultPrinter::Settings settings;
     switch (m_options.output) {
@@ -134,7 +139,7 @@ CZRecordsetObserver* CVtlslRunner::CreateGrid(const QString&, int maxRows)
     settings.header = m_options.csvHeader;
     settings.quiet = m_options.quiet;
     // `vtlsl … | head`: once the reader has gone, the run stops instead of reading every row.
-    settings.writeFailed = [this] { GetRunControl().Stop(); };
+    settings.writeFailed = [this] { m_interpreter.GetRunControl().Stop(); };
     std::fflush(stdout);
     m_printers.push_back(std::make_unique<CResultPrinter>(stdout, settings, &m_resultBlocks));
     return m_printers.back().get();

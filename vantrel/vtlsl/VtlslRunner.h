@@ -5,6 +5,7 @@
 #include "vtlsl/VtlslOptions.h"
 #include "workbench/OutputPane.h"
 #include "workbench/SQLInterpreter.h"
+#include "workbench/SQLRunHost.h"
 
 #include <QString>
 
@@ -65,43 +66,48 @@ private:
     VtlslProtocol m_protocol;
 };
 
-// One script window without a window: its document is the script file (an untitled document with
-// an empty path for standard input), result sets are printed while grid view is on.
-class CVtlslRunner : public CSQLInterpreter
+// One script window without a window, the console's host of its interpreter: its document is the
+// script file (an untitled document with an empty path for standard input), result sets are
+// printed while grid view is on.
+class CVtlslRunner : public CSQLRunHost
 {
 public:
     CVtlslRunner(CSQLConnections& connections, CZReportReceiver* window, const VtlslOptions& options,
                  const QString& documentPath, const CZDSN& dsn);
     ~CVtlslRunner() override;
 
+    CSQLInterpreter& Interpreter() { return m_interpreter; }
     // Where its errors go when the output pane is switched off: the run's protocol.
     void SetProtocol(const VtlslProtocol& protocol) { m_protocol = protocol; }
+    void SetRunSettings(const CSQLInterpreter::RunSettings& settings) { m_interpreter.SetRunSettings(settings); }
     // The editor options' keyword list, for EXTENDED CHECK.
     void SetOdbcKeywords(const QStringList& keywords) { m_odbcKeywords = keywords; }
-    // RunScript once the window's data source is connected: $(.DBMS) names its database system.
+    // Runs the script once the window's data source is connected: $(.DBMS) names its database system.
     bool Run(const QString& script, bool checkOnly);
 
-protected:
-    CZRecordsetObserver* CreateGrid(const QString& title, int maxRows) override;
+    CSQLConnections& Connections() override { return m_connections; }
+    CZRecordsetObserver* CreateGrid(const QString& title, int maxRows, const QString& statement,
+                                    const CZDSN& dsn) override;
     int GridRowLimit(int scriptLimit) const override { return m_options.RowLimit(scriptLimit); }
     void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override;
     void Pause(int) override {}
-    QString GetDocumentPath() const override { return m_documentPath; }
-    // The window text: the script's file name, or "Unbenannt" for standard input.
-    QString GetTitle() const override;
     // The window's data source is the active one: $(.ActiveDSN) and $(.DBMS) follow it.
-    void SetDocumentDSN(const CZDSN& dsn) override;
-    QStringList GetOdbcKeywords() const override { return m_odbcKeywords; }
+    void DataSourceChosen(const CZDSN& dsn) override;
     // With the output pane switched off ("AutoShowLocal") the pane's lines are dropped as in the
     // desktop, but errors still reach standard error: a headless run has no other way to tell why
     // it failed.
-    void SendReport(const CZReport& report, int alsoMain) override;
+    void ReportWithoutPane(const CZReport& report) override;
+    // The window text: the script's file name, or "Unbenannt" for standard input.
+    QString GetTitle() const override;
 
 private:
+    CSQLConnections& m_connections;
     VtlslOptions m_options;
     VtlslProtocol m_protocol;
     int m_resultBlocks = 0;  // result sets written, over the whole run
     QString m_documentPath;
+    CZDSN m_dsn;
     QStringList m_odbcKeywords;
     std::vector<std::unique_ptr<CResultPrinter>> m_printers;
+    CSQLInterpreter m_interpreter;
 };

@@ -218,13 +218,13 @@ int RunProgram(int argc, char** argv)
     CVtlslRunner runner(connections, &window, options, documentPath, dsn);
     runner.SetProtocol(protocol);
     ApplyOptions(runner, session.Options(), options);
-    runner.AddObserver(&output);
-    CVtlslPlugins plugins(session.PluginKernel(), runner);
+    runner.Interpreter().AddObserver(&output);
+    CVtlslPlugins plugins(session.PluginKernel(), runner.Interpreter());
     plugins.Load(options.plugins);
     plugins.Attach();
-    const CVtlslInterrupt::Run stopping(interrupt, runner.GetRunControl());
+    const CVtlslInterrupt::Run stopping(interrupt, runner.Interpreter().GetRunControl());
     // Ctrl+C gives up a connect that waits for a silent server.
-    registry.SetCancelSource(&runner.GetRunControl());
+    registry.SetCancelSource(&runner.Interpreter().GetRunControl());
 
     int status = 0;
     if (dsn.IsValid() && !connections.Connect(dsn)) {
@@ -240,13 +240,14 @@ int RunProgram(int argc, char** argv)
 
     // An observer's error (an export that could not be written) does not stop the run, yet the
     // data did not arrive where the script sent it.
-    if (status == 0 && runner.GetObserverErrors() > 0) {
-        std::fprintf(stderr, "vtlsl: Während der Ausführung meldeten Plugins %d Fehler.\n", runner.GetObserverErrors());
+    if (status == 0 && runner.Interpreter().GetObserverErrors() > 0) {
+        std::fprintf(stderr, "vtlsl: Während der Ausführung meldeten Plugins %d Fehler.\n",
+                     runner.Interpreter().GetObserverErrors());
         status = 1;
     }
     registry.SetCancelSource(nullptr);
     plugins.Detach();
-    runner.RemoveObserver(&output);
+    runner.Interpreter().RemoveObserver(&output);
     session.PluginKernel().UnloadPlugins();
     SetMainReportReceiver(nullptr);
     CZUserInterface::SetCurrent(nullptr);

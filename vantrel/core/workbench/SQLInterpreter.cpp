@@ -6,6 +6,7 @@
 #include "odbc/DBException.h"
 #include "settings/OptionGroups.h"
 #include "workbench/SQLConnections.h"
+#include "workbench/SQLRunHost.h"
 #include "workbench/SQLiteStepApi.h"
 #include "catalog/ZDatabase.h"
 #include "odbc/Database.h"
@@ -52,14 +53,16 @@ QStringList CSQLInterpreter::OdbcKeywordsFrom(const QStringList& editorKeywords)
     return keywords;
 }
 
-CSQLInterpreter::CSQLInterpreter(CSQLConnections& connections, CZReportReceiver* window)
-    : CZRecordsetReader(window), m_connections(connections)
+CSQLInterpreter::CSQLInterpreter(CSQLRunHost& host, CZReportReceiver* window)
+    : CZRecordsetReader(window), m_host(host), m_connections(host.Connections())
 {
 }
 
 CSQLInterpreter::~CSQLInterpreter()
 {
-    RemoveGrids();
+    // The grids belong to the host, which may be going already: they only leave the reader.
+    for (CZRecordsetObserver* grid : std::as_const(m_grids))
+        RemoveObserver(grid);
 }
 
 void CSQLInterpreter::GetKeywords(QStringList& keywords) const
@@ -76,36 +79,25 @@ void CSQLInterpreter::SendReport(const CZReport& report, int alsoMain)
         CZRecordsetReader::SendReport(report, alsoMain);
         return;
     }
+    m_host.ReportWithoutPane(report);
     if (alsoMain)
         SendReportTo(report, nullptr);
 }
 
-CZRecordsetObserver* CSQLInterpreter::CreateGrid(const QString&, int)
+QString CSQLInterpreter::GetTitle() const
 {
-    return nullptr;
+    return m_host.GetTitle();
 }
 
-void CSQLInterpreter::ShowGrid(CZRecordsetObserver*)
+CZPropertyPage* CSQLInterpreter::GetPropertyPage(CZRecordsetReader*) const
 {
-}
-
-void CSQLInterpreter::DestroyGrids(const QList<CZRecordsetObserver*>&)
-{
+    return m_host.GetPropertyPage();
 }
 
 void CSQLInterpreter::SetStatusText(const QString& text)
 {
     m_runStatus = text;
-}
-
-void CSQLInterpreter::Pause(int milliseconds)
-{
-    QThread::msleep(milliseconds);
-}
-
-QStringList CSQLInterpreter::GetOdbcKeywords() const
-{
-    return {};
+    m_host.SetStatusText(text);
 }
 
 void CSQLInterpreter::RemoveGrids()
@@ -116,10 +108,10 @@ void CSQLInterpreter::RemoveGrids()
         RemoveObserver(grid);
     const QList<CZRecordsetObserver*> grids = m_grids;
     m_grids.clear();
-    DestroyGrids(grids);
+    m_host.DestroyGrids(grids);
 }
 
-bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
+bool CSQLInterpreter::RunScript(const QString& text, int checkOnly, const RunStart& start)
 {
     // A stop asked for before the run (vtlsl's Ctrl+C while connecting) stops it; whatever was
     // asked of this run ends with it.
@@ -129,31 +121,31 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
         ~ResetAtEnd() { control.Reset(); }
     } resetAtEnd{GetRunControl()};
     ResetObserverErrors();
+    m_run = start;
+    m_settings = start.settings;
     m_failed = -1;
-    ClearOutput();
+    m_host.ClearOutput();
     if (m_settings.outputPane)
-        ShowOutputPane();
+        m_host.ShowOutputPane();
     RemoveGrids();
     if (text.isEmpty())
         return true;
 
-    BeginWaitCursor();
+    m_host.BeginWaitCursor();
     CZReport& report = GetReport();
-    report.SetSource(GetDocumentDSN().GetAsString());
+    report.SetSource(m_run.dsn.GetAsString());
     Info(QStringLiteral("Vantrel - Scripting Language (VTL-SL) Interpreter"), 1);
     Info(QString(64, QLatin1Char('-')), 1);
-    Pause(100);
+    m_host.Pause(100);
     report.SetOk();
-    if (HasDocument()) {
-        Info(QStringLiteral("Zeit: %1, Datei: %2")
-                 .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), GetDocumentPath()),
-             1);
-    }
+    Info(QStringLiteral("Zeit: %1, Datei: %2")
+             .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), m_run.documentPath),
+         1);
 
     // A check that passes leaves the run status as the last full run left it.
     const QString statusBefore = m_runStatus;
     SetStatusText(QStringLiteral("Bitte warten..."));
-    report.SetContext(GetDocumentPath());
+    report.SetContext(m_run.documentPath);
     m_sql.SetSQL(text);
     m_clock = CZClock(0);
     m_gridView = m_settings.gridView;
@@ -187,7 +179,7 @@ bool CSQLInterpreter::RunScript(const QString& text, int checkOnly)
         SetStatusText(QStringLiteral("Fehler"));
         ok = false;
     }
-    EndWaitCursor();
+    m_host.EndWaitCursor();
     return ok;
 }
 
@@ -247,8 +239,8 @@ bool CSQLInterpreter::RunPhase(bool check)
                 QElapsedTimer took;
                 took.start();
                 failed = ExecuteStatement(i, statement) == CMD_ERROR;
-                StatementRan(m_sql.GetAt(i), HasDocument() ? GetDocumentDSN() : CZDSN(), took.elapsed(),
-                             failed ? -1 : m_lastRows, !failed, failed && control.IsCancelled());
+                m_host.StatementRan(m_sql.GetAt(i), m_run.dsn, took.elapsed(), failed ? -1 : m_lastRows, !failed,
+                                    failed && control.IsCancelled());
             }
         }
         if (failed && !control.IsCancelled() && !control.IsStopped())
@@ -298,10 +290,10 @@ CZDatabase* CSQLInterpreter::HoldDatabase(const CZDSN& dsn)
 int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
 {
     m_lastRows = -1;
-    const CZDSN dsn = HasDocument() ? GetDocumentDSN() : CZDSN();
-    CZDatabase* database = HasDocument() ? HoldDatabase(dsn) : nullptr;
+    const CZDSN dsn = m_run.dsn;
+    CZDatabase* database = HoldDatabase(dsn);
     // Chosen in the box but not connected yet: the user may log in instead of the run failing.
-    if (!database && HasDocument() && !GetRunControl().IsCancelled() && m_connections.OfferLogin(dsn))
+    if (!database && !GetRunControl().IsCancelled() && m_connections.OfferLogin(dsn))
         database = HoldDatabase(dsn);
     if (!database) {
         if (GetRunControl().IsCancelled())
@@ -412,8 +404,9 @@ int CSQLInterpreter::RSRBegin(CDatabase* database)
     const int result = CZRecordsetReader::RSRBegin(database);
     if (m_gridView) {
         const QString title = QStringLiteral("Ergebnis %1").arg(m_grids.size() + 1);
-        const int maxRows = GridRowLimit(m_maxRows);
-        if (CZRecordsetObserver* grid = CreateGrid(title, maxRows)) {
+        const int maxRows = m_host.GridRowLimit(m_maxRows);
+        const QString statement = m_current >= 0 && m_current < m_sql.GetSize() ? m_sql.GetAt(m_current) : QString();
+        if (CZRecordsetObserver* grid = m_host.CreateGrid(title, maxRows, statement, m_run.dsn)) {
             if (maxRows > 0)
                 Info(QStringLiteral("Die Anzeige im Grid '%1' wird auf maximal %2 Zeilen begrenzt.")
                          .arg(title)
@@ -434,11 +427,18 @@ int CSQLInterpreter::RSREnd(int result)
         // The grid leaves the reader also after a failure: it must not collect the next query's rows.
         RemoveObserver(newest);
         if (result)
-            ShowGrid(newest);
+            m_host.ShowGrid(newest);
         else
-            ShowOutputPane();
+            m_host.ShowOutputPane();
     }
     return answer;
+}
+
+void CSQLInterpreter::ChooseDataSource(const CZDSN& dsn)
+{
+    m_run.dsn = dsn;
+    GetReport().SetSource(dsn.GetAsString());
+    m_host.DataSourceChosen(dsn);
 }
 
 int CSQLInterpreter::ErrorResult(const QString& text)
@@ -538,7 +538,7 @@ int CSQLInterpreter::CmdConnect(int checkOnly)
     int type = CZDSN::DSN_NONE;
     if (!ParseType(words.at(1), type))
         return ErrorResult(kWrongType.arg(words.at(0), words.at(1)));
-    if (checkOnly || !HasDocument())
+    if (checkOnly)
         return CMD_OK;
     const CZDSN dsn(words.at(2), type);
     if (!m_connections.IsConnected(dsn)) {
@@ -547,8 +547,7 @@ int CSQLInterpreter::CmdConnect(int checkOnly)
             return ErrorResult(
                 QStringLiteral("Es konnte keine Verbindung zur Datenquelle '%1' aufgebaut werden.").arg(dsn.GetDSN()));
     }
-    SetDocumentDSN(dsn);
-    GetReport().SetSource(dsn.GetAsString());
+    ChooseDataSource(dsn);
     Info(QStringLiteral("Datenquelle '%1' ausgewählt.").arg(dsn.GetDSN()), 1);
     return CMD_OK;
 }
@@ -557,8 +556,8 @@ int CSQLInterpreter::CmdDisconnect(int checkOnly)
 {
     const QStringList& words = GetTokens();
     if (words.size() == 1) {
-        if (!checkOnly && HasDocument()) {
-            const CZDSN dsn = GetDocumentDSN();
+        if (!checkOnly) {
+            const CZDSN dsn = m_run.dsn;
             if (!m_connections.Disconnect(dsn)) {
                 Warn(kNotDisconnected.arg(dsn.GetAsString()), 1);
                 return CMD_WARNING;
@@ -585,8 +584,8 @@ int CSQLInterpreter::CmdMessage(int checkOnly)
 {
     const QStringList& words = GetTokens();
     CZReport message(CZReport::KindInformation);
-    if (!checkOnly && HasDocument())
-        message.SetSource(GetDocumentDSN().GetAsString());
+    if (!checkOnly)
+        message.SetSource(m_run.dsn.GetAsString());
 
     if (words.size() == 2) {
         if (!checkOnly)
@@ -678,9 +677,9 @@ int CSQLInterpreter::CmdAutoCommit(int checkOnly)
     const bool on = Is(words.at(1), "ON");
     if (!on && !Is(words.at(1), "OFF"))
         return ErrorResult(kParameterInvalid.arg(words.at(0), words.at(1)));
-    if (checkOnly || !HasDocument())
+    if (checkOnly)
         return CMD_OK;
-    const CZDSN dsn = GetDocumentDSN();
+    const CZDSN dsn = m_run.dsn;
     CZDatabase* database = HoldDatabase(dsn);
     if (!database) {
         if (GetRunControl().IsCancelled())
@@ -734,11 +733,9 @@ int CSQLInterpreter::CheckSqlWord(const QString& command)
     if (!m_extendedCheck)
         return CMD_UNKNOWN;
     const QString& first = GetTokens().first();
-    if (GetOdbcKeywords().contains(first, Qt::CaseInsensitive) || command.trimmed().startsWith(QLatin1Char('{')))
+    if (m_run.odbcKeywords.contains(first, Qt::CaseInsensitive) || command.trimmed().startsWith(QLatin1Char('{')))
         return CMD_UNKNOWN;
-    if (!HasDocument())
-        return ErrorResult(kUnknownStatement.arg(first));
-    const CZDSN dsn = GetDocumentDSN();
+    const CZDSN& dsn = m_run.dsn;
     if (!m_connections.IsConnected(dsn)) {
         Warn(QStringLiteral("Warnung! Anweisung \"%1\" kann nicht geprüft werden: Keine Verbindung zur Datenbank.")
                  .arg(first),

@@ -12,13 +12,14 @@
 class COptionsConsole;
 class COptionsGrid;
 class CSQLConnections;
+class CSQLRunHost;
 class CZDatabase;
 
-// The VTL-SL interpreter of a script window without the window: it checks and runs a script
-// statement by statement, handles the workbench commands (EXIT, GOTO, CONNECT, DISCONNECT, MESSAGE,
-// GRIDVIEW, EXTENDED CHECK), hands queries to Read and other SQL to the connection, and reports
-// every step. What a window adds (panes, grids, status bar, the document) it asks for through the
-// virtual operations below; the desktop's script window and vtlsl each implement them.
+// The VTL-SL interpreter of a script window: it checks and runs a script statement by statement,
+// handles the workbench commands (EXIT, GOTO, CONNECT, DISCONNECT, MESSAGE, GRIDVIEW, EXTENDED
+// CHECK), hands queries to Read and other SQL to the connection, and reports every step. What a
+// window adds (panes, grids, status bar, the document) it asks its run host for; the desktop's
+// script window and vtlsl each provide one.
 class CSQLInterpreter : public CZRecordsetReader
 {
 public:
@@ -29,6 +30,16 @@ public:
         bool outputPane = true;  // messages go to the output pane
         int maxRows = 0;         // row limit of each new grid; 0: none
     };
+    // What a run is fixed to when it starts: a change in the window during the run does not
+    // reach it (only the script's own CONNECT chooses another data source).
+    struct RunStart
+    {
+        CZDSN dsn;
+        QString documentPath;
+        RunSettings settings;
+        // The editor's list of ODBC keywords (upper case), for EXTENDED CHECK.
+        QStringList odbcKeywords;
+    };
 
     // A new script window's settings from the options: grid view "AutoShow", output pane
     // "AutoShowLocal", row limit "MaxRows".
@@ -36,16 +47,18 @@ public:
     // The editor options' keyword list as EXTENDED CHECK compares it.
     static QStringList OdbcKeywordsFrom(const QStringList& editorKeywords);
 
-    CSQLInterpreter(CSQLConnections& connections, CZReportReceiver* window = nullptr);
+    CSQLInterpreter(CSQLRunHost& host, CZReportReceiver* window = nullptr);
     ~CSQLInterpreter() override;
 
     // Checks the script and, unless checkOnly, runs it. True when no phase failed.
-    bool RunScript(const QString& text, int checkOnly);
+    bool RunScript(const QString& text, int checkOnly, const RunStart& start);
 
+    // The settings of reports outside a run; a run takes those it starts with.
     const RunSettings& GetRunSettings() const { return m_settings; }
     void SetRunSettings(const RunSettings& settings) { m_settings = settings; }
 
     // The state of the current (or last) run.
+    const CZDSN& GetDataSource() const { return m_run.dsn; }
     bool GetGridView() const { return m_gridView; }
     bool GetExtendedCheck() const { return m_extendedCheck; }
     int GetMaxRows() const { return m_maxRows; }
@@ -62,6 +75,8 @@ public:
     int RSRCmd(CDatabase* database, const QString& command, int checkOnly) override;
     int RSRBegin(CDatabase* database) override;
     int RSREnd(int result) override;
+    QString GetTitle() const override;
+    CZPropertyPage* GetPropertyPage(CZRecordsetReader* reader) const override;
 
     // Whether a statement that ran successfully may have changed the catalog, so that the
     // connection's catalog cache is read again at the end of the phase: definitions (CREATE,
@@ -72,43 +87,6 @@ public:
     // The error that ends a run that ran out of memory.
     static QString OutOfMemoryText();
 
-protected:
-    // What the window adds. The defaults suit a window without panes.
-    virtual void ClearOutput() {}
-    virtual void ShowOutputPane() {}
-    // A new result grid with the title and row limit, or null when the window has none. The window
-    // owns it; the interpreter adds it to and removes it from the reader.
-    virtual CZRecordsetObserver* CreateGrid(const QString& title, int maxRows);
-    // The row limit a new grid gets when the script asks for scriptLimit (0: none); a window
-    // whose caller set a limit of its own answers with that.
-    virtual int GridRowLimit(int scriptLimit) const { return scriptLimit; }
-    // The grid's pane comes to the front after its query succeeded.
-    virtual void ShowGrid(CZRecordsetObserver* grid);
-    // Destroys the grids of the previous run; they have left the reader already.
-    virtual void DestroyGrids(const QList<CZRecordsetObserver*>& grids);
-    virtual void SetStatusText(const QString& text);
-    virtual void BeginWaitCursor() {}
-    virtual void EndWaitCursor() {}
-    // A short pause that lets a window repaint before a run starts.
-    virtual void Pause(int milliseconds);
-
-    virtual bool HasDocument() const { return true; }
-    virtual QString GetDocumentPath() const { return QString(); }
-    virtual CZDSN GetDocumentDSN() const { return m_documentDsn; }
-    virtual void SetDocumentDSN(const CZDSN& dsn) { m_documentDsn = dsn; }
-    // A statement went to the database: the script's text of it (macros not expanded), how long
-    // it took, the rows it read or changed (-1: unknown), whether it succeeded and, if not, whether
-    // the user stopped it. On the run's thread.
-    virtual void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
-                              bool cancelled)
-    {
-        (void)statement, (void)dsn, (void)milliseconds, (void)rows, (void)ok, (void)cancelled;
-    }
-    // The editor's list of ODBC keywords (upper case), for EXTENDED CHECK.
-    virtual QStringList GetOdbcKeywords() const;
-
-    CSQLConnections& Connections() const { return m_connections; }
-
 private:
     bool RunPhase(bool check);
     int ExecuteStatement(int index, const QString& statement);
@@ -117,6 +95,9 @@ private:
     CZDatabase* HoldDatabase(const CZDSN& dsn);
     void RefreshCatalogs();
     void RemoveGrids();
+    // CONNECT chose a data source for the rest of the run.
+    void ChooseDataSource(const CZDSN& dsn);
+    void SetStatusText(const QString& text);
     int ErrorResult(const QString& text);
     static bool ParseType(const QString& word, int& type);
     static bool IsNumber(const QString& word);
@@ -134,11 +115,13 @@ private:
     int EndTransaction(CZDatabase& database, const QString& statement);
     int CheckSqlWord(const QString& command);
 
+    CSQLRunHost& m_host;
     CSQLConnections& m_connections;
     RunSettings m_settings;
+    // The running (or last) run's start; its data source follows the script's CONNECT.
+    RunStart m_run;
     CZSQL m_sql;
     CZClock m_clock;
-    CZDSN m_documentDsn;
     QList<CZRecordsetObserver*> m_grids;
     // The data sources whose catalog the phase changed.
     QList<CZDSN> m_refresh;

@@ -8,7 +8,7 @@ CScriptDocument::CScriptDocument(CZMultiDocTemplate* docTemplate, CSQLChildFrame
 {
     if (window) {
         SetPathName(window->GetDocument()->GetPathName());
-        SetTitle(window->GetTitle());
+        SetTitle(window->windowTitle());
         // Saved under another name: the record follows the script.
         CSQLDoc* script = window->GetDocument();
         connect(script, &CSQLDoc::PathChanged, this, [this, script] {

@@ -1,7 +1,6 @@
 #include "workbench/SQLChildFrame.h"
 
 #include "ZDataSources.h"
-#include "engine/CrossThread.h"
 #include "engine/Makros.h"
 #include "engine/UserInterface.h"
 #include "engine/Report.h"
@@ -59,8 +58,9 @@ void CSQLChildFrame::Receiver::ReceiveReport(const CZReport& report)
 
 CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& options, CZPluginKernel* plugins,
                                QWidget* parent)
-    : CZChildFrame(parent), CSQLInterpreter(m_connections, &m_receiver), m_receiver(*this),
-      m_connections(connections, this), m_options(options), m_ownModel(OwnModel(options)),
+    : CZChildFrame(parent), m_connections(connections), m_receiver(*this), m_runHost(*this, connections),
+      m_uiRunHost(m_runHost, connections, this), m_interpreter(m_uiRunHost, &m_receiver), m_options(options),
+      m_ownModel(OwnModel(options)),
       m_model(options.model ? *options.model : *m_ownModel), m_document(std::make_unique<CSQLDoc>()),
       m_output(new COutputBar(this)), m_dsnCombo(new QComboBox), m_transactionPane(new QLabel), m_plugins(plugins),
       m_statusTimer(new QTimer(this)), m_flushTimer(new QTimer(this))
@@ -70,35 +70,37 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
 
     CSQLView::Host host;
     host.run = [this](const CScriptPart& part, int checkOnly) { Run(part, checkOnly); };
-    host.splitter = &GetSplitter();
+    host.splitter = &m_interpreter.GetSplitter();
     host.readerKeywords = [this] {
         QStringList keywords;
-        GetKeywords(keywords);
+        m_interpreter.GetKeywords(keywords);
         return keywords;
     };
-    host.connected = [this] { return Connections().IsConnected(GetDocumentDSN()); };
-    host.driverKeywords = [this] { return Connections().GetKeywords(GetDocumentDSN()); };
-    host.tableNames = [this] { return Connections().GetTableNames(GetDocumentDSN()); };
-    host.columnNames = [this] { return Connections().GetColumnNames(GetDocumentDSN()); };
+    host.connected = [this] { return m_connections.IsConnected(m_document->GetDSN()); };
+    host.driverKeywords = [this] { return m_connections.GetKeywords(m_document->GetDSN()); };
+    host.tableNames = [this] { return m_connections.GetTableNames(m_document->GetDSN()); };
+    host.columnNames = [this] { return m_connections.GetColumnNames(m_document->GetDSN()); };
     host.catalogBusy = [this] {
-        const CZDatabase* database = Connections().GetDatabase(GetDocumentDSN());
+        const CZDatabase* database = m_connections.GetDatabase(m_document->GetDSN());
         return database && database->IsHeld();
     };
     host.tableColumns = [this](const QString& table, bool reread) {
-        return Connections().GetTableColumnNames(GetDocumentDSN(), table, reread);
+        return m_connections.GetTableColumnNames(m_document->GetDSN(), table, reread);
     };
     host.schemaTableColumns = [this](const QString& schema, const QString& table) {
-        return Connections().GetSchemaTableColumnNames(GetDocumentDSN(), schema, table);
+        return m_connections.GetSchemaTableColumnNames(m_document->GetDSN(), schema, table);
     };
-    host.rereadTables = [this] { Connections().RereadTables(GetDocumentDSN()); };
-    host.quoteIdentifier = [this](const QString& name) { return Connections().QuoteIdentifier(GetDocumentDSN(), name); };
-    host.identifierQuote = [this] { return Connections().GetIdentifierQuote(GetDocumentDSN()); };
+    host.rereadTables = [this] { m_connections.RereadTables(m_document->GetDSN()); };
+    host.quoteIdentifier = [this](const QString& name) {
+        return m_connections.QuoteIdentifier(m_document->GetDSN(), name);
+    };
+    host.identifierQuote = [this] { return m_connections.GetIdentifierQuote(m_document->GetDSN()); };
     host.dsnAdded = [this](const CZDSN& dsn) { OnDSNAdded(dsn); };
     host.dsnRemoved = [this](const CZDSN& dsn) { FillDataSources(dsn); };
     host.connectionChanged = [this] { UpdateStatus(); };
     host.pluginsChanged = [this] { SyncPlugins(); };
-    host.info = [this](const QString& text) { Info(text, 0); };
-    host.dbmsName = [this] { return Connections().GetDBMSName(GetDocumentDSN()); };
+    host.info = [this](const QString& text) { m_interpreter.Info(text, 0); };
+    host.dbmsName = [this] { return m_connections.GetDBMSName(m_document->GetDSN()); };
     host.snippets = m_options.snippets;
     m_view = new CSQLView(m_document.get(), host, m_model, this);
     setCentralWidget(m_view);
@@ -155,10 +157,10 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
 
     m_output->SetAutoShow(m_model.m_console.m_autoShowLocal);
     addDockWidget(Qt::BottomDockWidgetArea, m_output);
-    AddObserver(m_output);
+    m_interpreter.AddObserver(m_output);
     SyncPlugins();
 
-    SetRunSettings(SettingsFromOptions(m_model.m_grid, m_model.m_console));
+    m_interpreter.SetRunSettings(CSQLInterpreter::SettingsFromOptions(m_model.m_grid, m_model.m_console));
     connect(&m_model, &COptionsManager::changed, this, [this] { ApplyOptions(); });
 
     QAction* closeGrids = AddAction(QStringLiteral("closeGrids"), QStringLiteral("Ergebnis-Fenster schließen"),
@@ -192,17 +194,17 @@ CSQLChildFrame::~CSQLChildFrame()
     if (m_worker) {
         // Only when the window goes without being closed (the program is torn down): the run is
         // stopped, and its last questions to this thread are answered while waiting for it.
-        GetRunControl().Stop();
+        m_interpreter.GetRunControl().Stop();
         while (!m_worker->wait(10))
             QCoreApplication::processEvents();
         m_worker.reset();
     }
     const QList<CGridBar*> bars = m_gridBars;
     for (CGridBar* bar : bars)
-        RemoveObserver(bar->GetModel());
+        m_interpreter.RemoveObserver(bar->GetModel());
     m_gridBars.clear();
     qDeleteAll(bars);
-    RemoveObserver(m_output);
+    m_interpreter.RemoveObserver(m_output);
     m_pluginObservers.Clear();
     if (m_settingsPage && !m_settingsPage->parent())
         delete m_settingsPage.data();
@@ -242,10 +244,15 @@ void CSQLChildFrame::Run(const CScriptPart& part, int checkOnly)
     const QString text = part.text;
     m_closeWhenStopped = false;
     // An Escape or stop of an earlier run never reaches this one.
-    GetRunControl().Reset();
+    m_interpreter.GetRunControl().Reset();
+    CSQLInterpreter::RunStart start;
+    start.dsn = m_document->GetDSN();
+    start.documentPath = m_document->GetPathName();
+    start.settings = m_interpreter.GetRunSettings();
+    start.odbcKeywords = CSQLInterpreter::OdbcKeywordsFrom(m_model.m_editor.m_keywords);
     LockForRun(true);
     emit runningChanged(true);
-    StartWorker([this, text, checkOnly] { RunScript(text, checkOnly); });
+    StartWorker([this, text, checkOnly, start] { m_interpreter.RunScript(text, checkOnly, start); });
 }
 
 void CSQLChildFrame::StartWorker(const std::function<void()>& work)
@@ -258,7 +265,7 @@ void CSQLChildFrame::StartWorker(const std::function<void()>& work)
 
 bool CSQLChildFrame::HasOpenTransaction() const
 {
-    const CZDatabase* database = Connections().GetDatabase(m_document->GetDSN());
+    const CZDatabase* database = m_connections.GetDatabase(m_document->GetDSN());
     return database && database->HasOpenTransaction();
 }
 
@@ -267,21 +274,23 @@ bool CSQLChildFrame::OnTransaction(TransactionStep step)
     if (m_running)
         return false;
     const CZDSN dsn = m_document->GetDSN();
-    CZDatabase* database = Connections().GetDatabase(dsn);
+    CZDatabase* database = m_connections.GetDatabase(dsn);
     if (!database) {
-        Error(QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(dsn.GetAsString()), 0);
+        m_interpreter.Error(
+            QStringLiteral("Es besteht keine Verbindung zur Datenquelle '%1'.").arg(dsn.GetAsString()), 0);
         return false;
     }
     // The connection's normal hold: one thread at a time, also for a commit.
     if (!database->TryHold(this)) {
-        Warn(QStringLiteral("Die Verbindung zur Datenquelle '%1' wird gerade von einer anderen Ausführung benutzt.")
-                 .arg(dsn.GetDSN()),
-             0);
+        m_interpreter.Warn(
+            QStringLiteral("Die Verbindung zur Datenquelle '%1' wird gerade von einer anderen Ausführung benutzt.")
+                .arg(dsn.GetDSN()),
+            0);
         return false;
     }
     m_running = true;
     m_transactionStep = true;
-    GetRunControl().Reset();
+    m_interpreter.GetRunControl().Reset();
     LockForRun(true);
     emit runningChanged(true);
     StartWorker([this, database, step] {
@@ -291,24 +300,24 @@ bool CSQLChildFrame::OnTransaction(TransactionStep step)
             switch (step) {
             case TransactionStep::Commit:
                 database->EndTransaction(true);
-                Info(QStringLiteral("Die Transaktion wurde bestätigt."), 0);
+                m_interpreter.Info(QStringLiteral("Die Transaktion wurde bestätigt."), 0);
                 break;
             case TransactionStep::Rollback:
                 database->EndTransaction(false);
-                Info(QStringLiteral("Die Transaktion wurde zurückgesetzt."), 0);
+                m_interpreter.Info(QStringLiteral("Die Transaktion wurde zurückgesetzt."), 0);
                 break;
             case TransactionStep::AutoCommitOn:
             case TransactionStep::AutoCommitOff:
                 database->SetAutoCommit(step == TransactionStep::AutoCommitOn);
-                Info(step == TransactionStep::AutoCommitOn
-                         ? QStringLiteral("Automatisches Bestätigen ist eingeschaltet.")
-                         : QStringLiteral("Automatisches Bestätigen ist ausgeschaltet: Änderungen gelten erst nach "
-                                          "\"Bestätigen\"."),
-                     0);
+                m_interpreter.Info(step == TransactionStep::AutoCommitOn
+                                       ? QStringLiteral("Automatisches Bestätigen ist eingeschaltet.")
+                                       : QStringLiteral("Automatisches Bestätigen ist ausgeschaltet: Änderungen gelten "
+                                                        "erst nach \"Bestätigen\"."),
+                                   0);
                 break;
             }
         } catch (const CDBException& exception) {
-            Error(exception.GetErrorText(), 0);
+            m_interpreter.Error(exception.GetErrorText(), 0);
         }
     });
     return true;
@@ -338,7 +347,7 @@ bool CSQLChildFrame::AgreeToEndTransaction()
 
 void CSQLChildFrame::UpdateTransactionState()
 {
-    const CZDatabase* database = Connections().GetDatabase(m_document->GetDSN());
+    const CZDatabase* database = m_connections.GetDatabase(m_document->GetDSN());
     const bool manual = database && !database->GetAutoCommit();
     QAction* autoCommit = FindAction(QStringLiteral("autoCommit"));
     const QSignalBlocker block(autoCommit);
@@ -363,7 +372,7 @@ void CSQLChildFrame::OnRunFinished()
     if (m_options.history && !m_ran.isEmpty()) {
         QString error;
         if (!m_options.history->Add(m_ran, error))
-            Warn(QStringLiteral("Der Verlauf konnte nicht gespeichert werden: %1").arg(error), 0);
+            m_interpreter.Warn(QStringLiteral("Der Verlauf konnte nicht gespeichert werden: %1").arg(error), 0);
     }
     m_ran.clear();
     FlushGrid();
@@ -408,8 +417,8 @@ bool CSQLChildFrame::ReleasePlugin(const CZPlugin* plugin)
 
 void CSQLChildFrame::MarkFailedStatement()
 {
-    const int failed = GetFailedStatement();
-    const CZSQL& splitter = GetSplitter();
+    const int failed = m_interpreter.GetFailedStatement();
+    const CZSQL& splitter = m_interpreter.GetSplitter();
     if (failed < 0 || failed >= splitter.GetSize() || splitter.GetSourceBegin(failed) < 0)
         return;
     m_view->MarkError(m_runPart.ToDocument(splitter.GetSourceBegin(failed)),
@@ -425,7 +434,7 @@ void CSQLChildFrame::ApplyOptions()
     }
     m_optionsPending = false;
     m_output->SetAutoShow(m_model.m_console.m_autoShowLocal);
-    SetRunSettings(SettingsFromOptions(m_model.m_grid, m_model.m_console));
+    m_interpreter.SetRunSettings(CSQLInterpreter::SettingsFromOptions(m_model.m_grid, m_model.m_console));
     for (CGridBar* bar : std::as_const(m_gridBars))
         bar->ApplyOptions();
 }
@@ -460,7 +469,7 @@ void CSQLChildFrame::OnCancelRun()
     const int answer = AskToCancel();
     // The run may have ended while the question was open; the next one must not inherit it.
     if (answer == CZUserInterface::AnswerYes && m_running)
-        GetRunControl().Cancel();
+        m_interpreter.GetRunControl().Cancel();
 }
 
 int CSQLChildFrame::AskToCancel()
@@ -477,27 +486,32 @@ int CSQLChildFrame::AskToCancel()
     return answer;
 }
 
-// The interpreter calls the operations below from the run's thread; the window changes on its own.
+// The run's calls, brought over to the window's thread by m_uiRunHost.
 
-void CSQLChildFrame::ClearOutput()
+void CSQLChildFrame::RunHost::ClearOutput()
 {
-    m_output->Clear();
+    m_frame.m_output->Clear();
 }
 
-void CSQLChildFrame::ShowOutputPane()
+void CSQLChildFrame::RunHost::ShowOutputPane()
 {
-    RunOnThreadOf(this, [this] {
-        m_output->show();
-        m_output->raise();
-    });
+    m_frame.m_output->show();
+    m_frame.m_output->raise();
 }
 
-CZRecordsetObserver* CSQLChildFrame::CreateGrid(const QString& title, int maxRows)
+CZRecordsetObserver* CSQLChildFrame::RunHost::CreateGrid(const QString& title, int maxRows, const QString& statement,
+                                                         const CZDSN& dsn)
 {
-    return CallOnThreadOf(this, [&] { return AddGridBar(title, maxRows); });
+    CGridBar* bar = m_frame.AddGridBar(title, maxRows);
+    // For "Kopieren als SQL INSERT": the table of a single-table query, the connection's quote.
+    if (!statement.isNull()) {
+        const QString quote = m_connections.GetIdentifierQuote(dsn);
+        bar->GetModel()->SetSource(GridExport::SingleTable(statement, quote), quote);
+    }
+    return bar->GetModel();
 }
 
-CZRecordsetObserver* CSQLChildFrame::AddGridBar(const QString& title, int maxRows)
+CGridBar* CSQLChildFrame::AddGridBar(const QString& title, int maxRows)
 {
     auto* bar = new CGridBar(title, maxRows, m_model.m_grid, this);
     bar->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -506,22 +520,12 @@ CZRecordsetObserver* CSQLChildFrame::AddGridBar(const QString& title, int maxRow
     m_gridBars.append(bar);
     FindAction(QStringLiteral("closeGrids"))->setEnabled(!m_running);
     connect(bar->GetView()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateStatus(); });
-    // For "Kopieren als SQL INSERT": the table of a single-table query, the connection's quote.
-    const int current = GetCurrentStatement();
-    if (current >= 0 && current < GetSplitter().GetSize()) {
-        const QString quote = Connections().GetIdentifierQuote(GetDocumentDSN());
-        bar->GetModel()->SetSource(GridExport::SingleTable(GetSplitter().GetAt(current), quote), quote);
-    }
-    return bar->GetModel();
+    return bar;
 }
 
-void CSQLChildFrame::ShowGrid(CZRecordsetObserver* grid)
+void CSQLChildFrame::RunHost::ShowGrid(CZRecordsetObserver* grid)
 {
-    if (!IsThreadOf(this)) {
-        RunOnThreadOf(this, [this, grid] { ShowGrid(grid); });
-        return;
-    }
-    for (CGridBar* bar : std::as_const(m_gridBars)) {
+    for (CGridBar* bar : std::as_const(m_frame.m_gridBars)) {
         if (bar->GetModel() == grid) {
             bar->show();
             bar->raise();
@@ -531,10 +535,6 @@ void CSQLChildFrame::ShowGrid(CZRecordsetObserver* grid)
 
 void CSQLChildFrame::DestroyGrids(const QList<CZRecordsetObserver*>& grids)
 {
-    if (!IsThreadOf(this)) {
-        RunOnThreadOf(this, [this, &grids] { DestroyGrids(grids); });
-        return;
-    }
     for (CZRecordsetObserver* grid : grids) {
         for (qsizetype i = 0; i < m_gridBars.size(); ++i) {
             if (m_gridBars.at(i)->GetModel() == grid) {
@@ -548,13 +548,30 @@ void CSQLChildFrame::DestroyGrids(const QList<CZRecordsetObserver*>& grids)
     FindAction(QStringLiteral("closeGrids"))->setEnabled(!m_running && !m_gridBars.isEmpty());
 }
 
+void CSQLChildFrame::RunHost::SetStatusText(const QString& text)
+{
+    m_frame.m_status[4]->setText(text);
+}
+
+void CSQLChildFrame::RunHost::DataSourceChosen(const CZDSN& dsn)
+{
+    m_frame.m_document->SetDSN(dsn, true);
+}
+
+void CSQLChildFrame::RunHost::StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows,
+                                           bool ok, bool cancelled)
+{
+    m_frame.m_ran.append(
+        {QDateTime::currentDateTime(), dsn.GetAsString(), statement, milliseconds, rows, ok, cancelled});
+}
+
 void CSQLChildFrame::OnCloseGrids()
 {
     if (m_running)
         return;
     QList<CZRecordsetObserver*> grids;
     for (CGridBar* bar : std::as_const(m_gridBars)) {
-        RemoveObserver(bar->GetModel());
+        m_interpreter.RemoveObserver(bar->GetModel());
         grids.append(bar->GetModel());
     }
     DestroyGrids(grids);
@@ -574,11 +591,6 @@ void CSQLChildFrame::OnToggleOutput()
     FindAction(QStringLiteral("outputPane"))->setChecked(!shown);
 }
 
-QString CSQLChildFrame::GetTitle() const
-{
-    return CallOnThreadOf(this, [this] { return windowTitle(); });
-}
-
 QString CSQLChildFrame::GetSettingsTitle() const
 {
     return QStringLiteral("Eigenschaften zur SQL-Ausführung (%1)").arg(windowTitle());
@@ -590,81 +602,21 @@ void CSQLChildFrame::OnProperties()
     if (m_running)
         return;
     m_appliedSettings.reset();
-    Settings(GetSettingsTitle(), this);
+    m_interpreter.Settings(GetSettingsTitle(), this);
     if (m_appliedSettings)
-        SetRunSettings(*m_appliedSettings);
+        m_interpreter.SetRunSettings(*m_appliedSettings);
     m_appliedSettings.reset();
 }
 
-CZPropertyPage* CSQLChildFrame::GetPropertyPage(CZRecordsetReader*) const
+CZPropertyPage* CSQLChildFrame::GetPropertyPage() const
 {
     // A page the last sheet never took is still here.
     if (m_settingsPage && !m_settingsPage->parent())
         delete m_settingsPage.data();
     m_settingsPage = new CSQLSettingsPP;
-    m_settingsPage->SetSettings(GetRunSettings());
-    m_settingsPage->SetApply([this](const RunSettings& settings) { m_appliedSettings = settings; });
+    m_settingsPage->SetSettings(m_interpreter.GetRunSettings());
+    m_settingsPage->SetApply([this](const CSQLInterpreter::RunSettings& settings) { m_appliedSettings = settings; });
     return m_settingsPage;
-}
-
-void CSQLChildFrame::SetStatusText(const QString& text)
-{
-    RunOnThreadOf(this, [this, &text] {
-        CSQLInterpreter::SetStatusText(text);
-        m_status[4]->setText(text);
-    });
-}
-
-void CSQLChildFrame::BeginWaitCursor()
-{
-    // The window answers during a run: the busy cursor is its own (LockForRun), not the program's.
-    if (IsThreadOf(this) && !m_running && !m_waitCursor) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_waitCursor = true;
-    }
-}
-
-void CSQLChildFrame::EndWaitCursor()
-{
-    if (IsThreadOf(this) && m_waitCursor)
-        QApplication::restoreOverrideCursor();
-    m_waitCursor = false;
-}
-
-void CSQLChildFrame::Pause(int milliseconds)
-{
-    // On the run's thread the window repaints meanwhile by itself.
-    if (!IsThreadOf(this))
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
-}
-
-QString CSQLChildFrame::GetDocumentPath() const
-{
-    return CallOnThreadOf(this, [this] { return m_document->GetPathName(); });
-}
-
-CZDSN CSQLChildFrame::GetDocumentDSN() const
-{
-    return CallOnThreadOf(this, [this] { return m_document->GetDSN(); });
-}
-
-void CSQLChildFrame::SetDocumentDSN(const CZDSN& dsn)
-{
-    RunOnThreadOf(this, [this, &dsn] { m_document->SetDSN(dsn, true); });
-    GetReport().SetSource(dsn.GetAsString());
-}
-
-void CSQLChildFrame::StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
-                                  bool cancelled)
-{
-    RunOnThreadOf(this, [&] {
-        m_ran.append({QDateTime::currentDateTime(), dsn.GetAsString(), statement, milliseconds, rows, ok, cancelled});
-    });
-}
-
-QStringList CSQLChildFrame::GetOdbcKeywords() const
-{
-    return OdbcKeywordsFrom(m_model.m_editor.m_keywords);
 }
 
 void CSQLChildFrame::FillDataSources(const CZDSN& removed)
@@ -696,7 +648,9 @@ void CSQLChildFrame::FillDataSources(const CZDSN& removed)
     }
     m_dsnCombo->setCurrentIndex(index);
     m_fillingCombo = false;
-    GetReport().SetSource(m_document->GetDSN().GetAsString());
+    // A run keeps the data source it started with.
+    if (!m_running)
+        m_interpreter.GetReport().SetSource(m_document->GetDSN().GetAsString());
     if (!gone.isEmpty()) {
         m_view->UpdateSyntaxHighlighter();
         UpdateStatus();
@@ -731,7 +685,8 @@ void CSQLChildFrame::DocumentDSNChanged()
     }
     m_dsnCombo->setCurrentIndex(index);
     m_fillingCombo = false;
-    GetReport().SetSource(name);
+    if (!m_running)
+        m_interpreter.GetReport().SetSource(name);
     UpdateStatus();
 }
 
@@ -758,8 +713,8 @@ void CSQLChildFrame::UpdateStatus()
         m_status[1]->clear();
     } else {
         // What the registry learnt at the connect: the driver is not asked while a run may use it.
-        const CZDatabase* database = Connections().GetDatabase(dsn);
-        QString dbms = database ? Connections().GetDBMSName(dsn) : QString();
+        const CZDatabase* database = m_connections.GetDatabase(dsn);
+        QString dbms = database ? m_connections.GetDBMSName(dsn) : QString();
         if (!dbms.isEmpty())
             dbms += QStringLiteral(", ");
         m_status[0]->setEnabled(true);

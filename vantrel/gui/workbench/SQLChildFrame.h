@@ -7,7 +7,8 @@
 #include "workbench/SQLInterpreter.h"
 #include "workbench/QueryHistory.h"
 #include "workbench/ScriptPart.h"
-#include "workbench/UiThreadConnections.h"
+#include "workbench/SQLRunHost.h"
+#include "workbench/UiRunHost.h"
 
 #include "ui/ChildFrame.h"
 #include "workbench/SQLSettingsPP.h"
@@ -35,10 +36,10 @@ class QTimer;
 
 // A script window: the script view, a tool bar with the data source choice, the output pane
 // docked at the bottom, a result grid per query docked as tabs beside it, and five status panes.
-// It is the interpreter of its script at the same time. A run executes on a worker thread of its
-// own: the window keeps painting and answering, and Escape, the stop command or closing the
-// window can cancel the statement in the driver at any moment.
-class CSQLChildFrame : public CZChildFrame, public CSQLInterpreter
+// Its interpreter runs the script on a worker thread of its own, fixed to the data source, path
+// and settings the run started with: the window keeps painting and answering, and Escape, the
+// stop command or closing the window can cancel the statement in the driver at any moment.
+class CSQLChildFrame : public CZChildFrame
 {
     Q_OBJECT
 public:
@@ -66,6 +67,11 @@ public:
     ~CSQLChildFrame() override;
 
     CSQLDoc* GetDocument() const { return m_document.get(); }
+    CSQLInterpreter& GetInterpreter() { return m_interpreter; }
+    const CSQLInterpreter& GetInterpreter() const { return m_interpreter; }
+    // Cancels or stops the run from any thread.
+    CRunControl& GetRunControl() { return m_interpreter.GetRunControl(); }
+    const CSQLInterpreter::RunSettings& GetRunSettings() const { return m_interpreter.GetRunSettings(); }
     CSQLView* GetView() const { return m_view; }
     COutputBar* GetOutputBar() const { return m_output; }
     QList<CGridBar*> GetGridBars() const { return m_gridBars; }
@@ -133,8 +139,7 @@ public:
     // The title of the settings sheet.
     QString GetSettingsTitle() const;
     // The page "Allgemeines" of the settings sheet, new for each sheet (which owns it).
-    CZPropertyPage* GetPropertyPage(CZRecordsetReader* reader) const override;
-    QString GetTitle() const override;
+    CZPropertyPage* GetPropertyPage() const;
 
 signals:
     // The user picked a data source in the box.
@@ -145,21 +150,6 @@ signals:
     void closing();
 
 protected:
-    void ClearOutput() override;
-    void ShowOutputPane() override;
-    CZRecordsetObserver* CreateGrid(const QString& title, int maxRows) override;
-    void ShowGrid(CZRecordsetObserver* grid) override;
-    void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override;
-    void SetStatusText(const QString& text) override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
-    void Pause(int milliseconds) override;
-    QString GetDocumentPath() const override;
-    CZDSN GetDocumentDSN() const override;
-    void SetDocumentDSN(const CZDSN& dsn) override;
-    QStringList GetOdbcKeywords() const override;
-    void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
-                      bool cancelled) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -174,8 +164,33 @@ private:
     private:
         CSQLChildFrame& m_frame;
     };
+    // The window's side of its runs, on the window's own thread; m_uiRunHost brings the run's
+    // calls over.
+    class RunHost : public CSQLRunHost
+    {
+    public:
+        RunHost(CSQLChildFrame& frame, CSQLConnections& connections) : m_frame(frame), m_connections(connections) {}
+        CSQLConnections& Connections() override { return m_connections; }
+        void ClearOutput() override;
+        void ShowOutputPane() override;
+        CZRecordsetObserver* CreateGrid(const QString& title, int maxRows, const QString& statement,
+                                        const CZDSN& dsn) override;
+        void ShowGrid(CZRecordsetObserver* grid) override;
+        void DestroyGrids(const QList<CZRecordsetObserver*>& grids) override { m_frame.DestroyGrids(grids); }
+        void SetStatusText(const QString& text) override;
+        void DataSourceChosen(const CZDSN& dsn) override;
+        void StatementRan(const QString& statement, const CZDSN& dsn, qint64 milliseconds, long rows, bool ok,
+                          bool cancelled) override;
+        QString GetTitle() const override { return m_frame.windowTitle(); }
+        CZPropertyPage* GetPropertyPage() const override { return m_frame.GetPropertyPage(); }
+
+    private:
+        CSQLChildFrame& m_frame;
+        CSQLConnections& m_connections;
+    };
 
     void Run(const CScriptPart& part, int checkOnly);
+    void DestroyGrids(const QList<CZRecordsetObserver*>& grids);
     // The failing statement of the run that ended, where it stands in the editor.
     void MarkFailedStatement();
     void OnRunFinished();
@@ -186,14 +201,17 @@ private:
     // What may not change while a run reads the script and the data source.
     void LockForRun(bool locked);
     void FlushGrid();
-    CZRecordsetObserver* AddGridBar(const QString& title, int maxRows);
+    CGridBar* AddGridBar(const QString& title, int maxRows);
     void OnDSNSelected(int index);
     void DocumentDSNChanged();
     QAction* AddAction(const QString& name, const QString& text, const std::function<void()>& slot);
 
+    // The program's connections, as the window uses them on its own thread.
+    CSQLConnections& m_connections;
     Receiver m_receiver;
-    // The run's view of the connections; the interpreter holds it from construction on.
-    CUiThreadConnections m_connections;
+    RunHost m_runHost;
+    CUiRunHost m_uiRunHost;
+    CSQLInterpreter m_interpreter;
     Options m_options;
     std::unique_ptr<COptionsManager> m_ownModel;
     COptionsManager& m_model;
@@ -202,13 +220,13 @@ private:
     COutputBar* m_output;
     mutable QPointer<CSQLSettingsPP> m_settingsPage;
     // What the page took when its sheet closed with OK.
-    mutable std::optional<RunSettings> m_appliedSettings;
+    mutable std::optional<CSQLInterpreter::RunSettings> m_appliedSettings;
     QComboBox* m_dsnCombo;
     QList<QLabel*> m_status;
     QLabel* m_transactionPane;
     QList<CGridBar*> m_gridBars;
     CZPluginKernel* m_plugins;
-    CZPluginObservers m_pluginObservers{*this};
+    CZPluginObservers m_pluginObservers{m_interpreter};
     // The plug-ins changed during a run: the observers follow once it has ended.
     bool m_pluginsPending = false;
     QTimer* m_statusTimer;
@@ -225,7 +243,6 @@ private:
     bool m_running = false;
     bool m_asking = false;
     bool m_closeWhenStopped = false;
-    bool m_waitCursor = false;
     bool m_fillingCombo = false;
     bool m_closeAgreed = false;
     // The options changed during a run: taken when it has ended.
