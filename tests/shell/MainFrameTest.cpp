@@ -920,18 +920,18 @@ TEST_F(MainFrameTest, DeletingADataSourceClosesItsConnectionFirst)
     ASSERT_TRUE(dsn.IsValid());
     const QString path = dsn.GetDSN();
     app->Options().m_logInOut.m_quitConnections = 0;
-    ASSERT_TRUE(app->Connect(dsn, true));
+    ASSERT_TRUE(app->ConnectionService().Connect(dsn, true));
     app->ui.answers = {CZUserInterface::AnswerNo};
     frame->DeleteDataSource(dsn);
     EXPECT_EQ(app->ui.asked, QStringList{CConnectionService::DisconnectQuestion(path)});
     EXPECT_TRUE(ConsoleTexts().contains(CDataSourceRules::StillConnectedText(dsn))) << ConsoleTexts().join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_TRUE(app->IsConnected(dsn));
+    EXPECT_TRUE(app->Connections().IsConnected(dsn));
 
     app->ui.answers = {CZUserInterface::AnswerYes};
     frame->DeleteDataSource(dsn);
     EXPECT_EQ(app->ui.asked.size(), 2);
-    EXPECT_FALSE(app->IsConnected(dsn));
+    EXPECT_FALSE(app->Connections().IsConnected(dsn));
     EXPECT_FALSE(QFile::exists(path));
 }
 
