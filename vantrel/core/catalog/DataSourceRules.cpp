@@ -2,27 +2,9 @@
 
 #include "ZDataSources.h"
 #include "catalog/ConnectionService.h"
-#include "catalog/ZDatabase.h"
-#include "engine/Makros.h"
 #include "engine/UserInterface.h"
 #include "catalog/DSNManager.h"
 #include "shell/DataSourceWriter.h"
-#include "shell/ProgramMakros.h"
-
-CZDSN CDataSourceRules::GetActive()
-{
-    CZDSN dsn;
-    QString value;
-    if (LE::MAKROS::GetMakroValue(QStringLiteral(".ActiveDSN"), value) && !value.isEmpty())
-        dsn.Create(value);
-    return dsn;
-}
-
-bool CDataSourceRules::Select(const CZDSN& dsn) const
-{
-    const CZDatabase* database = m_connections && IsConnected(dsn) ? m_connections->Registry().GetDatabase(dsn) : nullptr;
-    return CProgramMakros::SetActiveDSN(dsn, database ? database->GetDBMSName() : QString());
-}
 
 bool CDataSourceRules::IsConnected(const CZDSN& dsn) const
 {
@@ -36,7 +18,7 @@ bool CDataSourceRules::Connect(const CZDSN& dsn, bool noLoginDialog) const
 
 bool CDataSourceRules::Disconnect(const CZDSN& dsn) const
 {
-    return m_connections && m_connections->Disconnect(dsn.IsValid() ? dsn : GetActive());
+    return m_connections && dsn.IsValid() && m_connections->Disconnect(dsn);
 }
 
 bool CDataSourceRules::Release(const CZDSN& dsn) const

@@ -297,7 +297,7 @@ void CMainFrame::BuildCommands()
     }, [this] { return GetCurrentWindow() && GetCurrentWindow()->IsRunning(); });
 
     On(Cmd::Connect, [this] { m_app.ConnectWithLogin(); });
-    On(Cmd::Disconnect, [this] { m_dataSources.Disconnect(CZDSN()); }, [this] { return HasActiveConnection(); });
+    On(Cmd::Disconnect, [this] { m_dataSources.Disconnect(m_app.GetActiveDSN(true)); }, [this] { return HasActiveConnection(); });
     On(Cmd::RefreshCatalog, [this] { m_app.RefreshCatalog(); });
     On(Cmd::DataTypes, [this] { OnDataTypes(); }, [this] { return HasActiveConnection(); });
     On(Cmd::OdbcInfo, [this] { OnOdbcInfo(); }, [this] { return HasActiveConnection(); });
@@ -463,7 +463,7 @@ bool CMainFrame::ExecuteCommand(int command)
 
 bool CMainFrame::HasActiveConnection() const
 {
-    const CZDSN dsn = CDataSourceRules::GetActive();
+    const CZDSN dsn = m_app.GetActiveDSN(true);
     return dsn.IsValid() && m_dataSources.IsConnected(dsn);
 }
 
@@ -500,7 +500,7 @@ void CMainFrame::OnSavedQueries()
                                     }
                                 }});
     }
-    const CZDSN dsn = CDataSourceRules::GetActive();
+    const CZDSN dsn = m_app.GetActiveDSN(true);
     if (dsn.IsValid())
         dialog.SetNewWindowTarget({product(dsn), [this, dsn](const QString& text) { m_app.NewQuery(dsn, text, false); }});
     dialog.exec();
@@ -508,12 +508,12 @@ void CMainFrame::OnSavedQueries()
 
 void CMainFrame::OnDataTypes()
 {
-    ShowDataTypes(CDataSourceRules::GetActive(), QString());
+    ShowDataTypes(m_app.GetActiveDSN(true), QString());
 }
 
 void CMainFrame::OnOdbcInfo()
 {
-    const CZDSN dsn = CDataSourceRules::GetActive();
+    const CZDSN dsn = m_app.GetActiveDSN(true);
     CSQLGetInfoDlg dialog(dsn, GetDatabase(dsn), this);
     dialog.exec();
 }
@@ -543,7 +543,7 @@ bool CMainFrame::Connect(const CZDSN& dsn)
 
 bool CMainFrame::Disconnect(const CZDSN& dsn)
 {
-    return m_dataSources.Disconnect(dsn);
+    return m_dataSources.Disconnect(dsn.IsValid() ? dsn : m_app.GetActiveDSN(true));
 }
 
 void CMainFrame::SetActiveDSN(const CZDSN& dsn)
