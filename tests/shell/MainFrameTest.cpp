@@ -847,7 +847,9 @@ TEST_F(MainFrameTest, BrowserTableCommandsWriteTheSelect)
                                    QStringLiteral("CREATE TABLE gen_orders(ID INTEGER, NAME TEXT, NOTE TEXT)")}),
               QString());
     ASSERT_TRUE(app->Connect(dsn, true));
-    ASSERT_TRUE(app->Connections().GetDatabase(dsn)->RefreshCatalog());
+    // The catalog is read beside the window once connected.
+    const CZDatabase* database = app->Connections().GetDatabase(dsn);
+    ASSERT_TRUE(vtltest::WaitFor([database] { return !database->IsHeld() && !database->IsCatalogPending(); }));
     CSchemaBrowserBar* browser = frame->GetSchemaBrowser();
     CSchemaTree& tree = browser->Tree();
     QStandardItem* folder = CSchemaTree::FindChild(tree.FindDSN(dsn), CSchemaTree::TypeFolder);
@@ -888,6 +890,8 @@ TEST_F(MainFrameTest, RefreshLeavesAConnectionARunningScriptHolds)
     ASSERT_TRUE(app->SetActiveDSN(dsn));
     CZDatabase* database = app->Connections().GetDatabase(dsn);
     ASSERT_NE(database, nullptr);
+    // Past the first read of its catalog.
+    ASSERT_TRUE(vtltest::WaitFor([database] { return !database->IsHeld(); }));
     const int runningScript = 0;
     ASSERT_TRUE(database->TryHold(&runningScript));
     const auto watch = WhenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
@@ -900,7 +904,7 @@ TEST_F(MainFrameTest, RefreshLeavesAConnectionARunningScriptHolds)
     // Free again, the refresh reads and leaves the connection free.
     const int before = log.GetCount();
     frame->ExecuteCommand(Cmd::RefreshCatalog);
-    EXPECT_FALSE(database->IsHeld());
+    EXPECT_TRUE(vtltest::WaitFor([database] { return !database->IsHeld(); }));
     EXPECT_EQ(log.GetCount(), before);
     app->Options().m_logInOut.m_quitConnections = 1;
     app->Disconnect(dsn);

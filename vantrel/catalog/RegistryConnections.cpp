@@ -1,5 +1,6 @@
 #include "catalog/RegistryConnections.h"
 
+#include "catalog/CatalogReads.h"
 #include "catalog/ConnectionService.h"
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/Schema.h"
@@ -88,11 +89,18 @@ void CRegistryConnections::RefreshCatalog(CZDatabase* database)
         database->RefreshCatalog();
 }
 
+CZDatabase* CRegistryConnections::CatalogDatabase(const CZDSN& dsn)
+{
+    if (m_catalogWait)
+        m_catalogWait(dsn);
+    return m_registry.GetDatabase(dsn);
+}
+
 QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
 {
     QStringList names;
     // Not while a running script uses the connection: one thread at a time.
-    CZDatabase* database = m_registry.GetDatabase(dsn);
+    CZDatabase* database = CatalogDatabase(dsn);
     const CDatabaseHold hold(database, this);
     if (hold && database->GetSchema())
         database->GetSchema()->GetTableNames(names);
@@ -102,7 +110,7 @@ QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
 QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
 {
     QStringList names;
-    CZDatabase* database = m_registry.GetDatabase(dsn);
+    CZDatabase* database = CatalogDatabase(dsn);
     const CDatabaseHold hold(database, this);
     if (hold && database->GetSchema())
         database->GetSchema()->GetKnownColumnNames(names);
@@ -112,10 +120,10 @@ QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
 QStringList CRegistryConnections::GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread)
 {
     QStringList names;
-    CZDatabase* database = m_registry.GetDatabase(dsn);
+    CZDatabase* database = CatalogDatabase(dsn);
     const CDatabaseHold hold(database, this);
     if (hold && database->GetSchema())
-        database->GetSchema()->GetColumnNames(names, table, QString(), reread);
+        CCatalogReads::RunAside([&] { database->GetSchema()->GetColumnNames(names, table, QString(), reread); });
     return names;
 }
 
@@ -123,13 +131,20 @@ QStringList CRegistryConnections::GetSchemaTableColumnNames(const CZDSN& dsn, co
                                                             const QString& table)
 {
     QStringList names;
-    CZDatabase* database = m_registry.GetDatabase(dsn);
+    CZDatabase* database = CatalogDatabase(dsn);
     const CDatabaseHold hold(database, this);
     if (!hold || !database->GetSchema())
         return names;
+    CCatalogReads::RunAside([&] { names = SchemaTableColumnNames(*database->GetSchema(), dsn, schema, table); });
+    return names;
+}
+
+QStringList CRegistryConnections::SchemaTableColumnNames(CZSchema& catalog, const CZDSN& dsn, const QString& schema,
+                                                         const QString& table)
+{
+    QStringList names;
     const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     // The catalog keeps a table's columns by its name, those of every schema it reads together.
-    CZSchema& catalog = *database->GetSchema();
     QList<CODBCColumn*> columns;
     catalog.GetColumns(columns, table);
     for (const CODBCColumn* column : std::as_const(columns)) {
@@ -157,10 +172,10 @@ QStringList CRegistryConnections::GetSchemaTableColumnNames(const CZDSN& dsn, co
 
 void CRegistryConnections::RereadTables(const CZDSN& dsn)
 {
-    CZDatabase* database = m_registry.GetDatabase(dsn);
+    CZDatabase* database = CatalogDatabase(dsn);
     const CDatabaseHold hold(database, this);
     if (hold && database->GetSchema())
-        database->GetSchema()->RefreshTables();
+        CCatalogReads::RunAside([&] { database->GetSchema()->RefreshTables(); });
 }
 
 QString CRegistryConnections::QuoteIdentifier(const CZDSN& dsn, const QString& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/CatalogReads.h"
 #include "catalog/SchemaBrowserCommands.h"
 #include "catalog/SchemaTree.h"
 #include "shell/DSNObserver.h"
@@ -150,4 +151,6 @@ private:
     QStringList m_userQueries;
     bool m_filled = false;
     QList<QPair<CZDSN, CODBCTable*>> m_pendingTables;
+    // "Aktualisieren" reads on a worker; the tree follows the cache's announcements.
+    CCatalogReads m_reads{[this](const CZDSN& dsn) { return m_host.GetDatabase(dsn); }};
 };

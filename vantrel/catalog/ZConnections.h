@@ -65,6 +65,10 @@ public:
     void SetConfigFile(const QString& file) { m_configFile = file; }
     const QString& GetConfigFile() const { return m_configFile; }
     void SetSecretStore(const CZSecretStore& store) { m_secrets = store; }
+    // Whether a connect reads the new connection's catalog before it returns, on the connecting
+    // thread. The desktop reads it on a worker instead (CCatalogReads); until then the connection
+    // reports its catalog pending.
+    void SetCatalogOnConnect(bool read) { m_catalogOnConnect = read; }
 
     CZDatabase* GetDatabase(const CZDSN& dsn) const;
     bool IsConnected(const CZDSN& dsn) const;
@@ -135,4 +139,5 @@ private:
     CZHeadlessConnectUI m_headless;
     QString m_configFile;
     CZSecretStore m_secrets;
+    bool m_catalogOnConnect = true;
 };

@@ -9,6 +9,7 @@
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
 #include "engine/UserInterface.h"
+#include "catalog/CatalogReads.h"
 #include "catalog/ConnectionService.h"
 #include "catalog/DesktopConnectUI.h"
 #include "catalog/RegistryConnections.h"
@@ -69,6 +70,11 @@ CVantrelApp::CVantrelApp(const QStringList& arguments)
 {
     m_connectionService->SetOptionsSource([this] { return CZConnectOptions::FromOptions(m_options); });
     m_connectionService->SetNotifier([this](const CZDSN& dsn, bool connected) { NotifyConnected(dsn, connected); });
+    // A new connection's catalog is read on a worker (see NotifyConnected), not by the connect.
+    m_connections->SetCatalogOnConnect(false);
+    m_catalogReads =
+        std::make_unique<CCatalogReads>([this](const CZDSN& dsn) { return m_connections->GetDatabase(dsn); });
+    m_scriptConnections->SetCatalogWait([this](const CZDSN& dsn) { m_catalogReads->Wait(dsn); });
 }
 
 CVantrelApp::~CVantrelApp()
@@ -78,6 +84,7 @@ CVantrelApp::~CVantrelApp()
     ReleaseServices();
     CSQLDoc::SetDSNMemory({});
     m_frame.reset();
+    m_catalogReads.reset();
     m_pluginKernel.reset();
     m_scriptConnections.reset();
     m_connectionService.reset();
@@ -709,27 +716,32 @@ void CVantrelApp::RefreshCatalog()
     // A refresh announces what went and what came; emptying the cache first would leave the
     // windows that show its objects holding deleted ones.
     const CZDSN dsn = GetActiveDSN(true);
-    CZDatabase* database = m_connections->GetDatabase(dsn);
-    if (database && database->GetSchema()) {
-        // A running script owns the connection until it ends; reading the catalog beside it would
-        // use the same handle from two threads.
-        const CDatabaseHold hold(database, this);
-        if (!hold) {
-            CZReport report;
-            report.SetWarning(CSchemaBrowserBar::BusyText(dsn));
-            report.SetSource(dsn.GetAsString());
-            report.SetDialog(true);
-            SendReportTo(report, nullptr);
-            return;
-        }
-        database->RefreshCatalog();
+    const auto updateViews = [this] { UpdateAllViews(nullptr, 0, nullptr); };
+    // A running script owns the connection until it ends; reading the catalog beside it would
+    // use the same handle from two threads.
+    switch (m_catalogReads->Refresh(dsn, updateViews)) {
+    case CCatalogReads::Busy: {
+        CZReport report;
+        report.SetWarning(CSchemaBrowserBar::BusyText(dsn));
+        report.SetSource(dsn.GetAsString());
+        report.SetDialog(true);
+        SendReportTo(report, nullptr);
+        return;
     }
-    UpdateAllViews(nullptr, 0, nullptr);
+    case CCatalogReads::Started:
+        return;
+    case CCatalogReads::Nothing:
+        break;
+    }
+    updateViews();
 }
 
 bool CVantrelApp::Disconnect(const CZDSN& given)
 {
-    return m_connectionService->Disconnect(given.IsValid() ? given : GetActiveDSN(true));
+    const CZDSN dsn = given.IsValid() ? given : GetActiveDSN(true);
+    // A catalog read right after the connect is no reason to refuse: it is short, and waited for.
+    m_catalogReads->Wait(dsn);
+    return m_connectionService->Disconnect(dsn);
 }
 
 CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
@@ -816,8 +828,12 @@ void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)
     // The status bar counts the connections at once, the commands follow.
     if (m_frame)
         m_frame->ScheduleUpdate();
-    if (connected)
+    if (connected) {
+        // Started before the script that may have connected goes on, so that its next statement
+        // finds the catalog read under way rather than racing it for the connection.
+        m_catalogReads->ReadNew(dsn);
         DSNManager().NotifyConnected(dsn);
-    else
+    } else {
         DSNManager().NotifyDisconnected(dsn);
+    }
 }

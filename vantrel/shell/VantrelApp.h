@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CCatalogReads;
 class CMainFrame;
 class CZConnectionInfo;
 class CScriptDocument;
@@ -186,6 +187,8 @@ private:
     std::unique_ptr<CConnectionService> m_connectionService;
     std::unique_ptr<CZPluginKernel> m_pluginKernel;
     std::unique_ptr<CRegistryConnections> m_scriptConnections;
+    // Catalog reads after a connect and for "Aktualisieren", on workers; they end before the registry.
+    std::unique_ptr<CCatalogReads> m_catalogReads;
     // Shows its dialogs over the frame; taken from the registry before the frame goes.
     std::unique_ptr<CZDesktopConnectUI> m_connectUI;
     std::unique_ptr<CMainFrame> m_frame;

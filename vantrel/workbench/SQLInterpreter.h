@@ -116,6 +116,8 @@ private:
     // The connection of a data source for this run's thread; waits while another run holds it.
     CZDatabase* HoldDatabase(const CZDSN& dsn);
     void RefreshCatalogs();
+    // After this run's connect: the catalog of the new connection is read before the run goes on.
+    void ReadNewCatalog(const CZDSN& dsn);
     void RemoveGrids();
     int ErrorResult(const QString& text);
     static bool ParseType(const QString& word, int& type);
