@@ -16,6 +16,8 @@
 #include "workbench/SQLDoc.h"
 #include "workbench/SQLView.h"
 
+#include "TickGaps.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -54,41 +56,6 @@ public:
 private:
     CZDatabase m_database{CZDSN()};
 };
-
-struct Gaps
-{
-    double median = 0;
-    double ninetieth = 0;
-    double longest = 0;
-    size_t ticks = 0;
-};
-
-// The gaps between the ticks of a 10 ms timer over the time given, in milliseconds.
-Gaps MeasureGaps(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    std::vector<double> gaps;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        gaps.push_back(double(now - last) / 1e6);
-        last = now;
-    });
-    tick.start(10);
-    while (clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    tick.stop();
-    gaps.push_back(double(clock.nsecsElapsed() - last) / 1e6);
-    std::sort(gaps.begin(), gaps.end());
-    Gaps result;
-    result.median = gaps.at(gaps.size() / 2);
-    result.ninetieth = gaps.at(gaps.size() * 9 / 10);
-    result.longest = gaps.back();
-    result.ticks = gaps.size() - 1;
-    return result;
-}
 
 bool SpinUntil(const std::function<bool()>& done, int milliseconds)
 {
@@ -135,14 +102,14 @@ int main(int argc, char** argv)
         frame.show();
         SpinUntil([] { return false; }, 200);
 
-        const Gaps idle = MeasureGaps(milliseconds);
+        const TickGaps idle = MeasureTickGaps([milliseconds](qint64 gone) { return gone >= milliseconds; });
         frame.GetView()->GetCtrl()->setText(sql + QLatin1Char(';'));
         frame.GetView()->OnRun();
         if (!SpinUntil([&frame] { return frame.GetRunControl().IsInDriver(); }, 60000)) {
             std::fprintf(stderr, "the statement never reached the driver\n");
             status = 1;
         } else {
-            const Gaps run = MeasureGaps(milliseconds);
+            const TickGaps run = MeasureTickGaps([milliseconds](qint64 gone) { return gone >= milliseconds; });
             if (!frame.GetRunControl().IsInDriver()) {
                 std::fprintf(stderr, "the statement ended before the measurement did: take a slower one\n");
                 status = 1;

@@ -8,6 +8,7 @@
 #include "support/OdbcBackends.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitFor.h"
 #include "ui/PropertyGridCtrl.h"
 
 #include <QTemporaryDir>
@@ -236,6 +237,8 @@ TEST_P(SchemaBrowserCatalog, TreeFollowsTheCatalogFromConnectToDisconnect)
     ASSERT_TRUE(vtltest::execDirect(m_connect, {QStringLiteral("DROP TABLE vb_gone")}).isEmpty());
     bar.SelectItem(item);
     EXPECT_TRUE(bar.Execute(SchemaCmd::Refresh));
+    // Read beside the window; done once nobody holds the connection any more.
+    EXPECT_TRUE(vtltest::WaitFor([this] { return !host.connections.GetDatabase(dsn)->IsHeld(); }));
     EXPECT_EQ(Table(dsn, "vb_gone"), nullptr);
     EXPECT_NE(Table(dsn, "vb_parent"), nullptr);
 

@@ -13,6 +13,7 @@
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
 #include "workbench/SelectColumnsDlg.h"
+#include "support/WhenModal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -160,9 +161,8 @@ TEST_F(ScriptCommandsTest, SelectInANewWindowIsAWholeScriptThatOpenRuns)
 TEST_F(ScriptCommandsTest, ColumnDialogChoosesTableColumnsAndAlias)
 {
     m_options.m_schemaBrowser.m_showSelectColDlg = true;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<CSelectColumnsDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    // The dialog reads the columns beside the window before it shows: acted on once it shows.
+    auto watch = vtltest::WhenModal<CSelectColumnsDlg>([](CSelectColumnsDlg* dialog) {
         EXPECT_EQ(dialog->GetTable(), QStringLiteral("lager"));
         dialog->GetTableBox()->setCurrentText(QStringLiteral("kunde"));
         dialog->GetChosenList()->item(0)->setSelected(true);
@@ -173,7 +173,7 @@ TEST_F(ScriptCommandsTest, ColumnDialogChoosesTableColumnsAndAlias)
     ASSERT_TRUE(Run(SchemaCmd::SelectClipboard));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("SELECT k.name\n  FROM kunde AS k"));
 
-    QTimer::singleShot(0, [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
+    watch = vtltest::WhenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(Run(SchemaCmd::InsertWindow));
     EXPECT_TRUE(m_windows.isEmpty());
 }

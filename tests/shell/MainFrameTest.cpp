@@ -4,7 +4,6 @@
 #include "catalog/LoginDlg.h"
 #include "catalog/SchemaBrowserBar.h"
 #include "workbench/SelectColumnsDlg.h"
-#include "catalog/ConnectionService.h"
 #include "catalog/ZConnections.h"
 #include "catalog/ZDatabase.h"
 #include "engine/Makros.h"
@@ -21,6 +20,7 @@
 #include "support/HeadlessConnections.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
+#include "support/WhenModal.h"
 #include "ui/StatusBar.h"
 #include "workbench/GridBar.h"
 #include "workbench/GridView.h"
@@ -69,26 +69,8 @@
 
 namespace {
 
-// Does something with the next modal dialog of type T as soon as it shows, for as long as the
-// returned watch lives (at most 10 s).
-template <typename T>
-std::unique_ptr<QTimer> WhenModal(std::function<void(T*)> act)
-{
-    auto timer = std::make_unique<QTimer>();
-    QTimer* watch = timer.get();
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(watch, &QTimer::timeout, watch, [watch, clock, act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog && clock->elapsed() < 10000)
-            return;
-        watch->stop();
-        if (dialog)
-            act(dialog);
-    });
-    watch->start(10);
-    return timer;
-}
+using vtltest::WhenModal;
+
 
 QString ReadFile(const QString& path)
 {
@@ -853,7 +835,9 @@ TEST_F(MainFrameTest, BrowserTableCommandsWriteTheSelect)
                                    QStringLiteral("CREATE TABLE gen_orders(ID INTEGER, NAME TEXT, NOTE TEXT)")}),
               QString());
     ASSERT_TRUE(app->ConnectionService().Connect(dsn, true));
-    ASSERT_TRUE(app->Connections().GetDatabase(dsn)->RefreshCatalog());
+    // The catalog is read beside the window once connected.
+    const CZDatabase* database = app->Connections().GetDatabase(dsn);
+    ASSERT_TRUE(vtltest::WaitFor([database] { return !database->IsHeld() && !database->IsCatalogPending(); }));
     CSchemaBrowserBar* browser = frame->GetSchemaBrowser();
     CSchemaTree& tree = browser->Tree();
     QStandardItem* folder = CSchemaTree::FindChild(tree.FindDSN(dsn), CSchemaTree::TypeFolder);
@@ -894,6 +878,8 @@ TEST_F(MainFrameTest, RefreshLeavesAConnectionARunningScriptHolds)
     ASSERT_TRUE(app->SetActiveDSN(dsn));
     CZDatabase* database = app->Connections().GetDatabase(dsn);
     ASSERT_NE(database, nullptr);
+    // Past the first read of its catalog.
+    ASSERT_TRUE(vtltest::WaitFor([database] { return !database->IsHeld(); }));
     const int runningScript = 0;
     ASSERT_TRUE(database->TryHold(&runningScript));
     const auto watch = WhenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
@@ -906,7 +892,7 @@ TEST_F(MainFrameTest, RefreshLeavesAConnectionARunningScriptHolds)
     // Free again, the refresh reads and leaves the connection free.
     const int before = log.GetCount();
     frame->ExecuteCommand(Cmd::RefreshCatalog);
-    EXPECT_FALSE(database->IsHeld());
+    EXPECT_TRUE(vtltest::WaitFor([database] { return !database->IsHeld(); }));
     EXPECT_EQ(log.GetCount(), before);
     app->Options().m_logInOut.m_quitConnections = 1;
     app->ConnectionService().Disconnect(dsn);

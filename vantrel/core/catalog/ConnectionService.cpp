@@ -85,6 +85,8 @@ bool CConnectionService::Disconnect(const CZDSN& dsn)
 {
     if (!dsn.IsValid() || !m_registry.IsConnected(dsn))
         return false;
+    if (m_beforeDisconnect)
+        m_beforeDisconnect(dsn);
     RefreshOptions();
     if (CZDatabase* database = m_registry.GetDatabase(dsn); database && database->HasOpenTransaction()) {
         // Closing would roll back what the user may want to keep: they decide, or keep the connection.

@@ -29,6 +29,9 @@ public:
     // Told after each connect (true) and disconnect (false); set once by whoever builds the
     // service (the desktop tells its windows, vtlsl has nobody to tell).
     void SetNotifier(std::function<void(const CZDSN&, bool)> notifier) { m_notifier = std::move(notifier); }
+    // Called before a disconnect looks at the connection (the desktop waits there for a catalog
+    // read that holds it).
+    void SetBeforeDisconnect(std::function<void(const CZDSN&)> wait) { m_beforeDisconnect = std::move(wait); }
 
     // Refuses an invalid or already connected data source with a message.
     bool Connect(const CZDSN& dsn, bool noLoginDialog);
@@ -80,5 +83,6 @@ private:
     CZConnections& m_registry;
     std::function<CZConnectOptions()> m_optionsSource;
     std::function<void(const CZDSN&, bool)> m_notifier;
+    std::function<void(const CZDSN&)> m_beforeDisconnect;
     bool m_persistent = true;
 };

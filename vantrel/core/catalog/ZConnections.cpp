@@ -194,8 +194,8 @@ bool CZConnections::ConnectEntry(CZConnectionInfo entry, bool noLoginDialog)
         CZDatabase& connection = *database;
         m_open[key] = std::move(database);
         OnConnected(dsn);
-        // Read on this thread: the cache announces what it finds to the windows.
-        connection.RefreshCatalog();
+        if (m_catalogOnConnect)
+            connection.RefreshCatalog();
         m_report.SetSource(key);
         m_report.SetInfo(ConnectedText());
         SendReport(1);

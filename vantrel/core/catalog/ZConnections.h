@@ -66,6 +66,10 @@ public:
     void SetConfigFile(const QString& file) { m_configFile = file; }
     const QString& GetConfigFile() const { return m_configFile; }
     void SetSecretStore(const CZSecretStore& store) { m_secrets = store; }
+    // Whether a connect reads the new connection's catalog before it returns, on the connecting
+    // thread. The desktop reads it on a worker instead (CCatalogReads); until then the connection
+    // reports its catalog pending.
+    void SetCatalogOnConnect(bool read) { m_catalogOnConnect = read; }
 
     // The open database object (null unless connected), for what it learnt at the open (product,
     // keywords, filters) and what its catalog cache holds. Driver work and catalog reads take a
@@ -148,4 +152,5 @@ private:
     CZHeadlessConnectUI m_headless;
     QString m_configFile;
     CZSecretStore m_secrets;
+    bool m_catalogOnConnect = true;
 };

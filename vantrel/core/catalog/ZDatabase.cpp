@@ -298,6 +298,7 @@ void CZDatabase::OnOpened()
     m_cache = std::make_unique<CZSchema>(*this, m_dsn);
     m_cache->SetSchemaFilter(m_schema);
     m_cache->SetCatalogFilter(m_catalog.isEmpty() ? WorkingCatalog() : m_catalog);
+    m_catalogPending = true;
 }
 
 QString CZDatabase::WorkingCatalog() const
@@ -321,5 +322,6 @@ void CZDatabase::OnClosing()
 
 bool CZDatabase::RefreshCatalog()
 {
+    m_catalogPending = false;
     return m_cache && m_cache->Refresh();
 }

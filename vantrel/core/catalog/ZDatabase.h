@@ -88,6 +88,8 @@ public:
     // runs on the connect worker, and the cache announces what it reads to the windows.
     CZSchema* GetSchema() const { return m_cache.get(); }
     bool RefreshCatalog();
+    // A catalog cache that nobody has read since the connection opened; asked by a holder.
+    bool IsCatalogPending() const { return m_cache && m_catalogPending; }
 
 protected:
     // Called on the opening thread right after a successful open and the reading of the facts.
@@ -116,4 +118,5 @@ private:
     CConnectString m_extraAttributes;
     std::unique_ptr<CZSchema> m_cache;
     bool m_keepCatalog = true;
+    bool m_catalogPending = false;
 };

@@ -1,5 +1,6 @@
 #include "workbench/RegistryConnections.h"
 
+#include "catalog/CatalogReads.h"
 #include "catalog/ConnectionService.h"
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/Schema.h"
@@ -94,11 +95,18 @@ void CRegistryConnections::RefreshCatalog(CZDatabase* database)
         database->RefreshCatalog();
 }
 
+CConnectionLease CRegistryConnections::CatalogLease(const CZDSN& dsn)
+{
+    if (m_catalogWait)
+        m_catalogWait(dsn);
+    return m_registry.Lease(dsn, this);
+}
+
 QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
 {
     QStringList names;
     // Not while a running script uses the connection: one thread at a time.
-    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    const CConnectionLease lease = CatalogLease(dsn);
     if (lease && lease->GetSchema())
         lease->GetSchema()->GetTableNames(names);
     return names;
@@ -107,7 +115,7 @@ QStringList CRegistryConnections::GetTableNames(const CZDSN& dsn)
 QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
 {
     QStringList names;
-    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    const CConnectionLease lease = CatalogLease(dsn);
     if (lease && lease->GetSchema())
         lease->GetSchema()->GetKnownColumnNames(names);
     return names;
@@ -116,9 +124,9 @@ QStringList CRegistryConnections::GetColumnNames(const CZDSN& dsn)
 QStringList CRegistryConnections::GetTableColumnNames(const CZDSN& dsn, const QString& table, bool reread)
 {
     QStringList names;
-    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    const CConnectionLease lease = CatalogLease(dsn);
     if (lease && lease->GetSchema())
-        lease->GetSchema()->GetColumnNames(names, table, QString(), reread);
+        CCatalogReads::RunAside([&] { lease->GetSchema()->GetColumnNames(names, table, QString(), reread); });
     return names;
 }
 
@@ -126,12 +134,19 @@ QStringList CRegistryConnections::GetSchemaTableColumnNames(const CZDSN& dsn, co
                                                             const QString& table)
 {
     QStringList names;
-    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    const CConnectionLease lease = CatalogLease(dsn);
     if (!lease || !lease->GetSchema())
         return names;
+    CCatalogReads::RunAside([&] { names = SchemaTableColumnNames(*lease->GetSchema(), dsn, schema, table); });
+    return names;
+}
+
+QStringList CRegistryConnections::SchemaTableColumnNames(CZSchema& catalog, const CZDSN& dsn, const QString& schema,
+                                                         const QString& table)
+{
+    QStringList names;
     const auto sameName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     // The catalog keeps a table's columns by its name, those of every schema it reads together.
-    CZSchema& catalog = *lease->GetSchema();
     QList<CODBCColumn*> columns;
     catalog.GetColumns(columns, table);
     for (const CODBCColumn* column : std::as_const(columns)) {
@@ -159,9 +174,9 @@ QStringList CRegistryConnections::GetSchemaTableColumnNames(const CZDSN& dsn, co
 
 void CRegistryConnections::RereadTables(const CZDSN& dsn)
 {
-    const CConnectionLease lease = m_registry.Lease(dsn, this);
+    const CConnectionLease lease = CatalogLease(dsn);
     if (lease && lease->GetSchema())
-        lease->GetSchema()->RefreshTables();
+        CCatalogReads::RunAside([&] { lease->GetSchema()->RefreshTables(); });
 }
 
 QString CRegistryConnections::QuoteIdentifier(const CZDSN& dsn, const QString& name)

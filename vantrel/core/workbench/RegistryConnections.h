@@ -1,10 +1,14 @@
 #pragma once
 
+#include "catalog/ConnectionLease.h"
 #include "workbench/SQLConnections.h"
 
 #include <QString>
 
+#include <functional>
+
 class CConnectionService;
+class CZSchema;
 class CZConnections;
 
 // A script run's view of the program's connections: the desktop's script windows and vtlsl hand
@@ -18,6 +22,10 @@ public:
     explicit CRegistryConnections(CConnectionService& service, const QString& user = QString(),
                                   const QString& password = QString());
     ~CRegistryConnections() override;
+
+    // Waits until a catalog read of the data source that runs beside (CCatalogReads) has ended, so
+    // that the catalog's names are not asked for while it holds the connection.
+    void SetCatalogWait(std::function<void(const CZDSN&)> wait) { m_catalogWait = std::move(wait); }
 
     CZDatabase* GetDatabase(const CZDSN& dsn) override;
     // A lease of the registry, handed over to the run.
@@ -41,10 +49,15 @@ public:
 
 private:
     bool OpenConnection(const CZDSN& dsn);
+    // The connection of a data source once no catalog read beside holds it.
+    CConnectionLease CatalogLease(const CZDSN& dsn);
+    static QStringList SchemaTableColumnNames(CZSchema& catalog, const CZDSN& dsn, const QString& schema,
+                                              const QString& table);
 
     CConnectionService& m_service;
     CZConnections& m_registry;
     QString m_user;
     QString m_password;
     bool m_hasLogin;
+    std::function<void(const CZDSN&)> m_catalogWait;
 };

@@ -293,8 +293,10 @@ int CSQLInterpreter::ExecuteStatement(int index, const QString& statement)
     const CZDSN dsn = m_run.dsn;
     CZDatabase* database = HoldDatabase(dsn);
     // Chosen in the box but not connected yet: the user may log in instead of the run failing.
-    if (!database && !GetRunControl().IsCancelled() && m_connections.OfferLogin(dsn))
+    if (!database && !GetRunControl().IsCancelled() && m_connections.OfferLogin(dsn)) {
+        ReadNewCatalog(dsn);
         database = HoldDatabase(dsn);
+    }
     if (!database) {
         if (GetRunControl().IsCancelled())
             Warn(CancelledText(), 0);
@@ -382,6 +384,26 @@ void CSQLInterpreter::RefreshCatalogs()
         const CDatabaseHold held(database, this);
         if (held)
             m_connections.RefreshCatalog(database);
+    }
+}
+
+void CSQLInterpreter::ReadNewCatalog(const CZDSN& dsn)
+{
+    // The desktop reads a new connection's catalog on a worker, which holds the connection
+    // meanwhile: waiting for it here, quietly, spares the next statement the message of a
+    // connection that another run uses. A catalog nobody has read yet is read on this thread.
+    for (;;) {
+        bool busy = false;
+        CZDatabase* database = m_connections.HoldDatabase(dsn, this, busy);
+        if (!busy) {
+            const CDatabaseHold held(database, this);
+            if (held && database->IsCatalogPending())
+                m_connections.RefreshCatalog(database);
+            return;
+        }
+        if (GetRunControl().IsCancelled())
+            return;
+        QThread::msleep(20);
     }
 }
 
@@ -546,6 +568,7 @@ int CSQLInterpreter::CmdConnect(int checkOnly)
         if (!m_connections.Connect(dsn))
             return ErrorResult(
                 QStringLiteral("Es konnte keine Verbindung zur Datenquelle '%1' aufgebaut werden.").arg(dsn.GetDSN()));
+        ReadNewCatalog(dsn);
     }
     ChooseDataSource(dsn);
     Info(QStringLiteral("Datenquelle '%1' ausgewählt.").arg(dsn.GetDSN()), 1);

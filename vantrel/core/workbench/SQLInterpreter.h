@@ -94,6 +94,8 @@ private:
     // The connection of a data source for this run's thread; waits while another run holds it.
     CZDatabase* HoldDatabase(const CZDSN& dsn);
     void RefreshCatalogs();
+    // After this run's connect: the catalog of the new connection is read before the run goes on.
+    void ReadNewCatalog(const CZDSN& dsn);
     void RemoveGrids();
     // CONNECT chose a data source for the rest of the run.
     void ChooseDataSource(const CZDSN& dsn);

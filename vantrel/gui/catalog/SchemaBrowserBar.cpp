@@ -569,7 +569,8 @@ bool CSchemaBrowserBar::Expand(QStandardItem* item)
     // announced when the tree may not have shown them (a fill after the connect).
     if (kind == CSchemaTree::Procedure) {
         QList<CODBCProcedureColumn*> columns;
-        schema->GetProcedureColumns(columns, item->text());
+        const QString procedure = item->text();
+        CCatalogReads::RunAside([&] { schema->GetProcedureColumns(columns, procedure); });
         for (CODBCProcedureColumn* column : std::as_const(columns))
             m_tree.InsertProcedureColumn(dsn, column);
         return !columns.isEmpty();
@@ -591,21 +592,21 @@ bool CSchemaBrowserBar::Expand(QStandardItem* item)
     };
     if (kind == CSchemaTree::ColumnFolder) {
         QList<CODBCColumn*> columns;
-        schema->GetColumns(columns, name);
+        CCatalogReads::RunAside([&] { schema->GetColumns(columns, name); });
         show(columns, CSchemaTree::Column);
     } else if (kind == CSchemaTree::IndexFolder) {
         QList<CODBCStatistics*> indexes;
-        schema->GetStatistics(indexes, name);
+        CCatalogReads::RunAside([&] { schema->GetStatistics(indexes, name); });
         // The table's own statistics row has no index name and no place in the tree.
         indexes.removeIf([](const CODBCStatistics* index) { return index->GetDisplayName().isEmpty(); });
         show(indexes, CSchemaTree::Index);
     } else if (kind == CSchemaTree::PrimaryKeyFolder) {
         QList<CODBCPrimaryKey*> keys;
-        schema->GetPrimaryKeys(keys, name);
+        CCatalogReads::RunAside([&] { schema->GetPrimaryKeys(keys, name); });
         show(keys, CSchemaTree::PrimaryKey);
     } else {
         QList<CODBCForeignKey*> keys;
-        schema->GetForeignKeys(keys, name);
+        CCatalogReads::RunAside([&] { schema->GetForeignKeys(keys, name); });
         show(keys, CSchemaTree::ForeignKey);
     }
     if (!CSchemaTree::HasPlaceholder(item))
@@ -730,21 +731,25 @@ bool CSchemaBrowserBar::ExecuteOn(int id, QStandardItem* item)
         else
             m_host.EditDataSource(dsn);
         return true;
-    case SchemaCmd::Refresh: {
-        const CConnectionLease database = m_host.Connections().Lease(dsn, this);
-        if (!database) {
+    case SchemaCmd::Refresh:
+        switch (m_reads.Refresh(dsn)) {
+        case CCatalogReads::Started:
+            return true;
+        case CCatalogReads::Busy:
             Warn(dsn, BusyText(dsn));
             return false;
+        case CCatalogReads::Nothing:
+            break;
         }
-        const CZWaitCursor wait;
-        return database->RefreshCatalog();
-    }
+        return false;
     case SchemaCmd::PlainSelect: {
         if (kind != CSchemaTree::Table)
             return false;
         QStringList columns;
-        if (const CConnectionLease database = m_host.Connections().Lease(dsn, this); database && database->GetSchema())
-            database->GetSchema()->GetColumnNames(columns, item->text());
+        if (const CConnectionLease database = m_host.Connections().Lease(dsn, this); database && database->GetSchema()) {
+            const QString table = item->text();
+            CCatalogReads::RunAside([&] { database->GetSchema()->GetColumnNames(columns, table); });
+        }
         m_host.NewQuery(dsn, PlainSelect(item->text(), columns));
         return true;
     }

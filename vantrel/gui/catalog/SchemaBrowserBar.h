@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalog/DSNObserver.h"
+#include "catalog/CatalogReads.h"
+#include "catalog/ZConnections.h"
 #include "catalog/SchemaBrowserCommands.h"
 #include "catalog/SchemaTree.h"
 #include "ui/DockablePane.h"
@@ -152,4 +154,6 @@ private:
     QStringList m_userQueries;
     bool m_filled = false;
     QList<QPair<CZDSN, CODBCTable*>> m_pendingTables;
+    // "Aktualisieren" reads on a worker; the tree follows the cache's announcements.
+    CCatalogReads m_reads{[this](const CZDSN& dsn) { return m_host.Connections().GetDatabase(dsn); }};
 };

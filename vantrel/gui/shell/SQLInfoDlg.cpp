@@ -1,6 +1,7 @@
 #include "shell/SQLInfoDlg.h"
 
 #include "catalog/DriverInfo.h"
+#include "catalog/CatalogReads.h"
 #include "catalog/Schema.h"
 #include "catalog/ZDatabase.h"
 #include "resources/Artwork.h"
@@ -32,7 +33,7 @@ CSQLInfoDlg::CSQLInfoDlg(const CZDSN& dsn, CZDatabase* database, const QString& 
     const CDatabaseHold hold(database, this);
     const bool busy = !hold && database && database->IsOpen();
     if (hold && database->GetSchema())
-        DriverInfo::TypeRecords(*database->GetSchema(), m_records);
+        CCatalogReads::RunAside([&] { DriverInfo::TypeRecords(*database->GetSchema(), m_records); });
     for (const QString& record : m_records)
         m_types->addItem(DriverInfo::TypeNameOf(record));
     connect(m_types, &QListWidget::currentRowChanged, this, &CSQLInfoDlg::ShowProperties);

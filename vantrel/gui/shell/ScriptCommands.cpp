@@ -1,5 +1,6 @@
 #include "shell/ScriptCommands.h"
 
+#include "catalog/CatalogReads.h"
 #include "catalog/ODBCProcedureObjects.h"
 #include "catalog/ODBCTableObjects.h"
 #include "catalog/Schema.h"
@@ -62,7 +63,8 @@ bool CScriptCommands::Execute(int command, const CZDSN& dsn, CZODBCObject* objec
         const auto* procedure = dynamic_cast<const CODBCProcedures*>(object);
         QString text;
         if (!procedure || !WithDatabase(dsn, [&text, procedure](CZDatabase& database) {
-                text = CScriptGenerator(database).Call(procedure->GetProcedureName());
+                const QString name = procedure->GetProcedureName();
+                CCatalogReads::RunAside([&] { text = CScriptGenerator(database).Call(name); });
                 return true;
             }))
             return false;
@@ -131,17 +133,20 @@ bool CScriptCommands::Generate(Statement statement, const CZDSN& dsn, QString& t
         QString alias;
         if (!ChooseColumns(database, table, columns, alias))
             return false;
-        switch (statement) {
-        case Select:
-            text = generator.Select(table, columns, alias);
-            break;
-        case Insert:
-            text = generator.Insert(table, columns);
-            break;
-        default:
-            text = generator.Update(table, columns);
-            break;
-        }
+        // The placeholders ask the catalog for the columns' types.
+        CCatalogReads::RunAside([&] {
+            switch (statement) {
+            case Select:
+                text = generator.Select(table, columns, alias);
+                break;
+            case Insert:
+                text = generator.Insert(table, columns);
+                break;
+            default:
+                text = generator.Update(table, columns);
+                break;
+            }
+        });
         return true;
     });
 }
@@ -150,7 +155,7 @@ bool CScriptCommands::ChooseColumns(CZDatabase& database, QString& table, QStrin
 {
     CZSchema& schema = *database.GetSchema();
     if (!m_options.m_schemaBrowser.m_showSelectColDlg) {
-        schema.GetColumnNames(columns, table);
+        CCatalogReads::RunAside([&] { schema.GetColumnNames(columns, table); });
         return true;
     }
     CSelectColumnsDlg::Catalog catalog;
@@ -161,10 +166,10 @@ bool CScriptCommands::ChooseColumns(CZDatabase& database, QString& table, QStrin
     };
     catalog.columns = [&schema](const QString& name, bool reread) {
         QStringList names;
-        schema.GetColumnNames(names, name, QString(), reread);
+        CCatalogReads::RunAside([&] { schema.GetColumnNames(names, name, QString(), reread); });
         return names;
     };
-    catalog.rereadTables = [&schema] { schema.RefreshTables(); };
+    catalog.rereadTables = [&schema] { CCatalogReads::RunAside([&] { schema.RefreshTables(); }); };
     CSelectColumnsDlg dialog(catalog, table, &m_options.m_schemaBrowser, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -9,6 +9,7 @@
 #include "engine/Makros.h"
 #include "engine/ReportReceiver.h"
 #include "engine/UserInterface.h"
+#include "catalog/CatalogReads.h"
 #include "catalog/ConnectionService.h"
 #include "shell/DesktopConnectUI.h"
 #include "workbench/RegistryConnections.h"
@@ -67,6 +68,13 @@ CVantrelApp::CVantrelApp(const QStringList& arguments)
       m_session(std::make_unique<CWorkbenchSession>())
 {
     ConnectionService().SetNotifier([this](const CZDSN& dsn, bool connected) { NotifyConnected(dsn, connected); });
+    // A new connection's catalog is read on a worker (see NotifyConnected), not by the connect.
+    Connections().SetCatalogOnConnect(false);
+    m_catalogReads =
+        std::make_unique<CCatalogReads>([this](const CZDSN& dsn) { return Connections().GetDatabase(dsn); });
+    m_session->ScriptConnections().SetCatalogWait([this](const CZDSN& dsn) { m_catalogReads->Wait(dsn); });
+    // A catalog read right after the connect is no reason to refuse a disconnect: it is short, and waited for.
+    ConnectionService().SetBeforeDisconnect([this](const CZDSN& dsn) { m_catalogReads->Wait(dsn); });
 }
 
 CVantrelApp::~CVantrelApp()
@@ -75,6 +83,7 @@ CVantrelApp::~CVantrelApp()
     // go in reverse order, the session last, which disconnects.
     CSQLDoc::SetDSNMemory({});
     m_frame.reset();
+    m_catalogReads.reset();
     for (const auto& translator : m_translators)
         QCoreApplication::removeTranslator(translator.get());
 }
@@ -662,10 +671,11 @@ void CVantrelApp::RefreshCatalog()
     // A refresh announces what went and what came; emptying the cache first would leave the
     // windows that show its objects holding deleted ones.
     const CZDSN dsn = GetActiveDSN(true);
+    const auto updateViews = [this] { UpdateAllViews(nullptr, 0, nullptr); };
     // A running script owns the connection until it ends; reading the catalog beside it would
     // use the same handle from two threads.
-    const CConnectionLease lease = Connections().Lease(dsn, this);
-    if (lease.IsBusy()) {
+    switch (m_catalogReads->Refresh(dsn, updateViews)) {
+    case CCatalogReads::Busy: {
         CZReport report;
         report.SetWarning(CSchemaBrowserBar::BusyText(dsn));
         report.SetSource(dsn.GetAsString());
@@ -673,9 +683,12 @@ void CVantrelApp::RefreshCatalog()
         SendReportTo(report, nullptr);
         return;
     }
-    if (lease && lease->GetSchema())
-        lease->RefreshCatalog();
-    UpdateAllViews(nullptr, 0, nullptr);
+    case CCatalogReads::Started:
+        return;
+    case CCatalogReads::Nothing:
+        break;
+    }
+    updateViews();
 }
 
 CZDocument* CVantrelApp::OpenScript(const QString& path, bool visible)
@@ -746,5 +759,10 @@ void CVantrelApp::NotifyConnected(const CZDSN& dsn, bool connected)
     // The status bar counts the connections at once, the commands follow.
     if (m_frame)
         m_frame->ScheduleUpdate();
+    if (connected) {
+        // Started before the script that may have connected goes on, so that its next statement
+        // finds the catalog read under way rather than racing it for the connection.
+        m_catalogReads->ReadNew(dsn);
+    }
     m_session->DSNs().NotifyConnection(dsn, connected);
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class CCatalogReads;
 class CMainFrame;
 class CZConnectionInfo;
 class CScriptDocument;
@@ -182,6 +183,8 @@ private:
     std::unique_ptr<CZQtPathPicker> m_pathPicker;
     std::optional<CZScopedHook<CZPathPicker>> m_pathPickerHook;
     std::unique_ptr<CWorkbenchSession> m_session;
+    // Catalog reads after a connect and for "Aktualisieren", on workers; they end before the session.
+    std::unique_ptr<CCatalogReads> m_catalogReads;
     // Shows its dialogs over the frame; the session owns it.
     CZDesktopConnectUI* m_connectUI = nullptr;
     std::unique_ptr<CMainFrame> m_frame;
