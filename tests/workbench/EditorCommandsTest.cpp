@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 #include "support/ReportCollector.h"
 #include "support/TestEnvironment.h"
+#include "support/WhenModal.h"
 #include "support/ScriptWindows.h"
 #include "support/WaitFor.h"
 
@@ -59,14 +60,15 @@ public:
     QStringList messages;
 };
 
-// Runs `act` on the modal dialog of type T that the next command opens.
+// Runs `act` on the modal dialog of type T that the next command opens, once it shows: a command
+// may read the catalog beside the window before its dialog appears.
 template <typename T>
 void WithDialog(const std::function<void(T&)>& act)
 {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
+    QTimer* watch = vtltest::WhenModal<T>([act](T* dialog) { act(*dialog); }).release();
+    QObject::connect(watch, &QTimer::timeout, watch, [watch] {
+        if (!watch->isActive())
+            watch->deleteLater();
     });
 }
 
