@@ -3,6 +3,8 @@
 #include <QKeySequence>
 #include <QList>
 
+#include <utility>
+
 class QAction;
 
 // The keys of the window a part is made in. The part leaves those keys to the window, which
