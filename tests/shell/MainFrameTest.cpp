@@ -41,6 +41,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -261,6 +262,76 @@ TEST_F(MainFrameTest, EveryKeyOfTheTableMeansOneCommandAndReadsGerman)
     EXPECT_EQ(frame->GetAction(Cmd::FileSave)->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+S"));
     EXPECT_EQ(frame->GetAction(Cmd::EditCut)->shortcuts().value(1).toString(QKeySequence::NativeText),
               QStringLiteral("Umschalt+Entf"));
+}
+
+// Wherever the focus is, a key reaches at most one enabled action, as Qt's shortcut map sees it:
+// a key the focus widget takes for itself first (its own keys) never goes to the map.
+TEST_F(MainFrameTest, NoKeyReachesTwoActionsWhereverTheFocusIs)
+{
+    CSQLChildFrame* window = NewWindow(USER_DSN(QString::fromLatin1(vtltest::kSqliteDsn)),
+                                       QStringLiteral("CONNECT USER_DSN VtlSqlite;\nSELECT 1 AS a;\n"));
+    window->GetView()->FindAction(QStringLiteral("run"))->trigger();
+    ASSERT_TRUE(WaitForRun(window, QStringLiteral("Ausführung erfolgreich beendet")));
+    ASSERT_NE(window->GetVisibleGrid(), nullptr);
+    Activate();
+    frame->GetConsole()->show();
+
+    // Whether the action's key counts while `focus` has the focus.
+    const auto reaches = [this](const QAction* action, const QWidget* focus) {
+        for (QObject* object : action->associatedObjects()) {
+            const auto* widget = qobject_cast<const QWidget*>(object);
+            if (!widget)
+                continue;
+            switch (action->shortcutContext()) {
+            case Qt::WidgetShortcut:
+                if (widget == focus)
+                    return true;
+                break;
+            case Qt::WidgetWithChildrenShortcut:
+                if (widget == focus || widget->isAncestorOf(focus))
+                    return true;
+                break;
+            default:
+                // A menu of the menu bar counts for the whole window.
+                if (qobject_cast<const QMenu*>(widget) || widget->window() == frame)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const struct {
+        const char* name;
+        QWidget* focus;
+    } places[] = {
+        {"editor", Editor(window)},
+        {"grid", window->GetVisibleGrid()->GetView()},
+        {"console", frame->GetConsole()->findChild<QTableView*>()},
+        {"schema browser", frame->GetSchemaBrowser()->GetTreeView()},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        ASSERT_NE(place.focus, nullptr);
+        place.focus->setFocus();
+        ASSERT_TRUE(vtltest::WaitFor([&place] { return place.focus->hasFocus(); }));
+        Settle();
+        QHash<QKeySequence, QStringList> holders;
+        for (const QAction* action : frame->findChildren<QAction*>()) {
+            if (!action->isEnabled() || !reaches(action, place.focus))
+                continue;
+            for (const QKeySequence& key : action->shortcuts())
+                holders[key].append(action->objectName().isEmpty() ? action->text() : action->objectName());
+        }
+        for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+            if (it.value().size() < 2)
+                continue;
+            const QKeyCombination combination = it.key()[0];
+            QKeyEvent event(QEvent::ShortcutOverride, int(combination.key()), combination.keyboardModifiers());
+            event.ignore();
+            QApplication::sendEvent(place.focus, &event);
+            EXPECT_TRUE(event.isAccepted()) << it.key().toString().toStdString() << " means "
+                                               << it.value().join(u',').toStdString();
+        }
+    }
 }
 
 TEST_F(MainFrameTest, RunAndCheckReachTheWindowInFrontWhereverTheFocusIs)

@@ -1,11 +1,11 @@
 #include "shell/CommandRouter.h"
 
 #include "workbench/GridBar.h"
+#include "workbench/HostKeys.h"
 #include "workbench/SQLChildFrame.h"
 #include "workbench/SQLView.h"
 
 #include <QAction>
-#include <QActionEvent>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -15,10 +15,6 @@
 #include <Qsci/qsciscintilla.h>
 
 namespace {
-const char* const kFrameCommand = "vtlFrameCommand";
-// The keys an action gave up to the frame, as portable text.
-const char* const kTakenKeys = "vtlTakenKeys";
-
 QAction* ActionWhere(const QWidget* widget, const std::function<bool(const QAction*)>& wanted)
 {
     if (!widget)
@@ -53,48 +49,10 @@ CCommandRouter::~CCommandRouter()
     qApp->removeEventFilter(this);
 }
 
-void CCommandRouter::MarkFrameAction(QAction* action)
-{
-    action->setProperty(kFrameCommand, true);
-}
-
-void CCommandRouter::StripKeys(QAction* action) const
-{
-    if (action->property(kFrameCommand).toBool())
-        return;
-    QList<QKeySequence> keys = action->shortcuts();
-    QStringList taken = action->property(kTakenKeys).toStringList();
-    const qsizetype before = keys.size();
-    keys.removeIf([this, &taken](const QKeySequence& key) {
-        if (!m_keys.contains(key))
-            return false;
-        taken.append(key.toString(QKeySequence::PortableText));
-        return true;
-    });
-    if (keys.size() != before) {
-        action->setProperty(kTakenKeys, taken);
-        action->setShortcuts(keys);
-    }
-}
-
-void CCommandRouter::AdoptWidget(QWidget* widget) const
-{
-    if (!widget)
-        return;
-    for (QAction* action : widget->findChildren<QAction*>())
-        StripKeys(action);
-    for (QAction* action : widget->actions())
-        StripKeys(action);
-}
-
 bool CCommandRouter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::ActionAdded || type == QEvent::ActionChanged) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && m_frame && m_frame->isAncestorOf(widget))
-            StripKeys(static_cast<QActionEvent*>(event)->action());
-    } else if (type == QEvent::ShortcutOverride && m_beforeFrameKey) {
+    if (type == QEvent::ShortcutOverride && m_beforeFrameKey) {
         // Once per key: the event also climbs to the focus widget's parents.
         auto* widget = qobject_cast<QWidget*>(watched);
         const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
@@ -138,10 +96,8 @@ QAction* CCommandRouter::FindWindowAction(const QString& name) const
 
 QAction* CCommandRouter::FindWindowActionForKey(const QKeySequence& key) const
 {
-    const QString text = key.toString(QKeySequence::PortableText);
-    return FindInWindow([&text](const QAction* action) {
-        return action->isEnabled() && action->property(kTakenKeys).toStringList().contains(text);
-    });
+    return FindInWindow(
+        [&key](const QAction* action) { return action->isEnabled() && CHostKeys::LeftToHost(action, key); });
 }
 
 CCommandRouter::EditTarget CCommandRouter::FindEditTarget(const QString& operation) const

@@ -11,10 +11,8 @@ class CSQLChildFrame;
 class QAction;
 class QWidget;
 
-// Finds who carries out a routed command of the main window, and keeps the main window's keys
-// its own: an action inside the window that comes with one of those keys gives the key up, so
-// that a key never means two things at once (Qt would then do neither). The main window's
-// command then reaches that action by its name.
+// Finds who carries out a routed command of the main window. A script window's parts leave the
+// main window's keys to it (CHostKeys); its command reaches their action by name or by that key.
 class CCommandRouter : public QObject
 {
     Q_OBJECT
@@ -23,18 +21,16 @@ public:
     CCommandRouter(QWidget* frame, std::function<CSQLChildFrame*()> currentWindow);
     ~CCommandRouter() override;
 
-    // The keys of the frame's own actions; the frame's actions themselves keep them.
+    // The keys of the frame's own actions.
     void SetFrameKeys(const QList<QKeySequence>& keys) { m_keys = keys; }
+    const QList<QKeySequence>& GetFrameKeys() const { return m_keys; }
     // Called when one of the frame's keys is pressed, before Qt looks for its action: the frame
     // brings its commands' state up to date, so the key finds them as they are now.
     void SetBeforeFrameKey(std::function<void()> update) { m_beforeFrameKey = std::move(update); }
-    static void MarkFrameAction(QAction* action);
-    // Takes the frame's keys from every action the widget and its children hold now.
-    void AdoptWidget(QWidget* widget) const;
 
     // The action of that name that a Window command reaches, or null.
     QAction* FindWindowAction(const QString& name) const;
-    // The action of the window in front that came with this key before the frame took it.
+    // The action of the window in front that left this key to the frame.
     QAction* FindWindowActionForKey(const QKeySequence& key) const;
     // Carries out an edit operation ("undo", "copy", ...) where the focus is; false when nothing
     // there can do it.
@@ -45,7 +41,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void StripKeys(QAction* action) const;
     QAction* FindInWindow(const std::function<bool(const QAction*)>& wanted) const;
     // The widget with the focus when it lies inside the frame, else null.
     QWidget* FocusInFrame() const;

@@ -197,7 +197,6 @@ QAction* CMainFrame::AddCommand(int command, const QString& text, const QKeySequ
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     action->setData(command);
-    CCommandRouter::MarkFrameAction(action);
     m_actions.insert(command, action);
     return action;
 }
@@ -1030,6 +1029,7 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
     windowOptions.saveDocuments = [&app = m_app] { return app.Options().m_logInOut.m_saveDocuments; };
     windowOptions.snippets = &m_app.Snippets();
     windowOptions.history = m_history;
+    windowOptions.hostKeys = CHostKeys(m_router->GetFrameKeys());
     // Each window gets observers of its own from every loaded plug-in, in plug-in order.
     auto window = std::make_unique<CSQLChildFrame>(m_app.ScriptConnections(), windowOptions, &m_app.PluginKernel());
     if (!path.isEmpty()) {
@@ -1042,7 +1042,6 @@ CSQLChildFrame* CMainFrame::CreateScriptWindow(const QString& path, QString& err
         window->GetDocument()->SetTitle(window->windowTitle());
     }
     CSQLChildFrame* result = window.release();
-    m_router->AdoptWidget(result);
     QMdiSubWindow* subWindow = GetMdiArea()->addSubWindow(result);
     subWindow->setAttribute(Qt::WA_DeleteOnClose);
     // "[*]" becomes "*" on the tab and in the window's caption while the script has changes.

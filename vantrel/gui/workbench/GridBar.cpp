@@ -126,9 +126,11 @@ void CGridModel::OrderChanged()
     m_bar.OrderChanged();
 }
 
-CGridBar::CGridBar(const QString& title, int maxRows, const COptionsGrid& options, QWidget* parent)
+CGridBar::CGridBar(const QString& title, int maxRows, const COptionsGrid& options, QWidget* parent,
+                   CHostKeys hostKeys)
     : CZDockablePane(title, parent), m_model(std::make_unique<CGridModel>(*this, maxRows)),
       m_view(new CGridView), m_toolBar(new QToolBar(QStringLiteral("Grid"))), m_options(options),
+      m_hostKeys(std::move(hostKeys)),
       m_filter(new QLineEdit), m_filterColumn(new QComboBox), m_orderState(new QLabel), m_filterTimer(new QTimer(this)),
       m_contextMenu(new QMenu(this)), m_saveTimer(new QTimer(this))
 {
@@ -292,7 +294,7 @@ QAction* CGridBar::AddAction(const QString& name, const QString& text, const QKe
 {
     QAction* action = m_toolBar->addAction(text);
     action->setObjectName(name);
-    action->setShortcut(key);
+    m_hostKeys.Declare(action, key.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{key});
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(action, &QAction::triggered, this, slot);
     addAction(action);

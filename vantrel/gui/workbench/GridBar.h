@@ -2,6 +2,7 @@
 
 #include "settings/OptionGroups.h"
 #include "workbench/GridView.h"
+#include "workbench/HostKeys.h"
 #include "workbench/ResultGrid.h"
 #include "workbench/SearchParams.h"
 
@@ -43,7 +44,9 @@ class CGridBar : public CZDockablePane, public CSearchSpace
 public:
     // The grid options are the window's live ones (they outlive the pane), read at the start of
     // every result and by ApplyOptions.
-    CGridBar(const QString& title, int maxRows, const COptionsGrid& options, QWidget* parent = nullptr);
+    // Keys `hostKeys` names are left to the window the grid is made in.
+    CGridBar(const QString& title, int maxRows, const COptionsGrid& options, QWidget* parent = nullptr,
+             CHostKeys hostKeys = CHostKeys());
     ~CGridBar() override;
 
     CGridModel* GetModel() const { return m_model.get(); }
@@ -98,6 +101,7 @@ private:
     CGridView* m_view;
     QToolBar* m_toolBar;
     const COptionsGrid& m_options;
+    const CHostKeys m_hostKeys;
     QLineEdit* m_filter;
     QComboBox* m_filterColumn;
     QLabel* m_orderState;

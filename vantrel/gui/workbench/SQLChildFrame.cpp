@@ -102,6 +102,7 @@ CSQLChildFrame::CSQLChildFrame(CSQLConnections& connections, const Options& opti
     host.info = [this](const QString& text) { m_interpreter.Info(text, 0); };
     host.dbmsName = [this] { return m_connections.GetDBMSName(m_document->GetDSN()); };
     host.snippets = m_options.snippets;
+    host.hostKeys = m_options.hostKeys;
     m_view = new CSQLView(m_document.get(), host, m_model, this);
     setCentralWidget(m_view);
 
@@ -513,7 +514,7 @@ CZRecordsetObserver* CSQLChildFrame::RunHost::CreateGrid(const QString& title, i
 
 CGridBar* CSQLChildFrame::AddGridBar(const QString& title, int maxRows)
 {
-    auto* bar = new CGridBar(title, maxRows, m_model.m_grid, this);
+    auto* bar = new CGridBar(title, maxRows, m_model.m_grid, this, m_options.hostKeys);
     bar->setAttribute(Qt::WA_DeleteOnClose, false);
     addDockWidget(Qt::BottomDockWidgetArea, bar);
     tabifyDockWidget(m_gridBars.isEmpty() ? static_cast<QDockWidget*>(m_output) : m_gridBars.last(), bar);

@@ -12,6 +12,7 @@
 
 #include "ui/ChildFrame.h"
 #include "workbench/SQLSettingsPP.h"
+#include "workbench/HostKeys.h"
 
 #include <QList>
 #include <QPointer>
@@ -60,6 +61,8 @@ public:
         const CSqlSnippetManager* snippets = nullptr;
         // The program's query history, which gets every statement a run sends (none: no record).
         CQueryHistory* history = nullptr;
+        // The keys of the main window the window is shown in: its editor and grids leave them to it.
+        CHostKeys hostKeys;
     };
     // With plug-ins, the window takes an observer of each loaded one, in plug-in order.
     CSQLChildFrame(CSQLConnections& connections, const Options& options, CZPluginKernel* plugins = nullptr,

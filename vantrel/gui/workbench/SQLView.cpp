@@ -70,12 +70,12 @@ CSQLView::CSQLView(CSQLDoc* document, const Host& host, COptionsManager& options
     AddAction(QStringLiteral("run"), QStringLiteral("Ausführen"), QKeySequence(Qt::Key_F5), [this] { OnRun(); });
     // Return on the main keyboard and Enter on the keypad.
     AddAction(QStringLiteral("runStatement"), QStringLiteral("Anweisung an der Einfügemarke ausführen"),
-              QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { OnRunStatement(false); })
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+              QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+              [this] { OnRunStatement(false); });
     AddAction(QStringLiteral("runToEnd"), QStringLiteral("Ab der Einfügemarke ausführen"),
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), [this] { OnRunStatement(true); })
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)});
+              QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
+              [this] { OnRunStatement(true); });
     AddAction(QStringLiteral("nextError"), QStringLiteral("Nächster &Fehler"), QKeySequence(Qt::Key_F4),
               [this] { OnNextError(); });
     AddAction(QStringLiteral("date"), QStringLiteral("Datum (&Heute)"), QKeySequence(),
@@ -166,9 +166,15 @@ CSQLDoc* CSQLView::GetSQLDocument() const
 QAction* CSQLView::AddAction(const QString& name, const QString& text, const QKeySequence& key,
                              const std::function<void()>& slot)
 {
+    return AddAction(name, text, key.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{key}, slot);
+}
+
+QAction* CSQLView::AddAction(const QString& name, const QString& text, const QList<QKeySequence>& keys,
+                             const std::function<void()>& slot)
+{
     auto* action = new QAction(text, this);
     action->setObjectName(name);
-    action->setShortcut(key);
+    m_host.hostKeys.Declare(action, keys);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(action, &QAction::triggered, this, slot);
     addAction(action);

@@ -5,6 +5,7 @@
 #include "settings/OptionsManager.h"
 #include "ui/editor/ZSciView.h"
 #include "workbench/CodeCompletion.h"
+#include "workbench/HostKeys.h"
 #include "workbench/ScriptPart.h"
 #include "workbench/SearchParams.h"
 
@@ -66,6 +67,8 @@ public:
         // The database system's name of the open connection; empty without one.
         std::function<QString()> dbmsName;
         const CSqlSnippetManager* snippets = nullptr;
+        // The keys of the window the view is made in, left to it.
+        CHostKeys hostKeys;
     };
 
     // The options are the window's live model; the view follows its changes (font, line numbers,
@@ -173,6 +176,8 @@ protected:
 
 private:
     QAction* AddAction(const QString& name, const QString& text, const QKeySequence& key,
+                       const std::function<void()>& slot);
+    QAction* AddAction(const QString& name, const QString& text, const QList<QKeySequence>& keys,
                        const std::function<void()>& slot);
     void BuildContextMenu();
     int CaretLine() const;
