@@ -18,6 +18,8 @@ work="$(mktemp -d /tmp/vtl-bench-connect.XXXXXX)"
 pg_dir="$(mktemp -d /tmp/vtl-bench-connect-pg.XXXXXX)"
 trap "scripts/pg-throwaway.sh stop '$pg_dir'; rm -rf '$work'" EXIT
 eval "$(scripts/pg-throwaway.sh start "$pg_dir")"
+# The program passes its own login, which outranks the password of the odbc.ini entry.
+export VTL_PG_USER VTL_PG_PASSWORD
 mkdir -p "$work/home"
 cat >"$work/home/.odbc.ini" <<INI
 [BenchPgCatalog]
@@ -58,8 +60,9 @@ row() {
 
 aside=() here=()
 for ((i = 0; i < rounds; i++)); do
-    aside+=("$("$bin/bench_connect_latency" BenchPgCatalog "$tables")")
-    here+=("$("$bin/bench_connect_latency" BenchPgCatalog "$tables" here)")
+    # A failed connect waits in its error box for a click: bound each round.
+    aside+=("$(timeout 300 "$bin/bench_connect_latency" BenchPgCatalog "$tables")")
+    here+=("$(timeout 300 "$bin/bench_connect_latency" BenchPgCatalog "$tables" here)")
 done
 echo "| catalog read | rounds | tick gap idle, 90 % | during the connect, median / 90 % | longest gap (median of the rounds) | during / idle, 90 % | F5 to filled tree |"
 echo "|---|---|---|---|---|---|---|"
