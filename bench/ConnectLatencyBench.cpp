@@ -1,8 +1,9 @@
 // How the program's window answers while a script's CONNECT opens a data source with a large catalog,
 // against the same window idle just before, in the same process.
 //   bench_connect_latency DSN TABLES [here]
-// The login comes from VTL_PG_USER and VTL_PG_PASSWORD, remembered for this run only: the program
-// passes its own user and password, which outrank those of the data source's odbc.ini entry.
+// The user comes from VTL_PG_USER: the program passes its own login, which outranks the one of the
+// data source's odbc.ini entry and keeps no password it is not to save, so the data source has to
+// reach the server by a way without one (bench/run-connect.sh: its socket).
 // The whole program (application object, main window, schema browser; offscreen, a configuration of
 // its own in a temporary folder) runs "CONNECT USER_DSN DSN;" in a script window. A 10 ms timer
 // ticks on the window's thread from F5 until the run has ended and the schema browser shows TABLES
@@ -80,7 +81,6 @@ int main(int argc, char** argv)
             app.Connections().SetCatalogOnConnect(true);
         CZConnectionInfo login(dsn, false);
         login.m_user = QString::fromLocal8Bit(qgetenv("VTL_PG_USER"));
-        login.m_password = QString::fromLocal8Bit(qgetenv("VTL_PG_PASSWORD"));
         app.Connections().SetConnectionInfo(login);
         TableCounter counter;
         DSNManager().AddObserver(&counter);
