@@ -1,6 +1,9 @@
 // How the program's window answers while a script's CONNECT opens a data source with a large catalog,
 // against the same window idle just before, in the same process.
 //   bench_connect_latency DSN TABLES [here]
+// The user comes from VTL_PG_USER: the program passes its own login, which outranks the one of the
+// data source's odbc.ini entry and keeps no password it is not to save, so the data source has to
+// reach the server by a way without one (bench/run-connect.sh: its socket).
 // The whole program (application object, main window, schema browser; offscreen, a configuration of
 // its own in a temporary folder) runs "CONNECT USER_DSN DSN;" in a script window. A 10 ms timer
 // ticks on the window's thread from F5 until the run has ended and the schema browser shows TABLES
@@ -12,6 +15,7 @@
 #include "catalog/ZConnections.h"
 #include "catalog/DSNManager.h"
 #include "catalog/DSNObserver.h"
+#include "catalog/ZConnectionInfo.h"
 #include "shell/MainFrame.h"
 #include "shell/ScriptDocument.h"
 #include "shell/VantrelApp.h"
@@ -75,6 +79,9 @@ int main(int argc, char** argv)
         }
         if (here)
             app.Connections().SetCatalogOnConnect(true);
+        CZConnectionInfo login(dsn, false);
+        login.m_user = QString::fromLocal8Bit(qgetenv("VTL_PG_USER"));
+        app.Connections().SetConnectionInfo(login);
         TableCounter counter;
         DSNManager().AddObserver(&counter);
         CSQLChildFrame* window = qobject_cast<CScriptDocument*>(app.NewQuery(CZDSN(), QString(), false))->GetWindow();

@@ -18,17 +18,20 @@ work="$(mktemp -d /tmp/vtl-bench-connect.XXXXXX)"
 pg_dir="$(mktemp -d /tmp/vtl-bench-connect-pg.XXXXXX)"
 trap "scripts/pg-throwaway.sh stop '$pg_dir'; rm -rf '$work'" EXIT
 eval "$(scripts/pg-throwaway.sh start "$pg_dir")"
+# The program passes its own login, which outranks the odbc.ini entry's, and a password only when it
+# is to save it: the data source goes through the server's socket, where the user needs none.
+export VTL_PG_USER
 mkdir -p "$work/home"
 cat >"$work/home/.odbc.ini" <<INI
 [BenchPgCatalog]
 Driver=PostgreSQL Unicode
-Servername=$VTL_PG_HOST
+Servername=$pg_dir
 Port=$VTL_PG_PORT
 Database=$VTL_PG_DATABASE
 Username=$VTL_PG_USER
-Password=$VTL_PG_PASSWORD
 INI
 chmod 600 "$work/home/.odbc.ini"
+chmod 700 "$work/home"
 bench_odbc_world "$work"
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/home"
 
@@ -58,8 +61,9 @@ row() {
 
 aside=() here=()
 for ((i = 0; i < rounds; i++)); do
-    aside+=("$("$bin/bench_connect_latency" BenchPgCatalog "$tables")")
-    here+=("$("$bin/bench_connect_latency" BenchPgCatalog "$tables" here)")
+    # A failed connect waits in its error box for a click: bound each round.
+    aside+=("$(timeout 300 "$bin/bench_connect_latency" BenchPgCatalog "$tables")")
+    here+=("$(timeout 300 "$bin/bench_connect_latency" BenchPgCatalog "$tables" here)")
 done
 echo "| catalog read | rounds | tick gap idle, 90 % | during the connect, median / 90 % | longest gap (median of the rounds) | during / idle, 90 % | F5 to filled tree |"
 echo "|---|---|---|---|---|---|---|"
