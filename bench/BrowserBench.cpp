@@ -31,6 +31,7 @@ class IdleHost : public CSchemaBrowserHost
 {
 public:
     const CZConnections& Connections() const override { return m_none; }
+    CCatalogReads& CatalogReads() override { return m_reads; }
     bool Connect(const CZDSN&) override { return false; }
     bool Disconnect(const CZDSN&) override { return false; }
     void SetActiveDSN(const CZDSN&) override {}
@@ -46,6 +47,7 @@ public:
 
 private:
     CZConnections m_none;
+    CCatalogReads m_reads{[this](const CZDSN& dsn) { return m_none.GetDatabase(dsn); }};
 };
 
 }

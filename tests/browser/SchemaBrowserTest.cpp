@@ -36,6 +36,7 @@ public:
     }
 
     const CZConnections& Connections() const override { return connections; }
+    CCatalogReads& CatalogReads() override { return reads; }
     CZDatabase* GetDatabase(const CZDSN& dsn) const { return connections.GetDatabase(dsn); }
     bool Connect(const CZDSN& dsn) override
     {
@@ -72,6 +73,7 @@ public:
 
     QTemporaryDir dir;
     mutable CZConnections connections;
+    CCatalogReads reads{[this](const CZDSN& dsn) { return connections.GetDatabase(dsn); }};
     CZDSN active;
     QStringList queries;
     QStringList calls;

@@ -732,7 +732,7 @@ bool CSchemaBrowserBar::ExecuteOn(int id, QStandardItem* item)
             m_host.EditDataSource(dsn);
         return true;
     case SchemaCmd::Refresh:
-        switch (m_reads.Refresh(dsn)) {
+        switch (m_host.CatalogReads().Refresh(dsn)) {
         case CCatalogReads::Started:
             return true;
         case CCatalogReads::Busy:

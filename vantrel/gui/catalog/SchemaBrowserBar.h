@@ -28,6 +28,9 @@ public:
     // The owner of the program's connections: whether a data source is connected, its open
     // database object for what its catalog cache holds, and a lease for every read from the driver.
     virtual const CZConnections& Connections() const = 0;
+    // The program's catalog reads on workers, shared with its "Aktualisieren" and the reads after
+    // a connect, so that two of them never compete for one connection.
+    virtual CCatalogReads& CatalogReads() = 0;
     virtual bool Connect(const CZDSN& dsn) = 0;
     virtual bool Disconnect(const CZDSN& dsn) = 0;
     virtual void SetActiveDSN(const CZDSN& dsn) = 0;
@@ -155,5 +158,4 @@ private:
     bool m_filled = false;
     QList<QPair<CZDSN, CODBCTable*>> m_pendingTables;
     // "Aktualisieren" reads on a worker; the tree follows the cache's announcements.
-    CCatalogReads m_reads{[this](const CZDSN& dsn) { return m_host.Connections().GetDatabase(dsn); }};
 };

@@ -530,6 +530,11 @@ const CZConnections& CMainFrame::Connections() const
     return m_app.Connections();
 }
 
+CCatalogReads& CMainFrame::CatalogReads()
+{
+    return m_app.CatalogReads();
+}
+
 CZDatabase* CMainFrame::GetDatabase(const CZDSN& dsn) const
 {
     return dsn.IsValid() ? m_app.Connections().GetDatabase(dsn) : nullptr;

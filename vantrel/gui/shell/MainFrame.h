@@ -137,6 +137,7 @@ public:
 
     // What the schema browser asks of the program.
     const CZConnections& Connections() const override;
+    CCatalogReads& CatalogReads() override;
     bool Connect(const CZDSN& dsn) override;
     bool Disconnect(const CZDSN& dsn) override;
     void SetActiveDSN(const CZDSN& dsn) override;

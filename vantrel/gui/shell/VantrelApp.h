@@ -101,6 +101,8 @@ public:
     CZPluginKernel& PluginKernel() const { return m_session->PluginKernel(); }
     // What the script windows run against: the registry, without the login dialog.
     CRegistryConnections& ScriptConnections() const { return m_session->ScriptConnections(); }
+    // Catalog reads on workers: after every connect, for "Aktualisieren" and the schema browser.
+    CCatalogReads& CatalogReads() const { return *m_catalogReads; }
     // The steps of start-up and shutdown as they ran, for the log and for tests.
     const QStringList& GetStepLog() const { return m_steps; }
 
