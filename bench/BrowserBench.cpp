@@ -47,7 +47,7 @@ public:
 
 private:
     CZConnections m_none;
-    CCatalogReads m_reads{[this](const CZDSN& dsn) { return m_none.GetDatabase(dsn); }};
+    CCatalogReads m_reads{m_none};
 };
 
 }

@@ -73,7 +73,7 @@ public:
 
     QTemporaryDir dir;
     mutable CZConnections connections;
-    CCatalogReads reads{[this](const CZDSN& dsn) { return connections.GetDatabase(dsn); }};
+    CCatalogReads reads{connections};
     CZDSN active;
     QStringList queries;
     QStringList calls;

@@ -49,7 +49,7 @@ protected:
     vtltest::ReportCollector console;
     CZConnections registry{&console};
     CZDatabase* connection = nullptr;
-    CCatalogReads reads{[this](const CZDSN& source) { return registry.GetDatabase(source); }};
+    CCatalogReads reads{registry};
     QStringList finished;
 };
 

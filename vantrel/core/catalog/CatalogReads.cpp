@@ -1,5 +1,7 @@
 #include "catalog/CatalogReads.h"
 
+#include "catalog/ConnectionLease.h"
+#include "catalog/ZConnections.h"
 #include "catalog/ZDatabase.h"
 
 #include <QCoreApplication>
@@ -16,13 +18,13 @@ constexpr int kRetryMilliseconds = 100;
 struct CCatalogReads::Read
 {
     CZDSN dsn;
-    std::unique_ptr<CDatabaseHold> hold;
+    CConnectionLease lease;
     std::unique_ptr<QThread> thread;
     std::function<void()> done;
     bool ok = false;
 };
 
-CCatalogReads::CCatalogReads(Lookup lookup, QObject* parent) : QObject(parent), m_lookup(std::move(lookup))
+CCatalogReads::CCatalogReads(const CZConnections& owner, QObject* parent) : QObject(parent), m_owner(owner)
 {
     m_retry.setInterval(kRetryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, &CCatalogReads::RetryWaiting);
@@ -80,16 +82,16 @@ CCatalogReads::Start CCatalogReads::Begin(const CZDSN& dsn, bool onlyPending, st
     const QString key = dsn.GetAsString();
     if (m_reads.count(key))
         return Busy;
-    CZDatabase* database = m_lookup ? m_lookup(dsn) : nullptr;
-    if (!database || !database->GetSchema())
+    if (const CZDatabase* connected = m_owner.GetDatabase(dsn); !connected || !connected->GetSchema())
         return Nothing;
     auto read = std::make_unique<Read>();
     read->dsn = dsn;
     read->done = std::move(done);
-    read->hold = std::make_unique<CDatabaseHold>(database, read.get());
-    if (!*read->hold)
+    read->lease = m_owner.Lease(dsn, read.get());
+    if (read->lease.IsBusy())
         return Busy;
-    if (onlyPending && !database->IsCatalogPending())
+    CZDatabase* database = read->lease.Get();
+    if (!database || (onlyPending && !database->IsCatalogPending()))
         return Nothing;
     Read* running = read.get();
     read->thread.reset(QThread::create([running, database] { running->ok = database->RefreshCatalog(); }));
@@ -107,7 +109,7 @@ void CCatalogReads::Finish(const QString& key)
     std::unique_ptr<Read> read = std::move(it->second);
     m_reads.erase(it);
     read->thread->wait();
-    read->hold.reset();
+    read->lease = CConnectionLease();
     if (read->done)
         read->done();
     emit finished(read->dsn, read->ok);

@@ -10,10 +10,10 @@
 #include <map>
 #include <memory>
 
-class CZDatabase;
+class CZConnections;
 
 // Reads the catalog caches of open connections on worker threads, so that the thread that owns the
-// windows never waits for a driver's catalog calls. A read holds its connection (CDatabaseHold)
+// windows never waits for a driver's catalog calls. A read leases its connection from the owner
 // from its start to its end: nobody closes or uses it meanwhile. The cache announces what it finds
 // through the DSN manager, whose observers hear it on their own thread. Lives on the thread that
 // owns the windows; every call comes from there.
@@ -21,10 +21,8 @@ class CCatalogReads : public QObject
 {
     Q_OBJECT
 public:
-    // The open connection of a data source, or null.
-    using Lookup = std::function<CZDatabase*(const CZDSN&)>;
-
-    explicit CCatalogReads(Lookup lookup, QObject* parent = nullptr);
+    // Reads take their connections from the owner as leases.
+    explicit CCatalogReads(const CZConnections& owner, QObject* parent = nullptr);
     // Waits for the reads still running.
     ~CCatalogReads() override;
     CCatalogReads(const CCatalogReads&) = delete;
@@ -58,7 +56,7 @@ private:
     void Finish(const QString& key);
     void RetryWaiting();
 
-    Lookup m_lookup;
+    const CZConnections& m_owner;
     std::map<QString, std::unique_ptr<Read>> m_reads;
     // First reads that found the connection held, by data source.
     std::map<QString, CZDSN> m_waiting;

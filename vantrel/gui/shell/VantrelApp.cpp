@@ -70,8 +70,7 @@ CVantrelApp::CVantrelApp(const QStringList& arguments)
     ConnectionService().SetNotifier([this](const CZDSN& dsn, bool connected) { NotifyConnected(dsn, connected); });
     // A new connection's catalog is read on a worker (see NotifyConnected), not by the connect.
     Connections().SetCatalogOnConnect(false);
-    m_catalogReads =
-        std::make_unique<CCatalogReads>([this](const CZDSN& dsn) { return Connections().GetDatabase(dsn); });
+    m_catalogReads = std::make_unique<CCatalogReads>(Connections());
     m_session->ScriptConnections().SetCatalogWait([this](const CZDSN& dsn) { m_catalogReads->Wait(dsn); });
     // A catalog read right after the connect is no reason to refuse a disconnect: it is short, and waited for.
     ConnectionService().SetBeforeDisconnect([this](const CZDSN& dsn) { m_catalogReads->Wait(dsn); });
